@@ -1,0 +1,172 @@
+#include "engine/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace q {
+namespace {
+struct State {
+    Platform* platform = nullptr;
+    std::string root;
+    std::map<std::string, std::unique_ptr<Sprite>> sprites;
+    std::map<std::string, TextureId> textures;
+    std::map<std::string, FontId> fonts;
+    std::map<std::string, std::unique_ptr<AudioClip>> clips;
+    std::set<std::string> reported;
+};
+State& S() {
+    static State s;
+    return s;
+}
+void ReportOnce(const std::string& what) {
+    if (S().reported.insert(what).second) Debug::LogWarning(what);
+}
+
+void LoadAtlasFile(const fs::path& jsonPath) {
+    std::ifstream in(jsonPath);
+    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Debug::LogError("atlas " + jsonPath.string() + ": not valid JSON");
+        return;
+    }
+    std::string tex = "atlas/" + j.value("texture", std::string());
+    float w = j.value("width", 0.f), h = j.value("height", 0.f);
+    if (w <= 0 || h <= 0 || !j.contains("sprites") || !j["sprites"].is_array()) {
+        Debug::LogError("atlas " + jsonPath.string() + ": missing texture size or sprites");
+        return;
+    }
+    for (auto& s : j["sprites"]) {
+        if (!s.is_object() || !s.contains("id")) continue;
+        auto sp = std::make_unique<Sprite>();
+        sp->name = s.value("id", std::string());
+        sp->texturePath = tex;
+        float x = s.value("x", 0.f), y = s.value("y", 0.f), sw = s.value("w", 0.f), sh = s.value("h", 0.f);
+        sp->uvMin = {x / w, y / h};
+        sp->uvMax = {(x + sw) / w, (y + sh) / h};
+        sp->size = {sw, sh};
+        if (s.contains("border") && s["border"].is_array() && s["border"].size() == 4)
+            for (int i = 0; i < 4; ++i) sp->border[i] = s["border"][static_cast<size_t>(i)].get<float>();
+        if (S().sprites.count(sp->name)) Debug::LogWarning("sprite " + sp->name + " is defined twice");
+        else S().sprites[sp->name] = std::move(sp);
+    }
+}
+}  // namespace
+
+void Assets::Init(Platform* platform, const std::string& root) {
+    S().platform = platform;
+    S().root = root;
+}
+
+void Assets::Shutdown() {
+    auto& s = S();
+    if (s.platform)
+        for (auto& [path, id] : s.textures)
+            if (id != kNoTexture) s.platform->UnloadTexture(id);
+    s.textures.clear();
+    s.sprites.clear();
+    s.fonts.clear();
+    s.clips.clear();
+    s.reported.clear();
+}
+
+const std::string& Assets::Root() { return S().root; }
+Platform* Assets::GetPlatform() { return S().platform; }
+
+void Assets::LoadCatalog() {
+    fs::path root(S().root);
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        Debug::LogError("asset folder not found: " + S().root);
+        return;
+    }
+    std::vector<fs::path> atlases;
+    for (auto& e : fs::directory_iterator(root / "atlas", ec))
+        if (e.path().extension() == ".json") atlases.push_back(e.path());
+    std::sort(atlases.begin(), atlases.end());
+    for (auto& p : atlases) LoadAtlasFile(p);
+    for (auto& e : fs::directory_iterator(root / "textures", ec)) {
+        if (e.path().extension() != ".png") continue;
+        auto sp = std::make_unique<Sprite>();
+        sp->name = e.path().stem().string();
+        sp->texturePath = "textures/" + e.path().filename().string();
+        sp->size = {1920, 1080};  // full-screen art is drawn at canvas size whatever its pixel size
+        S().sprites.emplace(sp->name, std::move(sp));
+    }
+}
+
+const Sprite* Assets::GetSprite(const std::string& name) {
+    auto it = S().sprites.find(name);
+    if (it != S().sprites.end()) return it->second.get();
+    if (!name.empty()) ReportOnce("sprite not found: " + name);
+    return nullptr;
+}
+
+bool Assets::HasSprite(const std::string& name) { return S().sprites.count(name) > 0; }
+
+std::vector<std::string> Assets::SpriteNames() {
+    std::vector<std::string> out;
+    for (auto& [n, s] : S().sprites) out.push_back(n);
+    return out;
+}
+
+const Sprite* Assets::AddSprite(Sprite sprite) {
+    auto sp = std::make_unique<Sprite>(std::move(sprite));
+    auto* raw = sp.get();
+    S().sprites[raw->name] = std::move(sp);
+    return raw;
+}
+
+TextureId Assets::TextureOf(const Sprite* sprite) {
+    if (!sprite || !S().platform) return kNoTexture;
+    auto it = S().textures.find(sprite->texturePath);
+    if (it != S().textures.end()) return it->second;
+    std::string path = sprite->texturePath;
+    if (!fs::path(path).is_absolute()) path = (fs::path(S().root) / path).string();
+    TextureId id = S().platform->LoadTexture(path);
+    if (id == kNoTexture) ReportOnce("texture not loaded: " + path);
+    S().textures[sprite->texturePath] = id;
+    return id;
+}
+
+FontId Assets::Font(const std::string& name) {
+    auto it = S().fonts.find(name);
+    if (it != S().fonts.end()) return it->second;
+    FontId id = -1;
+    if (S().platform) id = S().platform->LoadFont((fs::path(S().root) / "fonts" / (name + ".ttf")).string());
+    if (id < 0) ReportOnce("font not loaded: " + name);
+    S().fonts[name] = id;
+    return id;
+}
+
+AudioClip* Assets::Clip(const std::string& name, bool music) {
+    std::string key = (music ? "music/" : "sfx/") + name;
+    auto it = S().clips.find(key);
+    if (it != S().clips.end()) return it->second.get();
+    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + (music ? ".ogg" : ".wav"));
+    std::error_code ec;
+    if (!fs::exists(p, ec)) {
+        ReportOnce("sound not found: " + p.string());
+        S().clips[key] = nullptr;
+        return nullptr;
+    }
+    auto clip = std::make_unique<AudioClip>();
+    clip->name = name;
+    clip->path = p.string();
+    clip->music = music;
+    if (S().platform) clip->id = S().platform->LoadClip(clip->path, music);
+    auto* raw = clip.get();
+    S().clips[key] = std::move(clip);
+    return raw;
+}
+
+}  // namespace q

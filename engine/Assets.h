@@ -1,0 +1,55 @@
+#pragma once
+// The runtime asset folder: sprites from texture atlases (and full-screen textures), fonts, audio clips.
+// Atlases are read when the game starts; their textures load on first use.
+#include <string>
+#include <vector>
+
+#include "engine/DrawList.h"
+#include "engine/Math.h"
+#include "engine/Platform.h"
+
+namespace q {
+
+struct Sprite {
+    std::string name;
+    std::string texturePath;  // file in the asset folder
+    Vector2 uvMin{0, 0};      // top left, v down
+    Vector2 uvMax{1, 1};      // bottom right
+    Vector2 size{0, 0};       // pixels
+    float border[4] = {0, 0, 0, 0};  // 9-slice borders in pixels: left, bottom, right, top
+    bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+struct AudioClip {
+    std::string name;
+    std::string path;
+    bool music = false;
+    ClipId id = -1;
+};
+
+class Assets {
+public:
+    static void Init(Platform* platform, const std::string& root);
+    static void Shutdown();
+    static const std::string& Root();
+    static Platform* GetPlatform();
+
+    // Reads atlas/*.json and textures/*.png of the asset folder. Missing files are logged, never fatal.
+    static void LoadCatalog();
+    // A sprite by id; nullptr (logged once per id) when there is none.
+    static const Sprite* GetSprite(const std::string& name);
+    static bool HasSprite(const std::string& name);
+    static std::vector<std::string> SpriteNames();
+    // Registers a sprite made at run time (e.g. a picture loaded from a file).
+    static const Sprite* AddSprite(Sprite sprite);
+    // The texture that holds a sprite, loaded on first use.
+    static TextureId TextureOf(const Sprite* sprite);
+
+    // "display", "text", "text_bold", "jp": fonts/<name>.ttf.
+    static FontId Font(const std::string& name);
+
+    // audio/sfx/<name>.wav or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
+    static AudioClip* Clip(const std::string& name, bool music = false);
+};
+
+}  // namespace q

@@ -1,0 +1,130 @@
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Http.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace q {
+namespace {
+Engine* g_current = nullptr;
+constexpr double kFixedStep = 1.0 / 60.0;
+// Even a still screen runs a frame this often, so polled state (countdowns, clocks) stays fresh.
+constexpr double kMaxSleep = 0.25;
+}  // namespace
+
+Engine::Engine(Platform& platform) : platform_(platform) { g_current = this; }
+Engine::~Engine() {
+    if (g_current == this) g_current = nullptr;
+}
+Engine* Engine::Current() { return g_current; }
+
+void Engine::AddSystem(System system) { systems_.push_back(std::move(system)); }
+void Engine::SetInputHandler(std::function<void(const std::vector<InputEvent>&)> h) { inputHandler_ = std::move(h); }
+void Engine::SetDrawListBuilder(std::function<void(DrawList&)> b) { drawListBuilder_ = std::move(b); }
+void Engine::SetFrameDriver(std::function<void()> d) { frameDriver_ = std::move(d); }
+void Engine::QueueEvent(InputEvent e) { queued_.push_back(std::move(e)); }
+void Engine::RequestCapture(std::function<void(const CapturedImage&)> fn) { captures_.push_back(std::move(fn)); }
+
+void Engine::Quit(int status) {
+    if (!quit_) exitStatus_ = status;
+    quit_ = true;
+}
+
+void Engine::Frame() {
+    // Clock
+    double dt;
+    if (fixedStep_) {
+        platform_.Advance(kFixedStep);
+        dt = kFixedStep;
+    } else {
+        double now = platform_.Seconds();
+        dt = lastClock_ < 0 ? kFixedStep : now - lastClock_;
+        lastClock_ = now;
+    }
+    double capped = std::min(dt, static_cast<double>(Time::maximumDeltaTime));
+    Time::unscaledDeltaTime = static_cast<float>(capped);
+    Time::deltaTime = static_cast<float>(capped * Time::timeScale);
+    Time::unscaledTime += Time::unscaledDeltaTime;
+    Time::timeAsDouble += capped * Time::timeScale;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+    Time::realtimeSinceStartup = fixedStep_ ? Time::realtimeSinceStartup + dt : platform_.Seconds();
+    ++Time::frameCount;
+
+    // Input
+    events_.clear();
+    platform_.PollEvents(events_);
+    if (frameDriver_) frameDriver_();
+    events_.insert(events_.end(), queued_.begin(), queued_.end());
+    queued_.clear();
+    for (auto& e : events_)
+        if (e.type == InputEvent::Type::Quit) Quit(0);
+    Input::BeginFrame(events_);
+    if (inputHandler_) inputHandler_(events_);
+
+    // Behaviours
+    Http::Poll();
+    World::RunStarts();
+    World::RunUpdates();
+    World::RunRoutines(false);
+    World::RunDelayedCalls();
+    for (auto& s : systems_)
+        if (s.tick) s.tick(Time::deltaTime, Time::unscaledDeltaTime);
+    World::RunLateUpdates();
+
+    // Drawing: an unchanged frame is not drawn again unless someone wants to see it.
+    drawList_.Clear();
+    if (drawListBuilder_) drawListBuilder_(drawList_);
+    uint64_t digest = drawList_.Digest();
+    bool draw = forceDraw_ || digest != lastDigest_ || !captures_.empty() || platform_.Headless();
+    if (draw) {
+        platform_.Render(drawList_);
+        ++framesDrawn_;
+    }
+    World::RunRoutines(true);
+    if (!captures_.empty()) {
+        CapturedImage img;
+        bool ok = platform_.Capture(img);
+        auto pending = std::move(captures_);
+        captures_.clear();
+        for (auto& fn : pending) fn(ok ? img : CapturedImage{});
+    }
+    if (draw) platform_.Present();
+    idle_ = !draw && events_.empty();
+    forceDraw_ = false;
+    lastDigest_ = digest;
+
+    World::FlushDestroyed();
+    SceneManager::ApplyPendingLoad();
+}
+
+bool Engine::Busy(double& waitSeconds) {
+    waitSeconds = kMaxSleep;
+    if (!queued_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy()) return true;
+    for (auto& s : systems_)
+        if (s.busy && s.busy()) return true;
+    double scaledDue, realDue;
+    if (World::NeedsEveryFrame(scaledDue, realDue)) return true;
+    if (std::isfinite(scaledDue) && Time::timeScale > 0)
+        waitSeconds = std::min(waitSeconds, (scaledDue - Time::timeAsDouble) / Time::timeScale);
+    if (std::isfinite(realDue)) waitSeconds = std::min(waitSeconds, realDue - Time::realtimeSinceStartup);
+    return waitSeconds <= 0;
+}
+
+int Engine::Run() {
+    while (!quit_) {
+        Frame();
+        if (quit_ || fixedStep_) continue;
+        double wait;
+        // Sleep only after a frame that changed nothing on screen and with nothing about to move.
+        if (lastFrameIdle() && !Busy(wait)) platform_.WaitForEvent(wait);
+    }
+    return exitStatus_;
+}
+
+}  // namespace q

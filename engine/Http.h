@@ -1,0 +1,40 @@
+#pragma once
+// HTTP GET for routines. The request runs off the main thread; its answer is handed over on the main thread
+// by Http::Poll(), once a frame, so a routine that awaits it resumes on a later frame.
+#include <memory>
+#include <string>
+
+#include "engine/Routine.h"
+
+namespace q {
+
+struct HttpResponse {
+    bool done = false;
+    bool ok = false;      // transport succeeded and the status is 2xx
+    long status = 0;      // HTTP status, 0 when no answer came
+    std::string body;
+    std::string error;    // why it failed, for the log
+};
+
+class HttpClient {
+public:
+    virtual ~HttpClient() = default;
+    virtual std::shared_ptr<HttpResponse> Get(const std::string& url, double timeoutSeconds) = 0;
+    // Hands finished answers to their waiters (main thread).
+    virtual void Poll() = 0;
+    virtual bool Busy() const = 0;
+};
+
+class Http {
+public:
+    static void SetClient(HttpClient* client);
+    static HttpClient* Client();
+    // A request with no client configured fails at once (on the next poll).
+    static std::shared_ptr<HttpResponse> Get(const std::string& url, double timeoutSeconds);
+    static void Poll();
+    static bool Busy();
+    // co_await Http::Await(response) inside a routine.
+    static Wait::Awaiter Await(std::shared_ptr<HttpResponse> response);
+};
+
+}  // namespace q

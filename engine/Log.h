@@ -1,0 +1,30 @@
+#pragma once
+// The debug log. Game lines go here verbatim; tests and scripted runs read them back.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Debug {
+public:
+    static void Log(std::string_view text);
+    static void LogWarning(std::string_view text);
+    static void LogError(std::string_view text);
+
+    // Every line since start (or the last ClearCapture) is kept for checks.
+    static const std::vector<LogLine>& Lines();
+    static bool Contains(std::string_view text);
+    static void ClearCapture();
+    // When false nothing is echoed to stderr (tests keep their output quiet).
+    static void SetEcho(bool echo);
+};
+
+}  // namespace q

@@ -1,0 +1,94 @@
+#pragma once
+// Timed routines as C++20 coroutines. A routine is started by a Behaviour (StartRoutine), runs at once up to
+// its first wait, and is resumed by the frame loop. It never outlives its owner: the owner's list destroys the
+// coroutine frame (and its locals) when the owner dies or its object is deactivated.
+//
+// Routine parameters are taken by value, never by reference, and coroutine lambdas capture nothing.
+#include <coroutine>
+#include <functional>
+#include <memory>
+#include <utility>
+
+namespace q {
+
+struct WaitState {
+    enum class Kind { None, Seconds, Realtime, NextFrame, EndOfFrame, Until };
+    Kind kind = Kind::None;
+    double due = 0;  // for Seconds (scaled clock) and Realtime (real clock)
+    long frame = 0;  // frame at which the wait began (NextFrame resumes on a later frame)
+    std::function<bool()> until;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        WaitState wait;
+        std::coroutine_handle<promise_type> child;  // a nested routine this one awaits (owned)
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception();
+        ~promise_type() {
+            if (child) child.destroy();
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            h_ = std::exchange(o.h_, {});
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    bool valid() const { return static_cast<bool>(h_); }
+    bool done() const { return !h_ || h_.done(); }
+    Handle handle() const { return h_; }
+    Handle Release() { return std::exchange(h_, {}); }
+
+    // Awaiting a routine runs it at once as a child; the parent continues when it ends.
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(Handle parent);
+    void await_resume() const noexcept {}
+
+    // Resumes the routine if what it waits for has happened. `endOfFrame` selects the end-of-frame phase.
+    // Returns true when the routine has finished.
+    static bool Step(Handle h, bool endOfFrame);
+    // True when the routine waits on something that needs a frame every frame (next frame, end of frame, a
+    // condition); otherwise `due` gets the next clock time it waits for (scaled and real clocks).
+    static bool NeedsEveryFrame(Handle h, double& scaledDue, double& realDue);
+
+private:
+    void Reset() {
+        if (h_) h_.destroy();
+        h_ = {};
+    }
+    Handle h_;
+};
+
+namespace Wait {
+
+struct Awaiter {
+    WaitState state;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) { h.promise().wait = std::move(state); }
+    void await_resume() const noexcept {}
+};
+
+Awaiter Seconds(double seconds);   // scaled game time
+Awaiter Realtime(double seconds);  // real time, unaffected by the time scale
+Awaiter NextFrame();
+Awaiter EndOfFrame();  // after the frame is drawn, before it is presented
+Awaiter Until(std::function<bool()> condition);
+
+}  // namespace Wait
+
+}  // namespace q

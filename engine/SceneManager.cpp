@@ -1,0 +1,53 @@
+#include "engine/SceneManager.h"
+
+#include <map>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace q {
+namespace {
+struct State {
+    std::map<std::string, SceneManager::Builder> builders;
+    std::string active;
+    std::string pending;
+    bool hasPending = false;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void SceneManager::Register(const std::string& name, Builder builder) { S().builders[name] = std::move(builder); }
+bool SceneManager::Exists(const std::string& name) { return S().builders.count(name) > 0; }
+
+void SceneManager::LoadScene(const std::string& name) {
+    if (!Exists(name)) {
+        Debug::LogError("scene not found: " + name);
+        return;
+    }
+    S().pending = name;
+    S().hasPending = true;
+}
+
+const std::string& SceneManager::ActiveSceneName() { return S().active; }
+bool SceneManager::LoadPending() { return S().hasPending; }
+
+void SceneManager::ApplyPendingLoad() {
+    if (!S().hasPending) return;
+    S().hasPending = false;
+    std::string name = S().pending;
+    World::DestroySceneObjects();
+    S().active = name;
+    S().builders[name]();
+}
+
+void SceneManager::Clear() {
+    S().builders.clear();
+    S().active.clear();
+    S().pending.clear();
+    S().hasPending = false;
+}
+
+}  // namespace q

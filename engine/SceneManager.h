@@ -1,0 +1,22 @@
+#pragma once
+// Scenes are builder functions registered by name. A load takes effect at the end of the frame: every object
+// not marked to survive is destroyed, then the builder runs.
+#include <functional>
+#include <string>
+
+namespace q {
+
+class SceneManager {
+public:
+    using Builder = std::function<void()>;
+    static void Register(const std::string& name, Builder builder);
+    static bool Exists(const std::string& name);
+    static void LoadScene(const std::string& name);
+    static const std::string& ActiveSceneName();
+    static bool LoadPending();
+    // Run by the frame loop at the end of the frame.
+    static void ApplyPendingLoad();
+    static void Clear();
+};
+
+}  // namespace q
