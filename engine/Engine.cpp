@@ -59,6 +59,9 @@ void Engine::Frame() {
     // Input
     events_.clear();
     platform_.PollEvents(events_);
+    auto once = std::move(nextFrame_);
+    nextFrame_.clear();
+    for (auto& fn : once) fn(*this);
     if (frameDriver_) frameDriver_();
     events_.insert(events_.end(), queued_.begin(), queued_.end());
     queued_.clear();
@@ -105,7 +108,7 @@ void Engine::Frame() {
 
 bool Engine::Busy(double& waitSeconds) {
     waitSeconds = kMaxSleep;
-    if (!queued_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy()) return true;
+    if (!queued_.empty() || !nextFrame_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy()) return true;
     for (auto& s : systems_)
         if (s.busy && s.busy()) return true;
     double scaledDue, realDue;

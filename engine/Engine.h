@@ -33,6 +33,8 @@ public:
     void SetDrawListBuilder(std::function<void(DrawList&)> builder);
     // Runs before the updates of each frame (scripted runs drive the game from here).
     void SetFrameDriver(std::function<void()> driver);
+    // Runs `fn` once at the start of the next frame (a release that follows a press).
+    void SetFrameDriverOnce(std::function<void(Engine&)> fn) { nextFrame_.push_back(std::move(fn)); }
 
     // Fixed 1/60 s steps instead of real time (headless and scripted runs).
     void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
@@ -66,6 +68,7 @@ private:
     std::function<void(const std::vector<InputEvent>&)> inputHandler_;
     std::function<void(DrawList&)> drawListBuilder_;
     std::function<void()> frameDriver_;
+    std::vector<std::function<void(Engine&)>> nextFrame_;
     std::vector<InputEvent> queued_;
     std::vector<InputEvent> events_;
     std::vector<std::function<void(const CapturedImage&)>> captures_;

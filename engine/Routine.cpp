@@ -38,8 +38,8 @@ bool Ready(const WaitState& w, bool endOfFrame) {
     if (endOfFrame) return w.kind == K::EndOfFrame;
     switch (w.kind) {
         case K::None: return true;
-        case K::Seconds: return Time::timeAsDouble >= w.due;
-        case K::Realtime: return Time::realtimeSinceStartup >= w.due;
+        case K::Seconds: return Time::timeAsDouble + kTimeEpsilon >= w.due;
+        case K::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= w.due;
         case K::NextFrame: return Time::frameCount > w.frame;
         case K::EndOfFrame: return false;
         case K::Until: return !w.until || w.until();

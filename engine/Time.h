@@ -3,6 +3,9 @@
 
 namespace q {
 
+// Clock comparisons allow for the rounding of summed frame steps (60 steps of 1/60 s make one second).
+constexpr double kTimeEpsilon = 1e-7;
+
 class Time {
 public:
     static inline float time = 0;                  // scaled seconds since start

@@ -147,7 +147,7 @@ void World::RunDelayedCalls() {
         std::vector<uint64_t> due;
         for (auto& d : b->delayed_) {
             double now = d.realtime ? Time::realtimeSinceStartup : Time::timeAsDouble;
-            if (now >= d.due) due.push_back(d.serial);
+            if (now + kTimeEpsilon >= d.due) due.push_back(d.serial);
         }
         for (uint64_t serial : due) {
             auto it = std::find_if(b->delayed_.begin(), b->delayed_.end(),

@@ -6,10 +6,14 @@ namespace q {
 
 class CanvasGroup : public Behaviour {
 public:
+    ~CanvasGroup() override;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+protected:
+    void OnAttached() override;
 };
 
 }  // namespace q

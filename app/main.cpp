@@ -1,0 +1,148 @@
+// Quintaro: flags, settings, the platform, the five scenes, the frame loop.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Assets.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/SceneManager.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/Platforms.h"
+#include "shell/GameScriptCommands.h"
+#include "shell/GameWiring.h"
+#include "shell/Scenes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Options {
+    std::string script;
+    bool headless = false;
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string dataDir;
+    std::string assetDir;
+    std::vector<std::string> sets;
+    long frames = -1;  // stop after this many frames (benchmarks)
+    bool fullscreen = false;
+};
+
+void Usage() {
+    std::fprintf(stderr,
+                 "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
+                 "                [--assets DIR] [--frames N] [--fullscreen]\n");
+}
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--script") { if (!value(o.script)) return false; }
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.seed = std::strtoull(v.c_str(), &end, 10);
+            if (!end || *end) return false;
+            o.seeded = true;
+        } else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+        else if (a == "--assets") { if (!value(o.assetDir)) return false; }
+        else if (a == "--set") { if (!value(v)) return false; o.sets.push_back(v); }
+        else if (a == "--frames") {
+            if (!value(v)) return false;
+            o.frames = std::atol(v.c_str());
+        } else if (a == "--help" || a == "-h") return false;
+        else {
+            std::fprintf(stderr, "unknown option: %s\n", a.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string FindAssets(const Options& o, const char* argv0) {
+    if (!o.assetDir.empty()) return o.assetDir;
+    if (const char* env = std::getenv("QUINTARO_ASSETS")) return env;
+    // Beside the binary first (an installed or copied game), then the build tree's folder.
+    std::error_code ec;
+    fs::path exe = fs::canonical("/proc/self/exe", ec);
+    if (ec) exe = fs::absolute(argv0, ec);
+    if (fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+    return QUINTARO_DEFAULT_ASSET_DIR;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace q;
+    Options opt;
+    if (!Parse(argc, argv, opt)) {
+        Usage();
+        return 2;
+    }
+    bool scripted = !opt.script.empty();
+
+    std::string assets = FindAssets(opt, argv[0]);
+    Settings::LoadFile((fs::path(assets) / "data" / "settings.json").string());
+    Settings::ApplyEnvironment();
+    for (auto& s : opt.sets)
+        if (!Settings::ApplyOverride(s)) return 2;
+
+    Random::Seed(opt.seeded ? opt.seed
+                            : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+
+    auto platform = opt.headless ? CreateHeadlessPlatform() : CreateWindowPlatform(opt.fullscreen);
+    if (!platform) {
+        std::fprintf(stderr, "quintaro: no display could be opened (use --headless for runs without a window)\n");
+        return 1;
+    }
+    std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
+    Assets::Init(platform.get(), assets);
+    Assets::LoadCatalog();
+
+    Engine engine(*platform);
+    engine.SetFixedStep(opt.headless || scripted);
+    WireEngine(engine, dataDir);
+    RegisterScenes();
+
+    ScriptRunner runner(engine);
+    if (scripted) {
+        RegisterCoreScriptCommands();
+        RegisterGameScriptCommands();
+        if (!runner.Load(opt.script)) {
+            std::fprintf(stderr, "%s\n", runner.error().c_str());
+            return 2;
+        }
+        engine.SetFrameDriver([&runner] { runner.Step(); });
+    }
+
+    SceneManager::LoadScene("HomeScene");
+    SceneManager::ApplyPendingLoad();
+    int status;
+    if (opt.frames >= 0) {
+        for (long i = 0; i < opt.frames && !engine.quitting(); ++i) engine.Frame();
+        status = engine.exitStatus();
+    } else {
+        status = engine.Run();
+    }
+    World::Clear();
+    Assets::Shutdown();
+    Prefs::Close();
+    return status;
+}

@@ -1,0 +1,46 @@
+#include "audio/MusicController.h"
+
+namespace q {
+
+const std::array<const char*, 4>& MusicController::Names() {
+    static const std::array<const char*, 4> names = {"BG_Home", "BG_VideoPoker", "BG_BlackJack", "BG_SlotMachine"};
+    return names;
+}
+
+void MusicController::LoadClips() {
+    for (size_t i = 0; i < MusicClips.size(); ++i) MusicClips[i] = Assets::Clip(Names()[i], true);
+}
+
+void MusicController::Awake() {
+    if (Music && Music != this) {
+        Destroy(gameObject);
+        return;
+    }
+    Music = this;
+    DontDestroyOnLoad(gameObject);
+}
+
+void MusicController::OnDestroy() {
+    if (Music == this) Music = nullptr;
+}
+
+void MusicController::Play(int index) {
+    bool muted = !audiosource || audiosource->mute();
+    SoundHistory::Record(Names()[static_cast<size_t>(index)], true, muted);
+    if (!audiosource) return;
+    audiosource->clip = MusicClips[static_cast<size_t>(index)];
+    audiosource->Play();
+}
+
+void MusicController::BG_Home() { Play(0); }
+void MusicController::BG_VideoPoker() { Play(1); }
+void MusicController::BG_BlackJack() { Play(2); }
+void MusicController::BG_SlotMachine() { Play(3); }
+void MusicController::MusicON() {
+    if (audiosource) audiosource->SetMute(false);
+}
+void MusicController::MusicOFF() {
+    if (audiosource) audiosource->SetMute(true);
+}
+
+}  // namespace q

@@ -1,0 +1,282 @@
+// The commands every scripted run has: time, pointer and keys, and checks on what the player sees.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/script/ScriptRunner.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+namespace q {
+namespace {
+using R = ScriptRunner::Result;
+using Line = ScriptRunner::Line;
+
+size_t g_soundCursor = 0;
+
+bool ParseLong(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == 0;
+}
+
+// The text the player reads on an object: its own Text, else the first Text below it.
+Text* TextOn(GameObject* obj) {
+    if (auto* t = obj->GetComponent<Text>()) return t;
+    return obj->GetComponentInChildren<Text>(true);
+}
+
+std::string VisibleLabel(GameObject* obj) {
+    auto* t = obj->GetComponentInChildren<Text>(false);
+    return t ? t->text : std::string();
+}
+
+void Gather(GameObject* obj, std::vector<Button*>& out) {
+    if (obj->destroyed() || !obj->activeInHierarchy()) return;
+    if (auto* b = obj->GetComponent<Button>()) out.push_back(b);
+    for (auto& c : obj->children()) Gather(c.get(), out);
+}
+
+Vector2 CenterOf(GameObject* obj) {
+    Vector3 c[4];
+    obj->transform->GetWorldCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+R Wait(ScriptRunner&, const Line& l) {
+    double s = l.args.empty() ? -1 : std::atof(l.args[0].c_str());
+    if (s < 0) return R::Failed("a number of seconds, got '" + l.rest + "'");
+    return R::Wait(static_cast<int>(std::lround(s * 60.0)));
+}
+
+R Frames(ScriptRunner&, const Line& l) {
+    long long n = 0;
+    if (l.args.empty() || !ParseLong(l.args[0], n) || n < 0) return R::Failed("a number of frames, got '" + l.rest + "'");
+    return R::Wait(static_cast<int>(n));
+}
+
+R Click(ScriptRunner&, const Line& l) {
+    std::vector<Button*> all, matches;
+    for (auto& r : World::Roots()) Gather(r.get(), all);
+    for (auto* b : all)
+        if (b->gameObject->name == l.rest || VisibleLabel(b->gameObject) == l.rest) matches.push_back(b);
+    std::vector<Button*> usable;
+    for (auto* b : matches)
+        if (b->IsInteractable()) usable.push_back(b);
+    if (usable.size() == 1) {
+        usable.front()->Click();
+        return R::Ok();
+    }
+    if (usable.empty() && !matches.empty())
+        return R::Failed("an interactable button " + l.rest + ", got " + std::to_string(matches.size()) +
+                         " not interactable");
+    return R::Failed("one active interactable button " + l.rest + ", got " + std::to_string(usable.size()));
+}
+
+R Tap(ScriptRunner& sr, const Line& l) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why, false);
+    if (!obj) return R::Failed(why);
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.position = CenterOf(obj);
+    InputEvent up = down;
+    up.type = InputEvent::Type::PointerUp;
+    sr.engine().QueueEvent(down);
+    // The release comes a frame later, as from a finger.
+    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    return R::Ok();
+}
+
+R Type(ScriptRunner& sr, const Line& l) {
+    if (l.args.empty()) return R::Failed("type NAME TEXT");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    auto* field = obj->GetComponent<InputField>();
+    if (!field) return R::Failed("an input field on " + l.args[0] + ", got none");
+    std::string text = l.rest.size() > l.args[0].size() ? l.rest.substr(l.rest.find(l.args[0]) + l.args[0].size()) : "";
+    size_t a = text.find_first_not_of(' ');
+    text = a == std::string::npos ? "" : text.substr(a);
+    field->SetTextAndEndEdit(ScriptRunner::Unescape(text));
+    return R::Ok();
+}
+
+R Key(ScriptRunner& sr, const Line& l) {
+    if (l.args.empty()) return R::Failed("a key name");
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = l.args[0];
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    sr.engine().QueueEvent(down);
+    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    return R::Ok();
+}
+
+R ExpectScene(ScriptRunner&, const Line& l) {
+    if (SceneManager::ActiveSceneName() == l.rest) return R::Ok();
+    return R::Failed("scene " + l.rest + ", got " + SceneManager::ActiveSceneName());
+}
+
+R ExpectText(ScriptRunner& sr, const Line& l) {
+    if (l.args.empty()) return R::Failed("expect-text NAME TEXT");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why);
+    if (!obj) return R::Failed(why);
+    auto* t = TextOn(obj);
+    if (!t) return R::Failed("a text on " + l.args[0] + ", got none");
+    size_t at = l.rest.find(l.args[0]) + l.args[0].size();
+    std::string want = at < l.rest.size() ? l.rest.substr(at) : "";
+    size_t a = want.find_first_not_of(' ');
+    want = ScriptRunner::Unescape(a == std::string::npos ? "" : want.substr(a));
+    if (t->text == want) return R::Ok();
+    return R::Failed("text \"" + want + "\" on " + l.args[0] + ", got \"" + t->text + "\"");
+}
+
+R ExpectActive(ScriptRunner& sr, const Line& l) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    if (obj->activeInHierarchy()) return R::Ok();
+    return R::Failed(l.rest + " active, got inactive");
+}
+
+R ExpectInactive(ScriptRunner& sr, const Line& l) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    if (!obj->activeInHierarchy()) return R::Ok();
+    return R::Failed(l.rest + " inactive, got active");
+}
+
+R ExpectImage(ScriptRunner& sr, const Line& l) {
+    if (l.args.size() < 2) return R::Failed("expect-image NAME SPRITE");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why);
+    if (!obj) return R::Failed(why);
+    auto* img = obj->GetComponent<Image>();
+    if (!img) return R::Failed("an image on " + l.args[0] + ", got none");
+    if (img->spriteName() == l.args[1]) return R::Ok();
+    return R::Failed("image " + l.args[1] + " on " + l.args[0] + ", got " + img->spriteName());
+}
+
+R ExpectPref(ScriptRunner&, const Line& l) {
+    if (l.args.size() < 2) return R::Failed("expect-pref KEY VALUE");
+    const std::string& key = l.args[0];
+    std::string want = l.rest.substr(l.rest.find(key) + key.size());
+    size_t a = want.find_first_not_of(' ');
+    want = a == std::string::npos ? "" : want.substr(a);
+    if (auto iv = Prefs::TryGetInt(key)) {
+        if (std::to_string(*iv) == want) return R::Ok();
+        return R::Failed("pref " + key + " = " + want + ", got " + std::to_string(*iv));
+    }
+    if (auto sv = Prefs::TryGetString(key)) {
+        if (*sv == want) return R::Ok();
+        return R::Failed("pref " + key + " = " + want + ", got \"" + *sv + "\"");
+    }
+    return R::Failed("pref " + key + " = " + want + ", got none");
+}
+
+R SetPref(ScriptRunner&, const Line& l) {
+    if (l.args.size() < 2) return R::Failed("set-pref KEY VALUE");
+    const std::string& key = l.args[0];
+    std::string value = l.rest.substr(l.rest.find(key) + key.size());
+    size_t a = value.find_first_not_of(' ');
+    value = a == std::string::npos ? "" : value.substr(a);
+    long long n = 0;
+    if (ParseLong(value, n) && n >= INT32_MIN && n <= INT32_MAX) Prefs::SetInt(key, static_cast<int>(n));
+    else Prefs::SetString(key, value);
+    return R::Ok();
+}
+
+R ExpectLog(ScriptRunner&, const Line& l) {
+    if (Debug::Contains(l.rest)) return R::Ok();
+    return R::Failed("log line \"" + l.rest + "\", got none");
+}
+
+R ExpectSound(ScriptRunner&, const Line& l) {
+    auto& all = SoundHistory::All();
+    for (size_t i = g_soundCursor; i < all.size(); ++i) {
+        if (all[i].name == l.rest) {
+            g_soundCursor = i + 1;
+            return R::Ok();
+        }
+    }
+    std::string got;
+    for (size_t i = g_soundCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].name;
+    return R::Failed("sound " + l.rest + ", got [" + got + "]");
+}
+
+R Shot(ScriptRunner& sr, const Line& l) {
+    if (l.rest.empty()) return R::Failed("shot FILE");
+    Engine* e = &sr.engine();
+    std::string file = l.rest;
+    e->RequestCapture([e, file](const CapturedImage& img) {
+        if (img.width == 0 || !e->platform().SavePNG(img, file)) Debug::LogError("screenshot not written: " + file);
+    });
+    return R::Wait(1);
+}
+
+R Dump(ScriptRunner& sr, const Line&) {
+    sr.PrintTree();
+    return R::Ok();
+}
+
+void PrintObject(const GameObject* o, int depth) {
+    std::string line(static_cast<size_t>(depth) * 2, ' ');
+    line += o->name;
+    if (!o->activeSelf()) line += " [inactive]";
+    if (auto* t = o->GetComponent<Text>()) {
+        std::string s = t->text;
+        for (size_t p = 0; (p = s.find('\n', p)) != std::string::npos;) s.replace(p, 1, "\\n");
+        line += " text=\"" + s + "\"";
+    }
+    if (auto* b = o->GetComponent<Button>()) line += b->IsInteractable() ? " button" : " button(disabled)";
+    if (auto* img = o->GetComponent<Image>())
+        if (!img->spriteName().empty()) line += " sprite=" + img->spriteName();
+    std::printf("%s\n", line.c_str());
+    for (auto& c : o->children()) PrintObject(c.get(), depth + 1);
+}
+}  // namespace
+
+void ScriptRunner::PrintTree() const {
+    for (auto& r : World::Roots())
+        if (!r->destroyed()) PrintObject(r.get(), 0);
+    std::fflush(stdout);
+}
+
+void RegisterCoreScriptCommands() {
+    g_soundCursor = 0;
+    ScriptRunner::AddCommand("wait", Wait, false);
+    ScriptRunner::AddCommand("frames", Frames, false);
+    ScriptRunner::AddCommand("click", Click, true);
+    ScriptRunner::AddCommand("tap", Tap, true);
+    ScriptRunner::AddCommand("type", Type, true);
+    ScriptRunner::AddCommand("key", Key, true);
+    ScriptRunner::AddCommand("expect-scene", ExpectScene, false);
+    ScriptRunner::AddCommand("expect-text", ExpectText, false);
+    ScriptRunner::AddCommand("expect-active", ExpectActive, false);
+    ScriptRunner::AddCommand("expect-inactive", ExpectInactive, false);
+    ScriptRunner::AddCommand("expect-image", ExpectImage, false);
+    ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
+    ScriptRunner::AddCommand("set-pref", SetPref, true);
+    ScriptRunner::AddCommand("expect-log", ExpectLog, false);
+    ScriptRunner::AddCommand("expect-sound", ExpectSound, false);
+    ScriptRunner::AddCommand("shot", Shot, false);
+    ScriptRunner::AddCommand("dump", Dump, false);
+}
+
+}  // namespace q

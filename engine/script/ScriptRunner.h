@@ -1,0 +1,67 @@
+#pragma once
+// Scripted runs: a file of player actions and checks, one command a line ('#' starts a comment), played
+// into the real game between frames. A failed check ends the run with "FILE:LINE: expected ..., got ...".
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace q {
+
+class Engine;
+class GameObject;
+
+class ScriptRunner {
+public:
+    struct Line {
+        int number = 0;
+        std::string command;
+        std::vector<std::string> args;  // tokens after the command ("double quotes" group words)
+        std::string rest;               // the text after the command
+    };
+    struct Result {
+        enum class Kind { Next, Frames, Fail } kind = Kind::Next;
+        int frames = 0;
+        std::string message;  // for Fail: "expected ..., got ..."
+        static Result Ok() { return {}; }
+        static Result Wait(int frames) { return {Kind::Frames, frames, {}}; }
+        static Result Failed(std::string m) { return {Kind::Fail, 0, std::move(m)}; }
+    };
+    // An action ends the frame's commands (the game sees it before the next command runs); a check does not.
+    using Handler = std::function<Result(ScriptRunner&, const Line&)>;
+
+    explicit ScriptRunner(Engine& engine);
+    // Reads the script; false (with the reason in error()) when the file cannot be read or has an unknown
+    // command.
+    bool Load(const std::string& path);
+    const std::string& error() const { return error_; }
+    // Drives the engine: call once per frame before the behaviours update.
+    void Step();
+    bool finished() const { return finished_; }
+
+    static void AddCommand(const std::string& name, Handler handler, bool action);
+    static bool HasCommand(const std::string& name);
+
+    // Helpers for command handlers.
+    Engine& engine() { return engine_; }
+    // Resolves an object name or path; active objects first. Sets `why` when none or several match.
+    GameObject* Resolve(const std::string& name, std::string& why, bool allowInactive = true);
+    static std::string Unescape(const std::string& text);  // "\n" stands for a line break
+    void PrintTree() const;
+
+private:
+    void Fail(const Line& line, const std::string& message);
+    Engine& engine_;
+    std::string path_;
+    std::vector<Line> lines_;
+    size_t next_ = 0;
+    int waitFrames_ = 0;
+    bool finished_ = false;
+    std::string error_;
+};
+
+// Registers the commands every run has (wait, click, tap, type, key, the expect-* checks on objects, texts,
+// images, prefs, the log and sounds, set-pref, shot, dump).
+void RegisterCoreScriptCommands();
+
+}  // namespace q

@@ -1,0 +1,33 @@
+#pragma once
+// Local analytics stand-in: every event is appended as one JSON line to a file in the data folder, and kept
+// in memory for scripted checks.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace q {
+
+struct AnalyticsEvent {
+    std::string type;  // "timerStart", "timerStop", "custom", "purchase", "ad"
+    std::string name;  // timer or event name; "purchase" / "ad" for those
+    std::optional<double> value;
+    std::string json;  // the line as written
+};
+
+class AnalyticsSdk {
+public:
+    static void Init(const std::string& filePath);
+    static bool Initialised();
+    static void StartTimer(const std::string& name);
+    // Returns the seconds since the timer started (0 when it was not running).
+    static double StopTimer(const std::string& name);
+    static void CustomEvent(const std::string& name, std::optional<float> value);
+    static void Purchase(const std::string& currency, double amount, const std::string& itemType,
+                         const std::string& itemId, const std::string& cartType);
+    static void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
+                        const std::string& placement);
+    static const std::vector<AnalyticsEvent>& Events();
+    static void Reset();
+};
+
+}  // namespace q

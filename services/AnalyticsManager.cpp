@@ -1,0 +1,69 @@
+#include "services/AnalyticsManager.h"
+
+#include "engine/Settings.h"
+#include "sdk/AnalyticsSdk.h"
+
+namespace q {
+
+void AnalyticsManager::Awake() {
+    if (Instance && Instance != this) {
+        Destroy(gameObject);
+        return;
+    }
+    Instance = this;
+}
+
+void AnalyticsManager::Start() {
+    // The file the stand-in writes to was chosen by the app; initialising again keeps it.
+    if (!AnalyticsSdk::Initialised()) AnalyticsSdk::Init("");
+}
+
+void AnalyticsManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AnalyticsManager::StartMenuTimer() {
+    AnalyticsSdk::StartTimer(customEventMenuTimer);
+    _inMenu = true;
+}
+
+void AnalyticsManager::EndMenuTimer() {
+    if (!_inMenu) return;
+    AnalyticsSdk::StopTimer(customEventMenuTimer);
+    _inMenu = false;
+}
+
+// The game timer shares the menu timer's name on purpose: the service sees one timer.
+void AnalyticsManager::StartGameTimer() {
+    AnalyticsSdk::StartTimer(customEventMenuTimer);
+    _inGame = true;
+}
+
+void AnalyticsManager::EndGameTimer() {
+    if (!_inGame) return;
+    AnalyticsSdk::StopTimer(customEventMenuTimer);
+    _inGame = false;
+}
+
+void AnalyticsManager::TrackGameWin(int amount) {
+    AnalyticsSdk::CustomEvent(customEventGameWin, static_cast<float>(amount));
+}
+
+void AnalyticsManager::TrackGameLoss() { AnalyticsSdk::CustomEvent(customEventGameLoss, std::nullopt); }
+
+void AnalyticsManager::TrackIAP(int amount, const std::string& itemType) {
+    AnalyticsSdk::Purchase("USD", amount, "Coin", itemType, "Shop");
+}
+
+void AnalyticsManager::TrackRewardVideo() {
+    AnalyticsSdk::AdEvent("RewardReceived", "RewardedVideo", Settings::Get("analytics.adNetwork", "local"),
+                          Settings::Get("analytics.adPlacement", "rewardedVideo"));
+}
+
+void AnalyticsManager::TrackFreeCoin(int amount) {
+    AnalyticsSdk::CustomEvent(customEventFreeCoinTimer, static_cast<float>(amount));
+}
+
+void AdImpressionForwarder::ListenForImpressions(std::function<void(const std::string&)>) {}
+
+}  // namespace q

@@ -1,0 +1,106 @@
+#include "shell/GameScriptCommands.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine/script/ScriptRunner.h"
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/GamesServices.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+using R = ScriptRunner::Result;
+using Line = ScriptRunner::Line;
+
+size_t g_achievementCursor = 0;
+size_t g_analyticsCursor = 0;
+
+bool ParseInt(const std::string& s, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtoll(s.c_str(), &end, 10);
+    return end && *end == 0;
+}
+
+std::string Coins() { return DataManager::Instance ? std::to_string(DataManager::Instance->Coins()) : "no wallet"; }
+
+R ExpectCoins(ScriptRunner&, const Line& l) {
+    long long n = 0;
+    if (l.args.empty() || !ParseInt(l.args[0], n)) return R::Failed("expect-coins N");
+    if (DataManager::Instance && DataManager::Instance->Coins() == n) return R::Ok();
+    return R::Failed("coins " + l.args[0] + ", got " + Coins());
+}
+
+R ExpectCoinsRange(ScriptRunner&, const Line& l) {
+    long long lo = 0, hi = 0;
+    if (l.args.size() < 2 || !ParseInt(l.args[0], lo) || !ParseInt(l.args[1], hi))
+        return R::Failed("expect-coins-range MIN MAX");
+    if (DataManager::Instance && DataManager::Instance->Coins() >= lo && DataManager::Instance->Coins() <= hi)
+        return R::Ok();
+    return R::Failed("coins in " + l.args[0] + ".." + l.args[1] + ", got " + Coins());
+}
+
+R SetCoins(ScriptRunner&, const Line& l) {
+    long long n = 0;
+    if (l.args.empty() || !ParseInt(l.args[0], n) || n < INT32_MIN || n > INT32_MAX) return R::Failed("set-coins N");
+    if (!DataManager::Instance) return R::Failed("a wallet, got none");
+    // Through the wallet, as a game would: one change of the difference.
+    auto* dm = DataManager::Instance;
+    dm->AddCoins(static_cast<int>(static_cast<long long>(n) - dm->Coins()));
+    return R::Ok();
+}
+
+R ExpectAchievement(ScriptRunner&, const Line& l) {
+    auto& all = GamesServices::Reports();
+    std::string got;
+    for (size_t i = g_achievementCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].id;
+    for (size_t i = g_achievementCursor; i < all.size(); ++i) {
+        if (all[i].id == l.rest) {
+            g_achievementCursor = all.size();
+            return R::Ok();
+        }
+    }
+    g_achievementCursor = all.size();
+    return R::Failed("achievement " + l.rest + ", got [" + got + "]");
+}
+
+R ExpectNoAchievement(ScriptRunner&, const Line&) {
+    auto& all = GamesServices::Reports();
+    std::string got;
+    for (size_t i = g_achievementCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].id;
+    g_achievementCursor = all.size();
+    if (got.empty()) return R::Ok();
+    return R::Failed("no achievement, got [" + got + "]");
+}
+
+R ExpectAnalytics(ScriptRunner&, const Line& l) {
+    if (l.args.empty()) return R::Failed("expect-analytics EVENT [VALUE]");
+    auto& all = AnalyticsSdk::Events();
+    bool wantValue = l.args.size() > 1;
+    double value = wantValue ? std::atof(l.args[1].c_str()) : 0;
+    for (size_t i = g_analyticsCursor; i < all.size(); ++i) {
+        auto& e = all[i];
+        if (e.name != l.args[0] && e.type != l.args[0]) continue;
+        if (wantValue && (!e.value || *e.value != value)) continue;
+        g_analyticsCursor = i + 1;
+        return R::Ok();
+    }
+    std::string got;
+    for (size_t i = g_analyticsCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].json;
+    return R::Failed("analytics " + l.rest + ", got [" + got + "]");
+}
+}  // namespace
+
+void RegisterGameScriptCommands() {
+    g_achievementCursor = g_analyticsCursor = 0;
+    ScriptRunner::AddCommand("expect-coins", ExpectCoins, false);
+    ScriptRunner::AddCommand("expect-coins-range", ExpectCoinsRange, false);
+    ScriptRunner::AddCommand("set-coins", SetCoins, true);
+    ScriptRunner::AddCommand("expect-achievement", ExpectAchievement, false);
+    ScriptRunner::AddCommand("expect-no-achievement", ExpectNoAchievement, false);
+    ScriptRunner::AddCommand("expect-analytics", ExpectAnalytics, false);
+}
+
+}  // namespace q

@@ -1,0 +1,202 @@
+// Life cycle of objects and behaviours, deferred destruction, scenes and routines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+
+namespace q {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Probe : public Behaviour {
+public:
+    std::string tag = "p";
+    void Awake() override { g_calls.push_back(tag + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(tag + ".OnEnable"); }
+    void Start() override { g_calls.push_back(tag + ".Start"); }
+    void Update() override { g_calls.push_back(tag + ".Update"); }
+    void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+// One frame as the engine runs it, without a platform.
+void Frame() {
+    Time::deltaTime = 1.f / 60;
+    Time::timeAsDouble += 1.0 / 60;
+    Time::time = static_cast<float>(Time::timeAsDouble);
+    Time::realtimeSinceStartup += 1.0 / 60;
+    ++Time::frameCount;
+    World::RunStarts();
+    World::RunUpdates();
+    World::RunRoutines(false);
+    World::RunDelayedCalls();
+    World::RunLateUpdates();
+    World::RunRoutines(true);
+    World::FlushDestroyed();
+    SceneManager::ApplyPendingLoad();
+}
+
+class WorldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World::Clear();
+        SceneManager::Clear();
+        Time::Reset();
+        g_calls.clear();
+        Debug::SetEcho(false);
+    }
+    void TearDown() override { World::Clear(); }
+};
+
+TEST_F(WorldTest, LifeCycleRunsInOrderAndDestroyWaitsForTheEndOfTheFrame) {
+    auto* obj = GameObject::Create("A");
+    obj->AddComponent<Probe>();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
+    g_calls.clear();
+    Destroy(obj);
+    EXPECT_TRUE(g_calls.empty());        // deferred
+    EXPECT_EQ(World::Find("A"), nullptr);  // but gone for look-ups at once
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
+    EXPECT_TRUE(World::Roots().empty());
+}
+
+TEST_F(WorldTest, InactiveObjectsWakeWhenActivatedAndDeactivationDisablesChildren) {
+    auto* parent = GameObject::Create("P");
+    auto* child = GameObject::Create("C", parent);
+    parent->SetActive(false);
+    child->AddComponent<Probe>()->tag = "c";
+    EXPECT_TRUE(g_calls.empty());
+    Frame();
+    EXPECT_TRUE(g_calls.empty());
+    parent->SetActive(true);
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.Start", "c.Update"}));
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));  // no Update while inactive
+}
+
+TEST_F(WorldTest, DestroyedBeforeItsFirstFrameNeverStarts) {
+    auto* obj = GameObject::Create("Dup");
+    obj->AddComponent<Probe>();
+    Destroy(obj);
+    Frame();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFrame) {
+    int built = 0;
+    SceneManager::Register("S", [&] {
+        ++built;
+        GameObject::Create("SceneObject");
+    });
+    auto* keep = GameObject::Create("Keep");
+    DontDestroyOnLoad(keep);
+    GameObject::Create("Old");
+    SceneManager::LoadScene("S");
+    EXPECT_EQ(built, 0);
+    EXPECT_NE(World::Find("Old"), nullptr);
+    Frame();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(World::Find("Old"), nullptr);
+    EXPECT_NE(World::Find("Keep"), nullptr);
+    EXPECT_NE(World::Find("SceneObject"), nullptr);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
+}
+
+TEST_F(WorldTest, FindResolvesPathsAndHandlesDieWithTheirObject) {
+    auto* a = GameObject::Create("Cards");
+    auto* one = GameObject::Create("1", a);
+    EXPECT_EQ(World::Find("Cards/1"), one);
+    EXPECT_EQ(a->Find("1"), one);
+    ObjectHandle h(one);
+    EXPECT_EQ(h.Get(), one);
+    Destroy(a);
+    EXPECT_FALSE(h);
+    Frame();
+    EXPECT_FALSE(h);
+}
+
+class Waiter : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    bool flag = false;
+    static Routine Steps(Waiter* self) {
+        self->log->push_back("begin " + std::to_string(Time::frameCount));
+        co_await Wait::NextFrame();
+        self->log->push_back("next " + std::to_string(Time::frameCount));
+        co_await Wait::Seconds(1);
+        self->log->push_back("second " + std::to_string(Time::frameCount));
+        co_await Wait::Until([self] { return self->flag; });
+        self->log->push_back("until " + std::to_string(Time::frameCount));
+        co_await Child(self);
+        self->log->push_back("after child " + std::to_string(Time::frameCount));
+    }
+    static Routine Child(Waiter* self) {
+        co_await Wait::NextFrame();
+        self->log->push_back("child " + std::to_string(Time::frameCount));
+    }
+};
+
+TEST_F(WorldTest, RoutinesWaitForFramesSecondsConditionsAndChildren) {
+    std::vector<std::string> log;
+    auto* obj = GameObject::Create("R");
+    auto* w = obj->AddComponent<Waiter>();
+    w->log = &log;
+    w->StartRoutine(Waiter::Steps(w));
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 0"}));
+    for (int i = 0; i < 70; ++i) Frame();
+    // One second of 1/60 s frames after frame 1 ends on frame 61.
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "next 1", "second 61"}));
+    w->flag = true;
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "next 1", "second 61", "until 71", "child 72",
+                                             "after child 72"}));
+}
+
+TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
+    std::vector<std::string> log;
+    auto* obj = GameObject::Create("R");
+    auto* w = obj->AddComponent<Waiter>();
+    w->log = &log;
+    w->StartRoutine(Waiter::Steps(w));
+    obj->SetActive(false);
+    EXPECT_FALSE(w->HasRoutines());
+    obj->SetActive(true);
+    for (int i = 0; i < 5; ++i) Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"begin 0"}));
+}
+
+TEST_F(WorldTest, DelayedCallsRunOnceWhenDueAndCancelWithTheOwner) {
+    auto* obj = GameObject::Create("D");
+    auto* p = obj->AddComponent<Probe>();
+    int calls = 0;
+    p->Invoke([&] { ++calls; }, 0.5f);
+    for (int i = 0; i < 29; ++i) Frame();
+    EXPECT_EQ(calls, 0);
+    Frame();
+    EXPECT_EQ(calls, 1);
+    for (int i = 0; i < 60; ++i) Frame();
+    EXPECT_EQ(calls, 1);
+    p->Invoke([&] { ++calls; }, 0.1f);
+    Destroy(obj);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(calls, 1);
+}
+
+}  // namespace
+}  // namespace q
