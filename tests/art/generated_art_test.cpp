@@ -1,0 +1,151 @@
+// Checks the art the build generated into the runtime asset folder.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+namespace {
+
+const fs::path kAssets = QUINTARO_ASSET_DIR;
+
+json Load(const fs::path& p) {
+    std::ifstream in(p);
+    if (!in) {
+        ADD_FAILURE() << "missing " << p;
+        return json::object();
+    }
+    return json::parse(in);
+}
+
+// Width and height from a PNG's header; {0, 0} when the file is not a PNG.
+std::pair<int, int> PngSize(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    unsigned char h[24] = {};
+    in.read(reinterpret_cast<char*>(h), sizeof h);
+    if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
+    auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
+    return {be(16), be(20)};
+}
+
+std::set<std::string> Ids(const json& atlas) {
+    std::set<std::string> ids;
+    for (const auto& s : atlas["sprites"]) ids.insert(s["id"].get<std::string>());
+    return ids;
+}
+
+// Rank and suit from a face image name: four characters hold a two-digit rank, anything else a one-digit rank.
+bool ParseFace(const std::string& name, int& rank, char& suit) {
+    if (name.size() == 4) {
+        if (!isdigit(name[0]) || !isdigit(name[1])) return false;
+        rank = std::stoi(name.substr(0, 2));
+        suit = name[3];
+    } else if (name.size() == 3) {
+        if (!isdigit(name[0])) return false;
+        rank = name[0] - '0';
+        suit = name[2];
+    } else {
+        return false;
+    }
+    return std::string("scdh").find(suit) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(GeneratedArt, EveryAtlasIsConsistentWithItsTexture) {
+    json manifest = Load(kAssets / "art_manifest.json");
+    ASSERT_FALSE(manifest["atlases"].empty());
+    for (const auto& a : manifest["atlases"]) {
+        SCOPED_TRACE(a["name"].get<std::string>());
+        json atlas = Load(kAssets / a["json"].get<std::string>());
+        auto [w, h] = PngSize(kAssets / a["texture"].get<std::string>());
+        ASSERT_EQ(w, atlas["width"].get<int>());
+        ASSERT_EQ(h, atlas["height"].get<int>());
+        EXPECT_LE(w, 2048);
+        EXPECT_LE(h, 2048);
+        EXPECT_EQ(a["sprites"].size(), atlas["sprites"].size());
+        for (const auto& s : atlas["sprites"]) {
+            int x = s["x"], y = s["y"], sw = s["w"], sh = s["h"];
+            ASSERT_TRUE(x >= 0 && y >= 0 && x + sw <= w && y + sh <= h) << s["id"];
+            EXPECT_NEAR(s["min"][0].get<double>(), double(x) / w, 1e-5) << s["id"];
+            EXPECT_NEAR(s["max"][0].get<double>(), double(x + sw) / w, 1e-5) << s["id"];
+            EXPECT_NEAR(s["max"][1].get<double>(), 1.0 - double(y) / h, 1e-5) << s["id"];
+            EXPECT_NEAR(s["min"][1].get<double>(), 1.0 - double(y + sh) / h, 1e-5) << s["id"];
+            const auto& b = s["border"];
+            ASSERT_EQ(b.size(), 4u);
+            EXPECT_LT(b[0].get<int>() + b[2].get<int>(), sw) << s["id"];
+            EXPECT_LT(b[1].get<int>() + b[3].get<int>(), sh) << s["id"];
+        }
+    }
+}
+
+TEST(GeneratedArt, BlackjackAtlasHoldsEveryShapeOfTheStandardDeck) {
+    std::set<std::string> ids = Ids(Load(kAssets / "atlas/cards_bj.json"));
+    std::vector<std::string> want = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K",
+                                     "Heart", "Spade", "Diamond", "Club", "Paper", "Back"};
+    for (const char* prefix : {"H-", "S-", "D-", "C-"})
+        for (const char* face : {"Jack", "Queen", "King"}) want.push_back(std::string(prefix) + face);
+    for (const std::string& id : want) EXPECT_TRUE(ids.count(id)) << "missing shape " << id;
+}
+
+TEST(GeneratedArt, VideoPokerFacesAreFiftyTwoDistinctCards) {
+    json manifest = Load(kAssets / "art_manifest.json");
+    std::set<std::pair<int, char>> cards;
+    int faces = 0;
+    bool back = false;
+    for (const auto& a : manifest["atlases"]) {
+        std::string name = a["name"];
+        if (name.rfind("cards_vp", 0) != 0) continue;
+        const json atlas = Load(kAssets / a["json"].get<std::string>());
+        for (const auto& s : atlas["sprites"]) {
+            std::string id = s["id"];
+            if (id == "back") {
+                back = true;
+                continue;
+            }
+            int rank = 0;
+            char suit = 0;
+            ASSERT_TRUE(ParseFace(id, rank, suit)) << id;
+            EXPECT_GE(rank, 2) << id;
+            EXPECT_LE(rank, 14) << id;
+            cards.insert({rank, suit});
+            ++faces;
+        }
+    }
+    EXPECT_EQ(faces, 52);
+    EXPECT_EQ(cards.size(), 52u);
+    EXPECT_TRUE(back);
+}
+
+TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
+    json manifest = Load(kAssets / "art_manifest.json");
+    std::set<std::string> ids;
+    for (const auto& a : manifest["atlases"])
+        for (const auto& id : a["sprites"]) ids.insert(id.get<std::string>());
+    for (const char* id : {"music_on", "music_off", "sound_on", "sound_off", "button_gold", "blocker", "coin",
+                           "hold_tag", "logo"})
+        EXPECT_TRUE(ids.count(id)) << "missing sprite " << id;
+
+    std::set<std::string> textures;
+    for (const auto& t : manifest["textures"]) {
+        textures.insert(t["name"].get<std::string>());
+        EXPECT_EQ(PngSize(kAssets / t["file"].get<std::string>()), std::make_pair(1280, 720)) << t["name"];
+    }
+    for (const char* t : {"bg_home", "bg_poker", "bg_blackjack", "bg_slots"}) EXPECT_TRUE(textures.count(t)) << t;
+
+    for (const char* f : {"display", "text", "text_bold", "jp"}) {
+        fs::path p = kAssets / "fonts" / (std::string(f) + ".ttf");
+        ASSERT_TRUE(fs::exists(p)) << p;
+        EXPECT_GT(fs::file_size(p), 10000u) << p;
+    }
+    auto [w, h] = PngSize(kAssets.parent_path() / "contact_sheet.png");
+    EXPECT_GT(w, 0);
+    EXPECT_GT(h, 0);
+}
