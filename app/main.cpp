@@ -1,4 +1,6 @@
 // Quintaro: flags, settings, the platform, the five scenes, the frame loop.
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +34,14 @@ struct Options {
     std::string assetDir;
     std::vector<std::string> sets;
     long frames = -1;  // stop after this many frames (benchmarks)
+    bool report = false;  // print start-up time and peak memory (benchmarks)
     bool fullscreen = false;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
-                 "                [--assets DIR] [--frames N] [--fullscreen]\n");
+                 "                [--assets DIR] [--frames N] [--fullscreen] [--report]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -53,6 +56,7 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--report") o.report = true;
         else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
@@ -88,6 +92,7 @@ std::string FindAssets(const Options& o, const char* argv0) {
 
 int main(int argc, char** argv) {
     using namespace q;
+    const auto started = std::chrono::steady_clock::now();
     Options opt;
     if (!Parse(argc, argv, opt)) {
         Usage();
@@ -134,12 +139,23 @@ int main(int argc, char** argv) {
 
     SceneManager::LoadScene("HomeScene");
     SceneManager::ApplyPendingLoad();
+    if (opt.report) {
+        // The first frame is the home screen as the player first sees it.
+        engine.Frame();
+        auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+        std::printf("first-frame-ms %.1f\n", ms);
+    }
     int status;
     if (opt.frames >= 0) {
         for (long i = 0; i < opt.frames && !engine.quitting(); ++i) engine.Frame();
         status = engine.exitStatus();
     } else {
         status = engine.Run();
+    }
+    if (opt.report) {
+        rusage ru{};
+        getrusage(RUSAGE_SELF, &ru);
+        std::printf("peak-rss-mb %.1f\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
     }
     World::Clear();
     Assets::Shutdown();

@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "audio/MusicController.h"
+#include "audio/SoundController.h"
+#include "engine/AudioSource.h"
 #include "engine/script/ScriptRunner.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/GamesServices.h"
@@ -91,6 +94,17 @@ R ExpectAnalytics(ScriptRunner&, const Line& l) {
     for (size_t i = g_analyticsCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].json;
     return R::Failed("analytics " + l.rest + ", got [" + got + "]");
 }
+// expect-mute music|sound on|off: whether that player is muted now.
+R ExpectMute(ScriptRunner&, const Line& l) {
+    if (l.args.size() < 2 || (l.args[0] != "music" && l.args[0] != "sound") || (l.args[1] != "on" && l.args[1] != "off"))
+        return R::Failed("expect-mute music|sound on|off");
+    AudioSource* src = l.args[0] == "music" ? (MusicController::Music ? MusicController::Music->audiosource : nullptr)
+                                            : (SoundController::Sound ? SoundController::Sound->audiosource : nullptr);
+    if (!src) return R::Failed("a " + l.args[0] + " player, got none");
+    bool want = l.args[1] == "on";
+    if (src->mute() == want) return R::Ok();
+    return R::Failed(l.args[0] + " muted " + l.args[1] + ", got " + (src->mute() ? "on" : "off"));
+}
 }  // namespace
 
 void RegisterGameScriptCommands() {
@@ -101,6 +115,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::AddCommand("expect-achievement", ExpectAchievement, false);
     ScriptRunner::AddCommand("expect-no-achievement", ExpectNoAchievement, false);
     ScriptRunner::AddCommand("expect-analytics", ExpectAnalytics, false);
+    ScriptRunner::AddCommand("expect-mute", ExpectMute, false);
 }
 
 }  // namespace q

@@ -55,7 +55,7 @@ Vector2 CenterOf(GameObject* obj) {
     return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
 }
 
-R Wait(ScriptRunner&, const Line& l) {
+R WaitSeconds(ScriptRunner&, const Line& l) {
     double s = l.args.empty() ? -1 : std::atof(l.args[0].c_str());
     if (s < 0) return R::Failed("a number of seconds, got '" + l.rest + "'");
     return R::Wait(static_cast<int>(std::lround(s * 60.0)));
@@ -190,6 +190,12 @@ R ExpectPref(ScriptRunner&, const Line& l) {
     return R::Failed("pref " + key + " = " + want + ", got none");
 }
 
+R ExpectNoPref(ScriptRunner&, const Line& l) {
+    if (!Prefs::HasKey(l.rest)) return R::Ok();
+    auto iv = Prefs::TryGetInt(l.rest);
+    return R::Failed("no pref " + l.rest + ", got " + (iv ? std::to_string(*iv) : "\"" + Prefs::GetString(l.rest) + "\""));
+}
+
 R SetPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("set-pref KEY VALUE");
     const std::string& key = l.args[0];
@@ -260,7 +266,7 @@ void ScriptRunner::PrintTree() const {
 
 void RegisterCoreScriptCommands() {
     g_soundCursor = 0;
-    ScriptRunner::AddCommand("wait", Wait, false);
+    ScriptRunner::AddCommand("wait", WaitSeconds, false);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
     ScriptRunner::AddCommand("tap", Tap, true);
@@ -272,6 +278,7 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-inactive", ExpectInactive, false);
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
+    ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);
     ScriptRunner::AddCommand("expect-log", ExpectLog, false);
     ScriptRunner::AddCommand("expect-sound", ExpectSound, false);

@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace q {
+
+class Engine;
+
+// Connects the engine's systems (input dispatch, drawing, tweens, animators, particles, the service
+// stand-ins) to the frame loop and points the stand-ins at the data folder.
+void WireEngine(Engine& engine, const std::string& dataDir);
+
+}  // namespace q

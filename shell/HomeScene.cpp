@@ -1,0 +1,114 @@
+// The home scene: the lounge with the balance, the three game entries, the slot-machine chooser, the settings
+// panel with the audio toggles, and the entry transition.
+#include <string>
+
+#include "audio/SoundMusicButtonControll.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/LeaderboardController.h"
+#include "shell/BalanceLabel.h"
+#include "shell/LevelManager.h"
+#include "shell/SceneTransition.h"
+#include "shell/Scenes.h"
+#include "shell/UiKit.h"
+
+namespace q {
+namespace {
+
+Button* GameTile(GameObject* parent, const std::string& name, const std::string& art, const std::string& title,
+                 const std::string& subtitle, float x, std::function<void()> onClick) {
+    auto* tile = ui::Box(parent, name, ui::kCenter, {x, -10}, {520, 600});
+    auto* img = tile->AddComponent<Image>();
+    img->SetSprite(art);
+    auto* b = tile->AddComponent<Button>();
+    b->targetGraphic = img;
+    b->onClick.Add(std::move(onClick));
+    ui::Label(tile, "Title", title, ui::kBottom, {0, 92}, {480, 84}, 72, ui::kGoldLight)->effect = Text::Effect::Shadow;
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 46}, {480, 44}, 30, ui::kTextSecondary,
+              TextAnchor::MiddleCenter, "text");
+    return b;
+}
+
+// A settings row: a label and the toggle whose picture shows the state.
+Image* ToggleRow(GameObject* frame, const std::string& label, const std::string& buttonName, float y,
+                 std::function<void()> onClick) {
+    ui::Label(frame, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText, TextAnchor::MiddleLeft);
+    auto* b = ui::IconButton(frame, buttonName, "", ui::kCenter, {200, y}, std::move(onClick), 128);
+    auto* icon = b->gameObject->Find("Icon")->GetComponent<Image>();
+    return icon;
+}
+
+}  // namespace
+
+void BuildHomeScene() {
+    CreateServices();
+    CreateSceneServices();
+
+    auto* root = ui::Canvas("HomeCanvas");
+    ui::FillPicture(root, "Background", "bg_home");
+
+    // Top bar: logo, balance, settings and leaderboard.
+    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {330, 96})->preserveAspect = true;
+    auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
+    root->AddComponent<BalanceLabel>()->label = coins;
+
+    auto* transitionRoot = ui::Canvas("Transition", 1000);
+    auto* level = transitionRoot->AddComponent<LevelManager>();
+
+    // The chooser of the two slot machines.
+    auto* chooser = ui::Fill(root, "SlotChooser");
+    ui::Blocker(chooser, "Blocker");
+    auto* frame = ui::PopupFrame(chooser, "ChooserFrame", "CHOOSE A MACHINE", {1240, 720});
+    auto machine = [&](const std::string& name, const std::string& art, const std::string& title, float x,
+                       std::function<void()> fn) {
+        auto* obj = ui::Box(frame, name, ui::kCenter, {x, -40}, {460, 460});
+        auto* img = obj->AddComponent<Image>();
+        img->SetSprite(art);
+        auto* b = obj->AddComponent<Button>();
+        b->targetGraphic = img;
+        b->onClick.Add(std::move(fn));
+        ui::Label(obj, "Title", title, ui::kBottom, {0, 24}, {420, 72}, 56, ui::kGoldLight)->effect =
+            Text::Effect::Shadow;
+    };
+    machine("BtnSlot1", "tile_slots", "LUCKY SEVENS", -260, [level] { level->Slot_scene1(); });
+    machine("BtnSlot2", "tile_slots", "GOLDEN PHARAOH", 260, [level] { level->Slot_scene2(); });
+    ui::IconButton(frame, "BtnCloseChooser", "icon_close", ui::kTopRight, {-24, -24},
+                   [chooser] { chooser->SetActive(false); });
+    chooser->SetActive(false);
+    level->newpopup = chooser;
+
+    // Game entries.
+    auto* tiles = ui::Fill(root, "Games");
+    GameTile(tiles, "BtnVideoPoker", "tile_poker", "VIDEO POKER", "Jacks or Better", -600,
+             [level] { level->VideoPokerScene(); });
+    GameTile(tiles, "BtnBlackjack", "tile_blackjack", "BLACKJACK", "Beat the dealer", 0,
+             [level] { level->BlackJackScene(); });
+    GameTile(tiles, "BtnSlots", "tile_slots", "SLOTS", "Two machines", 600, [level] { level->SlotMachineScene(); });
+    chooser->SetAsLastSibling();
+
+    // Settings panel with the two audio toggles. It rests above the screen, active, so the stored audio
+    // choices are applied as soon as the home screen starts.
+    auto* settingsLayer = ui::Fill(root, "SettingsLayer");
+    auto* blocker = ui::Blocker(settingsLayer, "SettingsBlocker")->gameObject;
+    auto* settings = ui::PopupFrame(settingsLayer, "Setting", "SETTINGS", {900, 640});
+    auto* toggles = settings->AddComponent<SoundMusicButtonControll>();
+    toggles->Music = ToggleRow(settings, "MUSIC", "BtnMusic", 60, [toggles] { toggles->BMusic(); });
+    toggles->Sound = ToggleRow(settings, "SOUND", "BtnSound", -110, [toggles] { toggles->BSound(); });
+    auto* flight = settingsLayer->AddComponent<PopupFlight>();
+    flight->popup = settings;
+    flight->overlay = blocker;
+    flight->restPosition = {960, 1080 + 400, 0};
+    flight->openPosition = {960, 540, 0};
+    ui::IconButton(settings, "BtnCloseSettings", "icon_close", ui::kTopRight, {-24, -24}, [flight] { flight->Toggle(); });
+    ui::IconButton(bar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, [flight] { flight->Toggle(); });
+    ui::IconButton(bar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0}, [] {
+        if (LeaderboardController::instance) LeaderboardController::instance->ShowLeaderBoard_Android();
+    });
+
+    BuildSceneTransition(transitionRoot, level);
+}
+
+}  // namespace q

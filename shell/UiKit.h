@@ -1,0 +1,69 @@
+#pragma once
+// Builders for the game's widgets in the house style: scene builders lay out screens with these so every
+// scene shares one look (sprites, fonts, sizes, colours).
+#include <functional>
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/ui/UITypes.h"
+
+namespace q {
+
+class Button;
+class Image;
+class Text;
+
+namespace ui {
+
+// Palette
+inline const Color kGold = Color::Hex("#F5C542");
+inline const Color kGoldDeep = Color::Hex("#D4A017");
+inline const Color kGoldLight = Color::Hex("#FFE58A");
+inline const Color kRuby = Color::Hex("#C8102E");
+inline const Color kWinGreen = Color::Hex("#38D16A");
+inline const Color kText = Color::Hex("#FFFFFF");
+inline const Color kTextSecondary = Color::Hex("#B8C4D9");
+inline const Color kDarkText = Color::Hex("#2A1A00");
+inline const Color kNight = Color::Hex("#0B1530");
+
+// Anchors, as (x, y) fractions of the parent rectangle.
+inline constexpr Vector2 kCenter{0.5f, 0.5f};
+inline constexpr Vector2 kTop{0.5f, 1};
+inline constexpr Vector2 kBottom{0.5f, 0};
+inline constexpr Vector2 kLeft{0, 0.5f};
+inline constexpr Vector2 kRight{1, 0.5f};
+inline constexpr Vector2 kTopLeft{0, 1};
+inline constexpr Vector2 kTopRight{1, 1};
+inline constexpr Vector2 kBottomLeft{0, 0};
+inline constexpr Vector2 kBottomRight{1, 0};
+
+enum class ButtonStyle { Gold, Navy, Green, Red };
+
+// A UI root drawn in `sortingOrder` among the roots.
+GameObject* Canvas(const std::string& name, int sortingOrder = 0);
+// A rectangle at `pos` from `anchor` (the pivot is the anchor point too), of `size`.
+GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
+// A rectangle that fills its parent.
+GameObject* Fill(GameObject* parent, const std::string& name);
+Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
+               Vector2 size, bool sliced = false);
+Image* FillPicture(GameObject* parent, const std::string& name, const std::string& sprite, Color color = Color::White());
+Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 pos,
+            Vector2 size, int fontSize, Color color = kText, TextAnchor align = TextAnchor::MiddleCenter,
+            const std::string& font = "display");
+// A wide button with a label; its label's object is named "Label".
+Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
+                   Vector2 pos, Vector2 size, ButtonStyle style, std::function<void()> onClick);
+// A round 112 px icon button.
+Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
+                   std::function<void()> onClick, float size = 112);
+// A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
+GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
+// The black-at-60 % blocker behind popups; it swallows pointer input.
+Image* Blocker(GameObject* parent, const std::string& name);
+// The balance plate with the coin icon; the number is a Text named `textName`.
+Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::string& textName = "TxtCoins");
+
+}  // namespace ui
+}  // namespace q
