@@ -10,6 +10,7 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/Http.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
@@ -109,7 +110,9 @@ int main(int argc, char** argv) {
     Random::Seed(opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
-    auto platform = opt.headless ? CreateHeadlessPlatform() : CreateWindowPlatform(opt.fullscreen);
+    std::unique_ptr<Platform> platform;
+    if (opt.headless) platform = CreateHeadlessPlatform();
+    else platform = CreateWindowPlatform(opt.fullscreen);
     if (!platform) {
         std::fprintf(stderr, "quintaro: no display could be opened (use --headless for runs without a window)\n");
         return 1;
@@ -118,6 +121,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
+    auto http = CreateHttpClient();
+    Http::SetClient(http.get());
     Assets::Init(platform.get(), assets);
     Assets::LoadCatalog();
 
@@ -159,6 +164,7 @@ int main(int argc, char** argv) {
     }
     World::Clear();
     Assets::Shutdown();
+    Http::SetClient(nullptr);
     Prefs::Close();
     return status;
 }
