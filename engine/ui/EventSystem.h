@@ -1,0 +1,42 @@
+#pragma once
+// Routes the frame's pointer events to the top-most raycast target under the pointer (reverse drawing
+// order), bubbling to the nearest object with a Button, Slider, InputField or PointerHandler. A click is a
+// press and a release on the same object; each pointer (mouse 0, fingers 1..) is tracked on its own.
+// Text and key events go to the focused input field.
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+#include "engine/Platform.h"
+
+namespace q {
+
+class InputField;
+
+class EventSystem {
+public:
+    static constexpr float kDragThreshold = 10;  // canvas pixels before a pointer handler starts dragging
+
+    static void Process(const std::vector<InputEvent>& events);
+
+    // Raycast targets under a canvas point, top-most first. Inactive objects, disabled graphics, graphics
+    // that are no raycast target, groups that do not block raycasts and masks that clip the point are left out.
+    static std::vector<GameObject*> RaycastAll(Vector2 canvasPos);
+    static GameObject* Raycast(Vector2 canvasPos);
+    // The object that takes the events of a hit target: itself or its nearest ancestor with a handler.
+    static GameObject* HandlerOf(GameObject* target);
+
+    // True while a button press animation runs or an input field is focused (its caret blinks).
+    static bool AnyAnimating();
+
+    static InputField* focused();
+    // Forgets pointers and focus (scene changes, tests).
+    static void Reset();
+
+private:
+    friend class InputField;
+    static void SetFocus(InputField* field);
+    static void ClearFocus(InputField* field);
+};
+
+}  // namespace q
