@@ -19,6 +19,8 @@
 #include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "platform/Platforms.h"
+#include "platform/common/CurlHttpClient.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
 #include "shell/Scenes.h"
@@ -122,6 +124,8 @@ int main(int argc, char** argv) {
     fs::create_directories(dataDir, ec);
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
     auto http = CreateHttpClient();
+    // An answer that arrives while the window sleeps wakes the frame loop.
+    if (auto* curl = dynamic_cast<CurlHttpClient*>(http.get())) curl->SetOnAnswer([] { SdlPlatform::WakeUp(); });
     Http::SetClient(http.get());
     Assets::Init(platform.get(), assets);
     Assets::LoadCatalog();

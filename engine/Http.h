@@ -22,6 +22,8 @@ public:
     virtual std::shared_ptr<HttpResponse> Get(const std::string& url, double timeoutSeconds) = 0;
     // Hands finished answers to their waiters (main thread).
     virtual void Poll() = 0;
+    // True when an answer is ready to be handed over (the frame loop must not sleep past it). A request still
+    // in flight does not count: the client wakes the loop when its answer arrives.
     virtual bool Busy() const = 0;
 };
 

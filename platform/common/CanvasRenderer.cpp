@@ -1,0 +1,198 @@
+#include "platform/common/CanvasRenderer.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/Log.h"
+
+namespace q {
+namespace {
+static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed to SDL as they are");
+}  // namespace
+
+CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer), fonts_(renderer) {}
+
+CanvasRenderer::~CanvasRenderer() {
+    for (auto& t : textures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+}
+
+SDL_Texture* CanvasRenderer::Create(SDL_Renderer* renderer, const std::string& path, int& w, int& h) {
+    SDL_Surface* surface = IMG_Load(path.c_str());
+    if (!surface) {
+        Debug::LogError("texture: cannot read " + path + ": " + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
+    w = surface->w;
+    h = surface->h;
+    SDL_FreeSurface(surface);
+    if (!tex) {
+        Debug::LogError("texture: cannot upload " + path + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    return tex;
+}
+
+TextureId CanvasRenderer::LoadTexture(const std::string& path) {
+    auto it = byPath_.find(path);
+    if (it != byPath_.end()) {
+        ++textures_[static_cast<size_t>(it->second)].refs;
+        return it->second;
+    }
+    Texture t;
+    t.path = path;
+    t.texture = Create(renderer_, path, t.w, t.h);
+    if (!t.texture) return kNoTexture;
+    t.refs = 1;
+    textures_.push_back(std::move(t));
+    auto id = static_cast<TextureId>(textures_.size() - 1);
+    byPath_.emplace(path, id);
+    return id;
+}
+
+SDL_Texture* CanvasRenderer::Lookup(TextureId tex) const {
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return nullptr;
+    return textures_[static_cast<size_t>(tex)].texture;
+}
+
+void CanvasRenderer::TextureSize(TextureId tex, int& w, int& h) const {
+    w = h = 0;
+    if (!Lookup(tex)) return;
+    w = textures_[static_cast<size_t>(tex)].w;
+    h = textures_[static_cast<size_t>(tex)].h;
+}
+
+void CanvasRenderer::UnloadTexture(TextureId tex) {
+    if (!Lookup(tex)) return;
+    Texture& t = textures_[static_cast<size_t>(tex)];
+    if (--t.refs > 0) return;
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+    byPath_.erase(t.path);  // the id is not reused: a stale id draws nothing instead of another picture
+}
+
+void CanvasRenderer::ReloadTextures() {
+    for (auto& t : textures_) {
+        if (!t.texture) continue;
+        SDL_DestroyTexture(t.texture);
+        t.texture = Create(renderer_, t.path, t.w, t.h);
+    }
+    fonts_.DropAtlases();
+}
+
+void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
+    SDL_Rect r{};
+    if (cmd.clip) {
+        auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
+        int x0 = px(cmd.clipRect.xMin()), x1 = px(cmd.clipRect.xMax());
+        int y0 = px(kCanvasHeight - cmd.clipRect.yMax()), y1 = px(kCanvasHeight - cmd.clipRect.yMin());
+        r = {x0, y0, x1 - x0, y1 - y0};
+    }
+    if (cmd.clip == clipOn_ && (!cmd.clip || SDL_RectEquals(&r, &clip_))) return;
+    FlushText();  // queued glyphs belong to the old clip
+    SDL_RenderSetClipRect(renderer_, cmd.clip ? &r : nullptr);
+    clip_ = r;
+    clipOn_ = cmd.clip;
+}
+
+void CanvasRenderer::Draw(const DrawList& list, float scale) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    Color32 cc = Color32::From(list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
+    size_t n = list.vertices.size();
+    xy_.resize(2 * n);
+    uv_.resize(2 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& v = list.vertices[i];
+        xy_[2 * i] = v.pos.x * scale;
+        xy_[2 * i + 1] = (kCanvasHeight - v.pos.y) * scale;
+        // SDL refuses the whole call for a coordinate outside 0..1, even by a rounding error.
+        uv_[2 * i] = std::clamp(v.uv.x, 0.f, 1.f);
+        uv_[2 * i + 1] = std::clamp(v.uv.y, 0.f, 1.f);
+    }
+
+    for (const DrawCmd& cmd : list.cmds) {
+        if (cmd.clip && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;  // clipped away
+        SetClip(cmd, scale);
+        if (cmd.kind == DrawCmd::Kind::Triangles) {
+            FlushText();
+            DrawTriangles(list, cmd);
+        } else {
+            DrawText(cmd, scale);
+        }
+    }
+    FlushText();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+}
+
+void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
+    if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size()) return;
+    SDL_Texture* tex = nullptr;
+    if (cmd.texture != kNoTexture) {
+        tex = Lookup(cmd.texture);
+        if (!tex) return;  // unloaded or never loaded: nothing rather than a white box
+    }
+    // Hand SDL only the vertex range this command uses, so it does not walk the whole frame each call.
+    const uint32_t* first = list.indices.data() + cmd.firstIndex;
+    uint32_t lo = UINT32_MAX, hi = 0;
+    for (uint32_t i = 0; i < cmd.indexCount; ++i) {
+        lo = std::min(lo, first[i]);
+        hi = std::max(hi, first[i]);
+    }
+    if (hi >= list.vertices.size()) return;
+    idx_.resize(cmd.indexCount);
+    for (uint32_t i = 0; i < cmd.indexCount; ++i) idx_[i] = static_cast<int>(first[i] - lo);
+    auto* colors = reinterpret_cast<const SDL_Color*>(&list.vertices[lo].color);
+    SDL_RenderGeometryRaw(renderer_, tex, xy_.data() + 2 * lo, 2 * sizeof(float), colors, sizeof(Vertex),
+                          tex ? uv_.data() + 2 * lo : nullptr, 2 * sizeof(float), static_cast<int>(hi - lo + 1),
+                          idx_.data(), static_cast<int>(cmd.indexCount), sizeof(int));
+}
+
+void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
+    if (cmd.text.empty() || cmd.color.a == 0) return;
+    // Glyphs are rasterised at the target's scale (crisp in a large window), not at the run's own scale: a
+    // zooming label would otherwise make a new atlas every frame.
+    fonts_.Layout(cmd.font, cmd.pixelSize, scale, cmd.text, glyphs_);
+    SDL_Color color{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+    const Affine2& m = cmd.transform;
+    auto corner = [&](float x, float y, float u, float v) {
+        Vector2 p = m.Apply({x, y});
+        textVerts_.push_back({{p.x * scale, (kCanvasHeight - p.y) * scale}, color, {u, v}});
+    };
+    for (const PlacedGlyph& g : glyphs_) {
+        if (g.page != textPage_) {
+            FlushText();
+            textPage_ = g.page;
+        }
+        int base = static_cast<int>(textVerts_.size());
+        corner(g.x0, g.y0, g.u0, g.v1);
+        corner(g.x0, g.y1, g.u0, g.v0);
+        corner(g.x1, g.y1, g.u1, g.v0);
+        corner(g.x1, g.y0, g.u1, g.v1);
+        for (int k : {0, 1, 2, 0, 2, 3}) textIdx_.push_back(base + k);
+    }
+}
+
+void CanvasRenderer::FlushText() {
+    if (!textIdx_.empty() && textPage_)
+        SDL_RenderGeometry(renderer_, textPage_, textVerts_.data(), static_cast<int>(textVerts_.size()),
+                           textIdx_.data(), static_cast<int>(textIdx_.size()));
+    textVerts_.clear();
+    textIdx_.clear();
+    textPage_ = nullptr;
+}
+
+}  // namespace q

@@ -1,0 +1,108 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "engine/Log.h"
+#include "platform/Platforms.h"
+#include "platform/common/CanvasRenderer.h"
+#include "platform/common/ImageFile.h"
+
+namespace q {
+
+HeadlessPlatform::HeadlessPlatform() {
+    // A software renderer on a plain surface: no video driver needed, same drawing code as the window.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!sdlRenderer_) Debug::LogError(std::string("headless: no software renderer: ") + SDL_GetError());
+    renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
+}
+
+HeadlessPlatform::~HeadlessPlatform() {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+
+void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
+    for (auto& e : injected_) out.push_back(std::move(e));
+    injected_.clear();
+}
+
+TextureId HeadlessPlatform::LoadTexture(const std::string& path) {
+    return sdlRenderer_ ? renderer_->LoadTexture(path) : kNoTexture;
+}
+void HeadlessPlatform::TextureSize(TextureId tex, int& w, int& h) { renderer_->TextureSize(tex, w, h); }
+void HeadlessPlatform::UnloadTexture(TextureId tex) { renderer_->UnloadTexture(tex); }
+FontId HeadlessPlatform::LoadFont(const std::string& path) { return renderer_->fonts().Load(path); }
+float HeadlessPlatform::TextWidth(FontId font, int pixelSize, std::string_view utf8) {
+    return renderer_->fonts().TextWidth(font, pixelSize, utf8);
+}
+FontMetrics HeadlessPlatform::Metrics(FontId font, int pixelSize) {
+    return renderer_->fonts().Metrics(font, pixelSize);
+}
+
+void HeadlessPlatform::Render(const DrawList& list) {
+    // Only kept: most headless frames are never looked at, so rasterising waits for a capture.
+    last_.vertices = list.vertices;
+    last_.indices = list.indices;
+    last_.cmds = list.cmds;
+    last_.clearColor = list.clearColor;
+    haveFrame_ = true;
+    ++framesRendered_;
+}
+
+bool HeadlessPlatform::Capture(CapturedImage& out) {
+    if (!sdlRenderer_ || !haveFrame_) return false;
+    renderer_->Draw(last_, 1.f);
+    out.width = kCanvasWidth;
+    out.height = kCanvasHeight;
+    out.rgb.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), kCanvasWidth * 3) != 0) {
+        Debug::LogError(std::string("headless: capture failed: ") + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool HeadlessPlatform::SavePNG(const CapturedImage& image, const std::string& path) { return WriteRgbPNG(image, path); }
+
+ClipId HeadlessPlatform::LoadClip(const std::string& path, bool music) {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].path == path && clips_[i].music == music) return static_cast<ClipId>(i);
+    // Nothing is decoded, but a missing file fails here as it would in the window.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        Debug::LogError("audio: cannot read " + path);
+        return -1;
+    }
+    clips_.push_back({path, music});
+    return static_cast<ClipId>(clips_.size() - 1);
+}
+
+const HeadlessPlatform::Clip* HeadlessPlatform::FindClip(ClipId clip) const {
+    if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return nullptr;
+    return &clips_[static_cast<size_t>(clip)];
+}
+
+void HeadlessPlatform::PlayOneShot(ClipId clip, float volume) {
+    if (const Clip* c = FindClip(clip)) sounds_.push_back({c->path, false, volume});
+}
+
+void HeadlessPlatform::PlayMusic(ClipId clip, bool, float volume) {
+    const Clip* c = FindClip(clip);
+    if (!c) return;
+    sounds_.push_back({c->path, true, volume});
+    musicPlaying_ = true;
+    musicVolume_ = volume;
+}
+
+void HeadlessPlatform::OpenURL(const std::string& url) {
+    urls_.push_back(url);
+    Debug::Log("open URL: " + url);
+}
+
+}  // namespace q

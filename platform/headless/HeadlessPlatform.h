@@ -1,0 +1,95 @@
+#pragma once
+// The platform without a window, for tests, scripted runs and benchmarks: a clock that moves only when told,
+// events that the caller injects, real textures and fonts (sizes and text metrics as in the window), sound
+// and URL calls recorded instead of played, and screenshots rasterised in software by the window's renderer.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace q {
+
+class CanvasRenderer;
+
+struct SoundCall {
+    std::string path;
+    bool music = false;
+    float volume = 1;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    bool Headless() const override { return true; }
+    double Seconds() override { return clock_; }
+    void Advance(double seconds) override { clock_ += seconds; }
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void WaitForEvent(double) override {}
+    void StartTextInput() override { textInput_ = true; }
+    void StopTextInput() override { textInput_ = false; }
+    // Queues an event for the next PollEvents, as if the player had made it.
+    void InjectEvent(InputEvent e) { injected_.push_back(std::move(e)); }
+    bool TextInputActive() const { return textInput_; }
+
+    TextureId LoadTexture(const std::string& path) override;
+    void TextureSize(TextureId tex, int& w, int& h) override;
+    void UnloadTexture(TextureId tex) override;
+    FontId LoadFont(const std::string& path) override;
+    float TextWidth(FontId font, int pixelSize, std::string_view utf8) override;
+    FontMetrics Metrics(FontId font, int pixelSize) override;
+    void Render(const DrawList& list) override;
+    bool Capture(CapturedImage& out) override;
+    void Present() override {}
+    bool SavePNG(const CapturedImage& image, const std::string& path) override;
+    void SetFullscreen(bool on) override { fullscreen_ = on; }
+    bool Fullscreen() const override { return fullscreen_; }
+
+    ClipId LoadClip(const std::string& path, bool music) override;
+    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayMusic(ClipId clip, bool loop, float volume) override;
+    void SetMusicVolume(float volume) override { musicVolume_ = volume; }
+    void StopMusic() override { musicPlaying_ = false; }
+
+    void OpenURL(const std::string& url) override;
+
+    // What was asked of the audio and the system, in order.
+    const std::vector<SoundCall>& Recorded() const { return sounds_; }
+    void ClearRecorded() { sounds_.clear(); }
+    bool MusicPlaying() const { return musicPlaying_; }
+    float MusicVolume() const { return musicVolume_; }
+    const std::vector<std::string>& OpenedURLs() const { return urls_; }
+    // Number of frames handed to Render (benchmarks and tests).
+    long FramesRendered() const { return framesRendered_; }
+
+private:
+    struct Clip {
+        std::string path;
+        bool music = false;
+    };
+    const Clip* FindClip(ClipId clip) const;
+
+    double clock_ = 0;
+    std::vector<InputEvent> injected_;
+    bool textInput_ = false;
+    bool fullscreen_ = false;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<CanvasRenderer> renderer_;
+    DrawList last_;
+    bool haveFrame_ = false;
+    long framesRendered_ = 0;
+    std::vector<Clip> clips_;
+    std::vector<SoundCall> sounds_;
+    bool musicPlaying_ = false;
+    float musicVolume_ = 1;
+    std::vector<std::string> urls_;
+};
+
+}  // namespace q

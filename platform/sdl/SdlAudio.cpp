@@ -1,0 +1,118 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/Log.h"
+
+namespace q {
+namespace {
+constexpr int kChannels = 32;
+
+int MixVolume(float v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+SdlAudio::SdlAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Debug::LogWarning(std::string("audio: no audio system (") + SDL_GetError() + "); running silently");
+        return;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        Debug::LogWarning(std::string("audio: no audio device (") + Mix_GetError() + "); running silently");
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kChannels);
+    open_ = true;
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltMusic();
+        Mix_HaltChannel(-1);
+    }
+    for (auto& c : clips_) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);
+        if (c.stream) Mix_FreeMusic(c.stream);
+    }
+    if (open_) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+ClipId SdlAudio::Load(const std::string& path, bool music) {
+    for (size_t i = 0; i < clips_.size(); ++i)
+        if (clips_[i].path == path && clips_[i].music == music) return static_cast<ClipId>(i);
+    Clip c;
+    c.path = path;
+    c.music = music;
+    if (open_) {
+        if (music)
+            c.stream = Mix_LoadMUS(path.c_str());
+        else
+            c.chunk = Mix_LoadWAV(path.c_str());
+        if (!c.stream && !c.chunk) {
+            Debug::LogError("audio: cannot read " + path + ": " + Mix_GetError());
+            return -1;
+        }
+    } else {
+        // Silent: the clip is only checked for existence, so a broken asset still shows up in the log.
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Debug::LogError("audio: cannot read " + path);
+            return -1;
+        }
+    }
+    clips_.push_back(c);
+    return static_cast<ClipId>(clips_.size() - 1);
+}
+
+const SdlAudio::Clip* SdlAudio::Find(ClipId clip) const {
+    if (clip < 0 || static_cast<size_t>(clip) >= clips_.size()) return nullptr;
+    return &clips_[static_cast<size_t>(clip)];
+}
+
+void SdlAudio::PlayOneShot(ClipId clip, float volume) {
+    const Clip* c = Find(clip);
+    if (!open_ || !c || !c->chunk) return;
+    // Pick the channel first so its volume is set before the mixer thread hears a sample.
+    int channel = -1;
+    for (int i = 0; i < kChannels && channel < 0; ++i)
+        if (!Mix_Playing(i)) channel = i;
+    if (channel < 0) {  // all busy: the oldest one-shot gives way
+        channel = Mix_GroupOldest(-1);
+        if (channel < 0) return;
+        Mix_HaltChannel(channel);
+    }
+    Mix_Volume(channel, MixVolume(volume));
+    Mix_PlayChannel(channel, c->chunk, 0);
+}
+
+void SdlAudio::PlayMusic(ClipId clip, bool loop, float volume) {
+    const Clip* c = Find(clip);
+    if (!open_ || !c || !c->stream) return;
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(c->stream, loop ? -1 : 1) != 0) Debug::LogError("audio: cannot play " + c->path);
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+    // Volume 0 keeps the stream running, so unmuting picks the track up where it has got to.
+    if (open_) Mix_VolumeMusic(MixVolume(volume));
+}
+
+void SdlAudio::StopMusic() {
+    if (open_) Mix_HaltMusic();
+}
+
+}  // namespace q

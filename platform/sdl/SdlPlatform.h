@@ -1,0 +1,87 @@
+#pragma once
+// The desktop window: SDL2 video, input, SDL_mixer audio. Each frame is drawn into an offscreen canvas (the
+// reference 1920 x 1080, or the letter-box size when the window is larger so text and art stay sharp) and
+// copied letter-boxed to 16:9 into the window.
+#include <SDL2/SDL.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Platform.h"
+#include "platform/Platforms.h"
+
+namespace q {
+
+class CanvasRenderer;
+class SdlAudio;
+
+class SdlPlatform : public Platform {
+public:
+    SdlPlatform() = default;
+    ~SdlPlatform() override;
+    // False (logged) when there is no display or no renderer.
+    bool Open(const SdlOptions& options);
+
+    bool Headless() const override { return false; }
+    double Seconds() override;
+
+    void PollEvents(std::vector<InputEvent>& out) override;
+    void WaitForEvent(double timeoutSeconds) override;
+    void StartTextInput() override { SDL_StartTextInput(); }
+    void StopTextInput() override { SDL_StopTextInput(); }
+
+    TextureId LoadTexture(const std::string& path) override;
+    void TextureSize(TextureId tex, int& w, int& h) override;
+    void UnloadTexture(TextureId tex) override;
+    FontId LoadFont(const std::string& path) override;
+    float TextWidth(FontId font, int pixelSize, std::string_view utf8) override;
+    FontMetrics Metrics(FontId font, int pixelSize) override;
+    void Render(const DrawList& list) override;
+    bool Capture(CapturedImage& out) override;
+    void Present() override;
+    bool SavePNG(const CapturedImage& image, const std::string& path) override;
+    void SetFullscreen(bool on) override;
+    bool Fullscreen() const override;
+
+    ClipId LoadClip(const std::string& path, bool music) override;
+    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayMusic(ClipId clip, bool loop, float volume) override;
+    void SetMusicVolume(float volume) override;
+    void StopMusic() override;
+
+    void OpenURL(const std::string& url) override;
+
+    // Ends a WaitForEvent early; safe from any thread (an HTTP answer arriving on the worker).
+    static void WakeUp();
+    SDL_Window* Window() const { return window_; }
+    // The letter-box rectangle in window output pixels (where the canvas is shown).
+    SDL_Rect Viewport() const { return viewport_; }
+
+private:
+    void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
+    bool PointerEvent(InputEvent::Type type, int pointerId, float outX, float outY, std::vector<InputEvent>& out);
+    int FingerPointer(SDL_FingerID finger, bool press, bool release);
+    // Window size or output changed: new letter box, maybe a new canvas size; shows the last frame again.
+    void Relayout();
+    bool EnsureCanvas();
+    void DrawCanvas();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<CanvasRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    SDL_Texture* canvas_ = nullptr;     // the frame, at canvasScale_ times the reference size
+    SDL_Texture* reference_ = nullptr;  // 1920 x 1080 copy for captures when the canvas is larger
+    float canvasScale_ = 1;
+    int canvasW_ = 0, canvasH_ = 0;
+    SDL_Rect viewport_{0, 0, 0, 0};
+    DrawList last_;  // redrawn after a resize without asking the game
+    bool haveFrame_ = false;
+    std::vector<SDL_Event> held_;        // taken by WaitForEvent, handed out by the next PollEvents
+    std::vector<SDL_FingerID> fingers_;  // index + 1 is the pointer id
+    Uint64 start_ = 0;
+    bool videoInit_ = false;
+};
+
+}  // namespace q
