@@ -29,12 +29,14 @@ public:
     void TrackRewardVideo();
     void TrackFreeCoin(int amount);
 
-    bool inGame() const { return _inGame; }
-    bool inMenu() const { return _inMenu; }
+    static bool inGame() { return _inGame; }
+    static bool inMenu() { return _inMenu; }
 
 private:
-    bool _inGame = false;
-    bool _inMenu = false;
+    // Process-wide: a game timer started from the home scene must still be ended by the facade of the home
+    // scene the player comes back to (each scene carries its own facade).
+    static inline bool _inGame = false;
+    static inline bool _inMenu = false;
 };
 
 // The hook the analytics service calls to subscribe to ad-impression reports; the game has no such source.

@@ -19,8 +19,8 @@ void WireEngine(Engine& engine, const std::string& dataDir) {
     engine.SetDrawListBuilder(SceneRenderer::Build);
     engine.AddSystem({"services", [](float, float) { SdkQueue::Tick(); }, [] { return SdkQueue::Busy(); }});
     engine.AddSystem({"tweens", [](float dt, float udt) { Tweens::Update(dt, udt); },
-                      [] { return Tweens::ActiveCount() > 0; }});
-    engine.AddSystem({"animators", nullptr, [] { return Animators::AnyPlaying(); }});
+                      [] { return Tweens::Busy(); }});
+    engine.AddSystem({"animators", Animators::Update, Animators::AnyPlaying});
     engine.AddSystem({"particles", [](float dt, float) { ParticleSystem::TickAll(dt); },
                       [] { return ParticleSystem::AnyAlive(); }});
     engine.AddSystem({"ui", nullptr, [] { return EventSystem::AnyAnimating(); }});

@@ -36,8 +36,7 @@ Image* ToggleRow(GameObject* frame, const std::string& label, const std::string&
                  std::function<void()> onClick) {
     ui::Label(frame, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText, TextAnchor::MiddleLeft);
     auto* b = ui::IconButton(frame, buttonName, "", ui::kCenter, {200, y}, std::move(onClick), 128);
-    auto* icon = b->gameObject->Find("Icon")->GetComponent<Image>();
-    return icon;
+    return b->gameObject->GetComponent<Image>();
 }
 
 }  // namespace

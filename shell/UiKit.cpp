@@ -93,12 +93,11 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
                    std::function<void()> onClick, float size) {
     auto* obj = Box(parent, name, anchor, pos, {size, size});
     auto* img = obj->AddComponent<Image>();
-    img->SetSprite("icon_button");
+    img->SetSprite(icon);  // the icon sprites are whole round buttons
+    img->preserveAspect = true;
     auto* b = obj->AddComponent<Button>();
     b->targetGraphic = img;
     if (onClick) b->onClick.Add(std::move(onClick));
-    auto* glyph = Picture(obj, "Icon", icon, kCenter, {0, 0}, {size * 0.56f, size * 0.56f});
-    glyph->preserveAspect = true;
     return b;
 }
 

@@ -55,7 +55,7 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 // A wide button with a label; its label's object is named "Label".
 Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
                    Vector2 pos, Vector2 size, ButtonStyle style, std::function<void()> onClick);
-// A round 112 px icon button.
+// A round icon button (112 px by default); `icon` is one of the round icon sprites.
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
                    std::function<void()> onClick, float size = 112);
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).

@@ -145,8 +145,12 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
         tex = Lookup(cmd.texture);
         if (!tex) return;  // unloaded or never loaded: nothing rather than a white box
     }
-    // Hand SDL only the vertex range this command uses, so it does not walk the whole frame each call.
     const uint32_t* first = list.indices.data() + cmd.firstIndex;
+    if (splitLarge_ && tex) {
+        DrawSplit(tex, list, first, cmd.indexCount);
+        return;
+    }
+    // Hand SDL only the vertex range this command uses, so it does not walk the whole frame each call.
     uint32_t lo = UINT32_MAX, hi = 0;
     for (uint32_t i = 0; i < cmd.indexCount; ++i) {
         lo = std::min(lo, first[i]);
@@ -159,6 +163,56 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
     SDL_RenderGeometryRaw(renderer_, tex, xy_.data() + 2 * lo, 2 * sizeof(float), colors, sizeof(Vertex),
                           tex ? uv_.data() + 2 * lo : nullptr, 2 * sizeof(float), static_cast<int>(hi - lo + 1),
                           idx_.data(), static_cast<int>(cmd.indexCount), sizeof(int));
+}
+
+namespace {
+// Edges longer than this (target pixels) are halved before the software rasteriser sees them.
+constexpr float kMaxSoftwareEdge = 256;
+}  // namespace
+
+void CanvasRenderer::DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count) {
+    splitXy_.clear();
+    splitUv_.clear();
+    splitColors_.clear();
+    splitIdx_.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t v = first[i];
+        if (v >= list.vertices.size()) return;
+        splitXy_.insert(splitXy_.end(), {xy_[2 * v], xy_[2 * v + 1]});
+        splitUv_.insert(splitUv_.end(), {uv_[2 * v], uv_[2 * v + 1]});
+        const Color32& c = list.vertices[v].color;
+        splitColors_.push_back({c.r, c.g, c.b, c.a});
+    }
+    for (uint32_t t = 0; t + 2 < count; t += 3)
+        SplitTriangle(static_cast<int>(t), static_cast<int>(t + 1), static_cast<int>(t + 2), 0);
+    SDL_RenderGeometryRaw(renderer_, tex, splitXy_.data(), 2 * sizeof(float), splitColors_.data(), sizeof(SDL_Color),
+                          splitUv_.data(), 2 * sizeof(float), static_cast<int>(splitColors_.size()),
+                          splitIdx_.data(), static_cast<int>(splitIdx_.size()), sizeof(int));
+}
+
+void CanvasRenderer::SplitTriangle(int a, int b, int c, int depth) {
+    auto len = [this](int p, int q) {
+        float dx = splitXy_[2 * p] - splitXy_[2 * q], dy = splitXy_[2 * p + 1] - splitXy_[2 * q + 1];
+        return dx * dx + dy * dy;
+    };
+    float ab = len(a, b), bc = len(b, c), ca = len(c, a);
+    float longest = std::max({ab, bc, ca});
+    if (longest <= kMaxSoftwareEdge * kMaxSoftwareEdge || depth >= 12) {
+        splitIdx_.insert(splitIdx_.end(), {a, b, c});
+        return;
+    }
+    // Halve the longest edge; the new vertex takes the mean of position, texture coordinate and colour.
+    int p = ab == longest ? a : bc == longest ? b : c;
+    int q = ab == longest ? b : bc == longest ? c : a;
+    int r = ab == longest ? c : bc == longest ? a : b;
+    int m = static_cast<int>(splitColors_.size());
+    splitXy_.insert(splitXy_.end(), {(splitXy_[2 * p] + splitXy_[2 * q]) / 2, (splitXy_[2 * p + 1] + splitXy_[2 * q + 1]) / 2});
+    splitUv_.insert(splitUv_.end(), {(splitUv_[2 * p] + splitUv_[2 * q]) / 2, (splitUv_[2 * p + 1] + splitUv_[2 * q + 1]) / 2});
+    const SDL_Color cp = splitColors_[static_cast<size_t>(p)], cq = splitColors_[static_cast<size_t>(q)];
+    splitColors_.push_back({static_cast<Uint8>((cp.r + cq.r) / 2), static_cast<Uint8>((cp.g + cq.g) / 2),
+                            static_cast<Uint8>((cp.b + cq.b) / 2), static_cast<Uint8>((cp.a + cq.a) / 2)});
+    SplitTriangle(p, m, r, depth + 1);
+    SplitTriangle(m, q, r, depth + 1);
 }
 
 void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {

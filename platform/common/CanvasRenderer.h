@@ -33,6 +33,8 @@ public:
     void Draw(const DrawList& list, float scale);
     // The render device lost its textures: load them again from their files.
     void ReloadTextures();
+    // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
+    void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
 
 private:
     struct Texture {
@@ -56,6 +58,12 @@ private:
     // Per-frame scratch, kept to avoid allocating every frame.
     std::vector<float> xy_, uv_;
     std::vector<int> idx_;
+    bool splitLarge_ = false;
+    std::vector<float> splitXy_, splitUv_;
+    std::vector<SDL_Color> splitColors_;
+    std::vector<int> splitIdx_;
+    void SplitTriangle(int a, int b, int c, int depth);
+    void DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count);
     std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> textVerts_;
     std::vector<int> textIdx_;

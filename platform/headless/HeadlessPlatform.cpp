@@ -17,6 +17,7 @@ HeadlessPlatform::HeadlessPlatform() {
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) Debug::LogError(std::string("headless: no software renderer: ") + SDL_GetError());
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
+    renderer_->SetSplitLargeTriangles(true);
 }
 
 HeadlessPlatform::~HeadlessPlatform() {

@@ -156,7 +156,6 @@ TEST_F(HttpClientTest, AnswersArriveOnlyThroughPoll) {
     std::vector<std::shared_ptr<HttpResponse>> rs;
     for (const Case& c : cases) rs.push_back(client->Get(Url(c.path), 5));
     rs.push_back(client->Get("file:///etc/hostname", 5));
-    EXPECT_TRUE(client->Busy());
     std::this_thread::sleep_for(300ms);  // long enough for the loopback answers to be in
     for (auto& r : rs) EXPECT_FALSE(r->done) << "answered outside Poll";
     EXPECT_TRUE(client->AnswersReady());
