@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Platform> platform;
     if (opt.headless) platform = CreateHeadlessPlatform();
-    else platform = CreateWindowPlatform(opt.fullscreen);
+    else platform = CreateWindowPlatform(opt.fullscreen, Settings::Get("render.driver", "auto"));
     if (!platform) {
         std::fprintf(stderr, "quintaro: no display could be opened (use --headless for runs without a window)\n");
         return 1;

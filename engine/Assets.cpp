@@ -138,6 +138,16 @@ TextureId Assets::TextureOf(const Sprite* sprite) {
     return id;
 }
 
+ClipId Assets::Load(AudioClip* clip) {
+    if (!clip) return -1;
+    if (!clip->tried && S().platform) {
+        clip->tried = true;
+        clip->id = S().platform->LoadClip(clip->path, clip->music);
+        if (clip->id < 0) ReportOnce("sound not loaded: " + clip->path);
+    }
+    return clip->id;
+}
+
 FontId Assets::Font(const std::string& name) {
     auto it = S().fonts.find(name);
     if (it != S().fonts.end()) return it->second;
@@ -163,7 +173,6 @@ AudioClip* Assets::Clip(const std::string& name, bool music) {
     clip->name = name;
     clip->path = p.string();
     clip->music = music;
-    if (S().platform) clip->id = S().platform->LoadClip(clip->path, music);
     auto* raw = clip.get();
     S().clips[key] = std::move(clip);
     return raw;

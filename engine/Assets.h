@@ -24,7 +24,8 @@ struct AudioClip {
     std::string name;
     std::string path;
     bool music = false;
-    ClipId id = -1;
+    ClipId id = -1;       // loaded on first use
+    bool tried = false;   // a load was attempted
 };
 
 class Assets {
@@ -49,7 +50,9 @@ public:
     static FontId Font(const std::string& name);
 
     // audio/sfx/<name>.wav or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
+    // The sound itself is read on first play (Load), so effects a scene never plays cost no memory.
     static AudioClip* Clip(const std::string& name, bool music = false);
+    static ClipId Load(AudioClip* clip);
 };
 
 }  // namespace q

@@ -23,13 +23,14 @@ void AudioSource::SetMute(bool value) {
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
-    if (!oneShot || mute_ || oneShot->id < 0) return;
+    if (!oneShot || mute_ || Assets::Load(oneShot) < 0) return;
     if (auto* p = Assets::GetPlatform()) p->PlayOneShot(oneShot->id, volume * volumeScale);
 }
 
 void AudioSource::Play() {
     if (!clip) return;
     auto* p = Assets::GetPlatform();
+    Assets::Load(clip);
     playing_ = true;
     if (clip->music) {
         musicOwner_ = this;

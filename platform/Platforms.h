@@ -15,13 +15,15 @@ struct SdlOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    std::string renderer = "auto";  // "auto", "gpu" or "software"
 };
 
 // A window; nullptr (logged) when no display can be opened.
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options);
-inline std::unique_ptr<Platform> CreateWindowPlatform(bool fullscreen) {
+inline std::unique_ptr<Platform> CreateWindowPlatform(bool fullscreen, const std::string& renderer = "auto") {
     SdlOptions o;
     o.fullscreen = fullscreen;
+    o.renderer = renderer;
     return CreateSdlPlatform(o);
 }
 std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform();

@@ -170,7 +170,59 @@ namespace {
 constexpr float kMaxSoftwareEdge = 256;
 }  // namespace
 
+bool CanvasRenderer::BlitQuad(SDL_Texture* tex, const DrawList& list, const uint32_t* q) {
+    // Quads come as (a, b, c, a, c, d) with a b c d around the rectangle.
+    if (q[3] != q[0] || q[4] != q[2]) return false;
+    const uint32_t a = q[0], b = q[1], c = q[2], d = q[5];
+    const float* p = xy_.data();
+    const float* t = uv_.data();
+    auto same = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+    // Either a-b vertical and b-c horizontal, or the other way round.
+    bool vert = same(p[2 * a], p[2 * b]) && same(p[2 * c], p[2 * d]) && same(p[2 * a + 1], p[2 * d + 1]) &&
+                same(p[2 * b + 1], p[2 * c + 1]) && same(t[2 * a], t[2 * b]) && same(t[2 * c], t[2 * d]) &&
+                same(t[2 * a + 1], t[2 * d + 1]) && same(t[2 * b + 1], t[2 * c + 1]);
+    if (!vert) return false;
+    const Color32 &ca = list.vertices[a].color, &cb = list.vertices[b].color, &cc = list.vertices[c].color,
+                  &cd = list.vertices[d].color;
+    auto eq = [](const Color32& x, const Color32& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
+    if (!eq(ca, cb) || !eq(ca, cc) || !eq(ca, cd)) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    float x0 = p[2 * a], x1 = p[2 * c], y0 = p[2 * a + 1], y1 = p[2 * b + 1];
+    float u0 = t[2 * a], u1 = t[2 * c], v0 = t[2 * a + 1], v1 = t[2 * b + 1];
+    int flip = SDL_FLIP_NONE;
+    if ((x1 - x0) * (u1 - u0) < 0) flip |= SDL_FLIP_HORIZONTAL;
+    if ((y1 - y0) * (v1 - v0) < 0) flip |= SDL_FLIP_VERTICAL;
+    SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
+                 static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))), 0, 0};
+    src.w = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(tw))) - src.x;
+    src.h = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(th))) - src.y;
+    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+    SDL_SetTextureColorMod(tex, ca.r, ca.g, ca.b);
+    SDL_SetTextureAlphaMod(tex, ca.a);
+    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
 void CanvasRenderer::DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count) {
+    // Upright quads are blitted (much faster in software); whatever is left goes through split triangles.
+    uint32_t kept = 0;
+    idx_.clear();
+    for (uint32_t i = 0; i < count; i += 6) {
+        if (i + 6 <= count && first[i + 5] < list.vertices.size() && first[i] < list.vertices.size() &&
+            first[i + 1] < list.vertices.size() && first[i + 2] < list.vertices.size() &&
+            BlitQuad(tex, list, first + i))
+            continue;
+        for (uint32_t k = i; k < std::min(count, i + 6); ++k) idx_.push_back(static_cast<int>(first[k]));
+        kept += std::min(count, i + 6) - i;
+    }
+    if (kept == 0) return;
+    std::vector<uint32_t> rest(idx_.begin(), idx_.end());
+    first = rest.data();
+    count = kept;
     splitXy_.clear();
     splitUv_.clear();
     splitColors_.clear();

@@ -64,6 +64,9 @@ private:
     std::vector<int> splitIdx_;
     void SplitTriangle(int a, int b, int c, int depth);
     void DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count);
+    // Draws the quad made by indices first[0..5] as a blit when it is an upright rectangle with upright texture
+    // coordinates and one colour (most of the UI); false when it is not such a quad.
+    bool BlitQuad(SDL_Texture* tex, const DrawList& list, const uint32_t* q);
     std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> textVerts_;
     std::vector<int> textIdx_;

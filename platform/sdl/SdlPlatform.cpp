@@ -50,6 +50,21 @@ std::string DefaultDataDir() {
     return dir;
 }
 
+namespace {
+// "auto" draws with the GPU when the machine has one. Without a GPU device a GL driver is itself a software
+// rasteriser that costs some 80 MB before the first frame; SDL's own software renderer is far lighter.
+bool UseSoftwareRenderer(const std::string& choice) {
+    if (choice == "software") return true;
+    if (choice == "gpu") return false;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        (void)e;
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool SdlPlatform::Open(const SdlOptions& o) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -69,6 +84,11 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     }
     SDL_SetWindowMinimumSize(window_, 320, 180);
     Uint32 rflags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (UseSoftwareRenderer(o.renderer)) {
+        rflags = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+        // The window's own framebuffer, not one drawn through a GL context behind SDL's back.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
     if (!sdlRenderer_)
         sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -76,9 +96,10 @@ bool SdlPlatform::Open(const SdlOptions& o) {
         Debug::LogError(std::string("window: no renderer: ") + SDL_GetError());
         return false;
     }
-    SDL_RendererInfo info;
+    SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
+    renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
