@@ -10,6 +10,7 @@
 #include "services/LeaderboardController.h"
 #include "shell/BalanceLabel.h"
 #include "shell/LevelManager.h"
+#include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/Scenes.h"
 #include "shell/UiKit.h"
@@ -61,6 +62,7 @@ void BuildHomeScene() {
     auto* chooser = ui::Fill(root, "SlotChooser");
     ui::Blocker(chooser, "Blocker");
     auto* frame = ui::PopupFrame(chooser, "ChooserFrame", "CHOOSE A MACHINE", {1240, 720});
+    frame->AddComponent<PopIn>();
     auto machine = [&](const std::string& name, const std::string& art, const std::string& title, float x,
                        std::function<void()> fn) {
         auto* obj = ui::Box(frame, name, ui::kCenter, {x, -40}, {460, 460});
