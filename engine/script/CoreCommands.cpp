@@ -107,10 +107,7 @@ R Type(ScriptRunner& sr, const Line& l) {
     if (!obj) return R::Failed(why);
     auto* field = obj->GetComponent<InputField>();
     if (!field) return R::Failed("an input field on " + l.args[0] + ", got none");
-    std::string text = l.rest.size() > l.args[0].size() ? l.rest.substr(l.rest.find(l.args[0]) + l.args[0].size()) : "";
-    size_t a = text.find_first_not_of(' ');
-    text = a == std::string::npos ? "" : text.substr(a);
-    field->SetTextAndEndEdit(ScriptRunner::Unescape(text));
+    field->SetTextAndEndEdit(ScriptRunner::Unescape(l.tail));
     return R::Ok();
 }
 
@@ -138,10 +135,7 @@ R ExpectText(ScriptRunner& sr, const Line& l) {
     if (!obj) return R::Failed(why);
     auto* t = TextOn(obj);
     if (!t) return R::Failed("a text on " + l.args[0] + ", got none");
-    size_t at = l.rest.find(l.args[0]) + l.args[0].size();
-    std::string want = at < l.rest.size() ? l.rest.substr(at) : "";
-    size_t a = want.find_first_not_of(' ');
-    want = ScriptRunner::Unescape(a == std::string::npos ? "" : want.substr(a));
+    std::string want = ScriptRunner::Unescape(l.tail);
     if (t->text == want) return R::Ok();
     return R::Failed("text \"" + want + "\" on " + l.args[0] + ", got \"" + t->text + "\"");
 }
@@ -176,9 +170,7 @@ R ExpectImage(ScriptRunner& sr, const Line& l) {
 R ExpectPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-pref KEY VALUE");
     const std::string& key = l.args[0];
-    std::string want = l.rest.substr(l.rest.find(key) + key.size());
-    size_t a = want.find_first_not_of(' ');
-    want = a == std::string::npos ? "" : want.substr(a);
+    const std::string& want = l.tail;
     if (auto iv = Prefs::TryGetInt(key)) {
         if (std::to_string(*iv) == want) return R::Ok();
         return R::Failed("pref " + key + " = " + want + ", got " + std::to_string(*iv));
@@ -199,9 +191,7 @@ R ExpectNoPref(ScriptRunner&, const Line& l) {
 R SetPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("set-pref KEY VALUE");
     const std::string& key = l.args[0];
-    std::string value = l.rest.substr(l.rest.find(key) + key.size());
-    size_t a = value.find_first_not_of(' ');
-    value = a == std::string::npos ? "" : value.substr(a);
+    const std::string& value = l.tail;
     long long n = 0;
     if (ParseLong(value, n) && n >= INT32_MIN && n <= INT32_MAX) Prefs::SetInt(key, static_cast<int>(n));
     else Prefs::SetString(key, value);

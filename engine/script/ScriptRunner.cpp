@@ -43,6 +43,21 @@ std::vector<std::string> Tokenize(const std::string& s) {
     return out;
 }
 
+std::string Trim(const std::string& s);
+
+// "NAME some text" -> "some text"; a quoted NAME may hold spaces.
+std::string TailAfterFirstToken(const std::string& s) {
+    size_t i = 0;
+    if (!s.empty() && s[0] == '"') {
+        size_t end = s.find('"', 1);
+        i = end == std::string::npos ? s.size() : end + 1;
+    } else {
+        i = s.find_first_of(" \t");
+        if (i == std::string::npos) return {};
+    }
+    return Trim(s.substr(std::min(i, s.size())));
+}
+
 std::string Trim(const std::string& s) {
     size_t a = s.find_first_not_of(" \t\r");
     if (a == std::string::npos) return {};
@@ -85,6 +100,7 @@ bool ScriptRunner::Load(const std::string& path) {
         line.command = s.substr(0, sp);
         line.rest = sp == std::string::npos ? "" : Trim(s.substr(sp));
         line.args = Tokenize(line.rest);
+        line.tail = TailAfterFirstToken(line.rest);
         if (!HasCommand(line.command)) {
             error_ = path + ":" + std::to_string(number) + ": unknown command '" + line.command + "'";
             return false;
@@ -95,7 +111,7 @@ bool ScriptRunner::Load(const std::string& path) {
 }
 
 void ScriptRunner::Fail(const Line& line, const std::string& message) {
-    std::fprintf(stderr, "%s:%d: %s\n", path_.c_str(), line.number, message.c_str());
+    std::fprintf(stderr, "%s:%d: expected %s\n", path_.c_str(), line.number, message.c_str());
     std::fflush(stderr);
     finished_ = true;
     engine_.Quit(1);

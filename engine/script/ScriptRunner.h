@@ -18,11 +18,12 @@ public:
         std::string command;
         std::vector<std::string> args;  // tokens after the command ("double quotes" group words)
         std::string rest;               // the text after the command
+        std::string tail;               // the text after the first argument (NAME TEXT commands)
     };
     struct Result {
         enum class Kind { Next, Frames, Fail } kind = Kind::Next;
         int frames = 0;
-        std::string message;  // for Fail: "expected ..., got ..."
+        std::string message;  // for Fail: "..., got ..." (the runner puts "expected " before it)
         static Result Ok() { return {}; }
         static Result Wait(int frames) { return {Kind::Frames, frames, {}}; }
         static Result Failed(std::string m) { return {Kind::Fail, 0, std::move(m)}; }
