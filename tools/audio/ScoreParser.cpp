@@ -280,10 +280,10 @@ void ScoreParser::ParseVoice(const Statement &st) {
     score.voices.push_back(std::move(v));
 }
 
-double ScoreParser::ParseLength(const std::string &spec, int line) const {
+double ScoreParser::ParseLength(const std::string &lengthText, int line) const {
     // "/4" quarter, "/8." dotted eighth, "/12" eighth triplet, "/2+8" half tied to an eighth.
     double total = 0;
-    std::string rest = spec;
+    std::string rest = lengthText;
     std::istringstream parts(rest);
     std::string term;
     while (std::getline(parts, term, '+')) {
@@ -294,7 +294,7 @@ double ScoreParser::ParseLength(const std::string &spec, int line) const {
         }
         int n = 0;
         if (!ParseInt(term, n) || n <= 0 || n > 128)
-            Error(line, "bad note length '/" + spec + "'");
+            Error(line, "bad note length '/" + lengthText + "'");
         double beats = 4.0 / n;
         double add = beats;
         for (size_t d = 0; d < dots; ++d) {
@@ -304,7 +304,7 @@ double ScoreParser::ParseLength(const std::string &spec, int line) const {
         total += beats;
     }
     if (total <= 0)
-        Error(line, "bad note length '/" + spec + "'");
+        Error(line, "bad note length '/" + lengthText + "'");
     return total;
 }
 

@@ -39,7 +39,7 @@ class ScoreParser {
     void ParseVoice(const Statement &st);
     void ParseLayer(const Statement &st);
     void Play(const std::vector<Token> &tokens, PlayState &state, Voice &voice, std::vector<std::string> &stack);
-    double ParseLength(const std::string &spec, int line) const;
+    double ParseLength(const std::string &lengthText, int line) const;
     int ParseKey(const std::string &name, int line, bool &drum) const;
     double Number(const Token &t, const std::string &text, double lo, double hi) const;
     [[noreturn]] void Error(int line, const std::string &what) const { Fail(file, line, what); }
