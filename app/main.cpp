@@ -21,6 +21,7 @@
 #include "platform/Platforms.h"
 #include "platform/common/CurlHttpClient.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "services/AdScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
 #include "shell/Scenes.h"
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
     if (scripted) {
         RegisterCoreScriptCommands();
         RegisterGameScriptCommands();
+        RegisterAdScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
             return 2;

@@ -1,13 +1,12 @@
-// The home scene: the lounge with the balance, the three game entries, the slot-machine chooser, the settings
-// panel with the audio toggles, and the entry transition.
+// The home scene: the lounge with the balance, the three game entries, the slot-machine chooser, the hub (top-bar
+// controls, gifts, popups with the settings and their audio toggles), and the entry transition.
 #include <string>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/LeaderboardController.h"
+#include "services/HomeHub.h"
 #include "shell/BalanceLabel.h"
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
@@ -32,24 +31,17 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
     return b;
 }
 
-// A settings row: a label and the toggle whose picture shows the state.
-Image* ToggleRow(GameObject* frame, const std::string& label, const std::string& buttonName, float y,
-                 std::function<void()> onClick) {
-    ui::Label(frame, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText, TextAnchor::MiddleLeft);
-    auto* b = ui::IconButton(frame, buttonName, "", ui::kCenter, {200, y}, std::move(onClick), 128);
-    return b->gameObject->GetComponent<Image>();
-}
-
 }  // namespace
 
 void BuildHomeScene() {
     CreateServices();
+    CreateHubServices();
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
     ui::FillPicture(root, "Background", "bg_home");
 
-    // Top bar: logo, balance, settings and leaderboard.
+    // Top bar: logo and balance (the hub adds its controls).
     auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
     ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {330, 96})->preserveAspect = true;
     auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
@@ -90,24 +82,8 @@ void BuildHomeScene() {
     GameTile(tiles, "BtnSlots", "tile_slots", "SLOTS", "Two machines", 600, [level] { level->SlotMachineScene(); });
     chooser->SetAsLastSibling();
 
-    // Settings panel with the two audio toggles. It rests above the screen, active, so the stored audio
-    // choices are applied as soon as the home screen starts.
-    auto* settingsLayer = ui::Fill(root, "SettingsLayer");
-    auto* blocker = ui::Blocker(settingsLayer, "SettingsBlocker")->gameObject;
-    auto* settings = ui::PopupFrame(settingsLayer, "Setting", "SETTINGS", {900, 640});
-    auto* toggles = settings->AddComponent<SoundMusicButtonControll>();
-    toggles->Music = ToggleRow(settings, "MUSIC", "BtnMusic", 60, [toggles] { toggles->BMusic(); });
-    toggles->Sound = ToggleRow(settings, "SOUND", "BtnSound", -110, [toggles] { toggles->BSound(); });
-    auto* flight = settingsLayer->AddComponent<PopupFlight>();
-    flight->popup = settings;
-    flight->overlay = blocker;
-    flight->restPosition = {960, 1080 + 400, 0};
-    flight->openPosition = {960, 540, 0};
-    ui::IconButton(settings, "BtnCloseSettings", "icon_close", ui::kTopRight, {-24, -24}, [flight] { flight->Toggle(); });
-    ui::IconButton(bar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, [flight] { flight->Toggle(); });
-    ui::IconButton(bar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0}, [] {
-        if (LeaderboardController::instance) LeaderboardController::instance->ShowLeaderBoard_Android();
-    });
+    // The hub: top-bar controls, the row of gifts, the home popups, the lucky wheel panel and the gift popup.
+    BuildHomeHub(root, bar, coins);
 
     BuildSceneTransition(transitionRoot, level);
 }

@@ -1,0 +1,98 @@
+#include "services/AdManager.h"
+
+#include "audio/SoundController.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Settings.h"
+#include "engine/World.h"
+#include "sdk/AdvertSdk.h"
+#include "services/DailyEvent.h"
+#include "services/FreeCoinRewardUI.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+ShowResult FromSdk(AdvertResult r) {
+    switch (r) {
+        case AdvertResult::Failed:
+            return ShowResult::Failed;
+        case AdvertResult::Skipped:
+            return ShowResult::Skipped;
+        case AdvertResult::Finished:
+            return ShowResult::Finished;
+    }
+    return ShowResult::Failed;
+}
+
+// The blackjack and slot free coins: 50 to 99.
+void CreditFreeCoins() {
+    if (DataManager::Instance) DataManager::Instance->AddCoins(Random::Range(50, 100));
+}
+}  // namespace
+
+AdManager::AdManager() : gameID(Settings::Get("ads.gameId", "quintaro-local")) {}
+
+void AdManager::Awake() {
+    // Every copy initialises the service, even one that goes at once.
+    AdvertSdk::Initialize(gameID, false);
+    if (ads && ads != this) {
+        Destroy(gameObject);
+        return;
+    }
+    ads = this;
+    DontDestroyOnLoad(gameObject);
+}
+
+void AdManager::OnDestroy() {
+    if (ads == this) ads = nullptr;
+}
+
+bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsReady(placement); }
+
+void AdManager::ShowAd(const std::string& zone) {
+    if (!AdvertSdk::IsReady(zone)) return;
+    AdvertSdk::Show(zone, [](AdvertResult r) {
+        // The facade lives for the whole run; without one nobody is left to pay.
+        if (ads) ads->AdCallbackhandler(FromSdk(r));
+    });
+}
+
+void AdManager::AdCallbackhandler(ShowResult result) {
+    AdvertSdk::Initialize(gameID, false);
+    if (result == ShowResult::Failed) {
+        Debug::Log("I swear this has never happened to me before");
+        return;
+    }
+    if (result == ShowResult::Skipped) {
+        Debug::Log("Ad skipped. Son, I am dissapointed in you");
+        return;
+    }
+    // Finished: the first rule that matches pays, whichever placement it was.
+    if (hooks.beforeRules && hooks.beforeRules()) return;
+    if (DailyEvent::isFreeAd == 1) {
+        if (auto* e = World::FindObjectOfType<DailyEvent>()) e->FreeAdsCallBack();
+        return;
+    }
+    if (FreeCoinRewardUI::isFreeAd == 1) {
+        if (auto* panel = World::FindObjectOfType<FreeCoinRewardUI>()) panel->FreeAdsCallBack();
+        return;
+    }
+    if (FreeCoinRewardUI::isFreeAd == 0 && slotIsFreeAds == 0) {
+        if (hooks.getMoreCoin) hooks.getMoreCoin();
+        return;
+    }
+    if (FreeCoinRewardUI::isFreeAd == 2) {
+        FreeCoinRewardUI::isFreeAd = 0;
+        CreditFreeCoins();
+        if (hooks.reshowStartBtn) hooks.reshowStartBtn();
+        return;
+    }
+    if (slotIsFreeAds == 1) {
+        if (hooks.clearSlotHint) hooks.clearSlotHint();
+        slotIsFreeAds = 0;
+        CreditFreeCoins();
+        if (SoundController::Sound) SoundController::Sound->CallBackSuccess();
+    }
+}
+
+}  // namespace q

@@ -1,0 +1,59 @@
+#include "services/DailyEvent.h"
+
+#include <climits>
+
+#include "audio/SoundController.h"
+#include "engine/Random.h"
+#include "engine/ui/Button.h"
+#include "services/AdManager.h"
+#include "services/RewardUIController.h"
+
+namespace q {
+
+void DailyEvent::OnDestroy() {
+    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
+    closedSubscriptions_.clear();
+}
+
+void DailyEvent::FreeCoinWatchAds() {
+    auto* sound = SoundController::Sound;
+    if (timerButton && timerButton->interactable && AdManager::IsReady("rewardedVideo")) {
+        if (sound) sound->ClickBtn();
+        if (AdManager::ads) AdManager::ads->ShowAd("rewardedVideo");
+        isFreeAd = 1;
+    } else if (sound) {
+        sound->DisactiveButtonSound();
+    }
+}
+
+void DailyEvent::FreeAdsCallBack() {
+    isFreeAd = 0;
+    ShowRewardUI(GetRandomRewardCoins());
+}
+
+int DailyEvent::GetRandomRewardCoins() const {
+    int upper = maxRewardCoinValue == INT_MAX ? INT_MAX : maxRewardCoinValue + 1;
+    return Random::Range(minRewardCoinValue, upper);
+}
+
+void DailyEvent::ShowRewardUI(int reward) {
+    if (!rewardUI) return;
+    rewardUI->SetActive(true);
+    if (rewardUIBG) rewardUIBG->SetActive(true);
+    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
+    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+}
+
+void DailyEvent::OnRewardUIClosed() {
+    if (closedSubscriptions_.empty()) return;
+    RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
+    closedSubscriptions_.pop_back();
+}
+
+void DailyEvent::HideRewardUI() {
+    if (rewardUIBG) rewardUIBG->SetActive(false);
+    if (rewardUI)
+        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
+}
+
+}  // namespace q

@@ -1,0 +1,38 @@
+#pragma once
+// The daily-event button: a rewarded video for a small random gift (5 to 20 coins), paid by the gift popup.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+
+namespace q {
+
+class Button;
+
+class DailyEvent : public Behaviour {
+public:
+    Button* timerButton = nullptr;  // the button; its interactable state gates the video
+    GameObject* rewardUI = nullptr;
+    GameObject* rewardUIBG = nullptr;
+    GameObject* dailyRewardBtn = nullptr;
+    // 1 while a daily-event video has been asked for and not yet paid.
+    static inline int isFreeAd = 0;
+    int minRewardCoinValue = 5;
+    int maxRewardCoinValue = 20;
+    std::string eventId = "dailyEvent";
+
+    void OnDestroy() override;
+
+    void FreeCoinWatchAds();
+    void FreeAdsCallBack();
+    int GetRandomRewardCoins() const;
+    void ShowRewardUI(int reward);
+    void OnRewardUIClosed();
+    void HideRewardUI();
+
+private:
+    std::vector<uint64_t> closedSubscriptions_;
+};
+
+}  // namespace q

@@ -1,0 +1,116 @@
+#include "services/RewardUIController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "audio/SoundController.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Text.h"
+#include "services/AnalyticsManager.h"
+#include "services/RewardBurstAnimation.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+SoundController* Sound() { return SoundController::Sound; }
+void SetActive(GameObject* o, bool v) {
+    if (o) o->SetActive(v);
+}
+}  // namespace
+
+void RewardUIController::Reward(int rewardValue) {
+    if (isRewarding) return;
+    StartRoutine(Present(this, rewardValue));
+}
+
+void RewardUIController::Close() {
+    if (isRewarding) return;
+    gameObject->SetActive(false);
+    RewardUIClosed.Invoke();
+    if (Sound()) Sound()->ClickBtn();
+    SetActive(rewardUIBG, false);
+}
+
+void RewardUIController::Credit() {
+    if (credited_) return;
+    credited_ = true;
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(pending_);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(pending_);
+}
+
+void RewardUIController::OnDisable() {
+    // A presentation cut short (its object switched off or destroyed) still pays what it was given, once.
+    Credit();
+    isRewarding = false;
+}
+
+Routine RewardUIController::Present(RewardUIController* self, int rewardValue) {
+    // 1. Locked from here until step 8.
+    if (RewardUIOpened.Count() > 0) RewardUIOpened.Invoke();
+    self->isRewarding = true;
+    self->pending_ = rewardValue;
+    self->credited_ = false;
+    SetActive(self->congratsText, false);
+    SetActive(self->reward, false);
+    SetActive(self->sunburst, false);
+    Transform* box = self->animatedGiftBox;
+    if (box) box->gameObject->SetActive(true);
+    double start = Time::timeAsDouble;
+
+    // 2. Shake.
+    while (Time::timeAsDouble - start < 2.0 - kTimeEpsilon) {
+        if (box) {
+            box->localEulerAngles = {0, 0, Random::Range(-10.f, 10.f)};
+            box->localScale = {Random::Range(0.9f, 1.3f), Random::Range(0.9f, 1.3f), Random::Range(0.9f, 1.3f)};
+        }
+        if (Sound()) Sound()->OpenGift();
+        co_await Wait::Seconds(0.07);
+    }
+
+    // 3. Swell towards twenty times the size; the phase ends at three quarters of the way.
+    start = Time::timeAsDouble;
+    Vector3 from = box ? box->localScale : Vector3{1, 1, 1};
+    while (Time::timeAsDouble - start < 0.15 - kTimeEpsilon) {
+        float t = std::clamp(static_cast<float>((Time::timeAsDouble - start) / 0.2), 0.f, 1.f);
+        if (box) box->localScale = Vector3::Lerp(from, {20, 20, 20}, t);
+        if (Sound()) Sound()->OpenGiftEnd();
+        co_await Wait::NextFrame();
+    }
+
+    // 4.
+    if (box) box->gameObject->SetActive(false);
+    SetActive(self->reward, true);
+    SetActive(self->coinIcon, true);
+
+    // 5. One number a frame.
+    for (int i = 1; i <= rewardValue; ++i) {
+        if (self->rewardText) self->rewardText->text = std::to_string(i);
+        co_await Wait::NextFrame();
+    }
+
+    // 6. The one credit of this presentation.
+    self->Credit();
+    co_await Wait::Seconds(0.2);
+
+    // 7. Celebrate.
+    if (Sound()) Sound()->CallBackSuccess();
+    SetActive(self->congratsText, true);
+    SetActive(self->sunburst, true);
+    if (auto* burst = World::FindObjectOfType<RewardBurstAnimation>()) burst->ShowStartAnimation();
+    if (self->animateReward && self->reward)
+        if (auto* anim = self->reward->GetComponent<Animator>()) anim->SetTrigger("Reward");
+    co_await Wait::Seconds(1);
+
+    // 8. Closable from now on.
+    self->isRewarding = false;
+    co_await Wait::Seconds(1);
+
+    // 9.
+    if (self->gameObject->activeSelf()) self->Close();
+}
+
+}  // namespace q

@@ -1,0 +1,50 @@
+#pragma once
+// The gift popup: every reward that is a gift (the daily gifts, the free-coin videos) is shown and paid here.
+// Given an amount it shakes a gift box, swells it, counts the amount up, credits it once, celebrates and
+// closes itself. Owners open it, hand it the amount and listen for it to close; they never credit coins.
+#include <cstdint>
+#include <functional>
+
+#include "engine/Behaviour.h"
+#include "engine/Event.h"
+
+namespace q {
+
+class Animator;
+class Text;
+
+class RewardUIController : public Behaviour {
+public:
+    // Static: every subscriber hears every popup.
+    static inline Event<> RewardUIOpened;
+    static inline Event<> RewardUIClosed;
+
+    Transform* animatedGiftBox = nullptr;
+    GameObject* congratsText = nullptr;
+    GameObject* sunburst = nullptr;
+    GameObject* reward = nullptr;  // carries an Animator with the trigger "Reward"
+    GameObject* coinIcon = nullptr;
+    Text* rewardText = nullptr;
+    bool animateReward = true;
+    GameObject* rewardUIBG = nullptr;
+    bool isRewarding = false;
+
+    static uint64_t SubscribeOpened(std::function<void()> fn) { return RewardUIOpened.Add(std::move(fn)); }
+    static void UnsubscribeOpened(uint64_t id) { RewardUIOpened.Remove(id); }
+    static uint64_t SubscribeClosed(std::function<void()> fn) { return RewardUIClosed.Add(std::move(fn)); }
+    static void UnsubscribeClosed(uint64_t id) { RewardUIClosed.Remove(id); }
+
+    // Ignored while a presentation is locked (that amount is never credited).
+    void Reward(int rewardValue);
+    void Close();
+
+    void OnDisable() override;
+
+private:
+    static Routine Present(RewardUIController* self, int rewardValue);
+    void Credit();
+    int pending_ = 0;       // the amount of the running presentation
+    bool credited_ = true;  // its credit has been made
+};
+
+}  // namespace q
