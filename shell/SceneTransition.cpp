@@ -1,41 +1,13 @@
 #include "shell/SceneTransition.h"
 
-#include "audio/SoundController.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/Transform.h"
-#include "engine/tween/Tw.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RaycastArea.h"
 #include "shell/LevelManager.h"
 #include "shell/UiKit.h"
-
-namespace q {
-
-void PopupFlight::Start() {
-    if (popup) popup->transform->SetPosition(restPosition);
-    if (overlay) overlay->SetActive(false);
-}
-
-void PopupFlight::Toggle() {
-    if (!popup) return;
-    flight_.Kill();
-    if (isOpen) {
-        if (SoundController::Sound) SoundController::Sound->CloseBtn();
-        if (overlay) overlay->SetActive(false);
-        flight_ = Tw::Move(popup, restPosition, kFlightSeconds).SetEase(Ease::InOutBack).OnComplete([this] {
-            isOpen = false;
-        });
-        return;
-    }
-    if (overlay) overlay->SetActive(true);
-    flight_ = Tw::Move(popup, openPosition, kFlightSeconds).SetEase(Ease::InOutBack);
-    isOpen = true;
-    if (SoundController::Sound) SoundController::Sound->PopupShow();
-}
-
-}  // namespace q
 
 namespace q {
 namespace {
