@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +133,8 @@ int main(int argc, char** argv) {
     Assets::LoadCatalog();
 
     Engine engine(*platform);
+    std::signal(SIGTERM, [](int) { Engine::QuitFromSignal(); });
+    std::signal(SIGINT, [](int) { Engine::QuitFromSignal(); });
     engine.SetFixedStep(opt.headless || scripted);
     WireEngine(engine, dataDir);
     RegisterScenes();
@@ -167,6 +170,7 @@ int main(int argc, char** argv) {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         std::printf("peak-rss-mb %.1f\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
+        std::printf("frames-run %ld frames-drawn %ld\n", engine.framesRun(), engine.framesDrawn());
     }
     World::Clear();
     Assets::Shutdown();

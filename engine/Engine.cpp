@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -13,6 +14,7 @@
 namespace q {
 namespace {
 Engine* g_current = nullptr;
+std::atomic<bool> g_quitSignal{false};
 constexpr double kFixedStep = 1.0 / 60.0;
 // Even a still screen runs a frame this often, so polled state (countdowns, clocks) stays fresh.
 constexpr double kMaxSleep = 0.25;
@@ -31,12 +33,15 @@ void Engine::SetFrameDriver(std::function<void()> d) { frameDriver_ = std::move(
 void Engine::QueueEvent(InputEvent e) { queued_.push_back(std::move(e)); }
 void Engine::RequestCapture(std::function<void(const CapturedImage&)> fn) { captures_.push_back(std::move(fn)); }
 
+void Engine::QuitFromSignal() { g_quitSignal = true; }
+
 void Engine::Quit(int status) {
     if (!quit_) exitStatus_ = status;
     quit_ = true;
 }
 
 void Engine::Frame() {
+    ++framesRun_;
     // Clock
     double dt;
     if (fixedStep_) {
@@ -121,6 +126,7 @@ bool Engine::Busy(double& waitSeconds) {
 
 int Engine::Run() {
     while (!quit_) {
+        if (g_quitSignal) Quit(0);
         Frame();
         if (quit_ || fixedStep_) continue;
         double wait;

@@ -49,12 +49,15 @@ public:
     // Runs frames until Quit(); returns the exit status.
     int Run();
     void Quit(int status = 0);
+    // Safe to call from a signal handler: the loop quits at the end of the current frame.
+    static void QuitFromSignal();
     bool quitting() const { return quit_; }
     int exitStatus() const { return exitStatus_; }
 
     // Figures of the last frame, for benchmarks.
     const DrawList& lastDrawList() const { return drawList_; }
     long framesDrawn() const { return framesDrawn_; }
+    long framesRun() const { return framesRun_; }
     bool lastFrameIdle() const { return idle_; }
 
     // Forces the next frame to be drawn (e.g. after the window was exposed).
@@ -81,6 +84,7 @@ private:
     int exitStatus_ = 0;
     double lastClock_ = -1;
     long framesDrawn_ = 0;
+    long framesRun_ = 0;
 };
 
 }  // namespace q

@@ -23,7 +23,11 @@ public:
 
     DateTime GetNextRewardTime();
     DateTime NextRewardTime() { return GetNextRewardTime(); }
-    TimeSpan TimeUntilReward() { return NextRewardTime() - Clock::Now(); }
+    // The next moment is read before "now", so a timer with nothing stored ("now") is due, not a hair ahead.
+    TimeSpan TimeUntilReward() {
+        DateTime next = NextRewardTime();
+        return next - Clock::Now();
+    }
     bool CanRewardNow() { return TimeUntilReward().ticks <= 0; }
     int GetRandomRewardCoins() const;
     void ResetNextRewardTime();
