@@ -22,6 +22,7 @@
 #include "platform/Platforms.h"
 #include "platform/common/CurlHttpClient.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
         RegisterCoreScriptCommands();
         RegisterGameScriptCommands();
         RegisterAdScriptCommands();
+        RegisterPokerScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
             return 2;

@@ -1,4 +1,4 @@
-// The four game scenes as they stand before their tables arrive: the themed room, the top bar with the way
+// The game scenes as they stand before their tables arrive: the themed room, the top bar with the way
 // home and the balance, and the game's name.
 #include <string>
 
@@ -20,7 +20,6 @@ struct Look {
     const char* tagline;
 };
 const Look kLooks[] = {
-    {"JackOrBetter", "bg_poker", "VIDEO POKER", "Jacks or Better"},
     {"Blackjack", "bg_blackjack", "BLACKJACK", "Blackjack pays 3 to 2"},
     {"SlotMachine", "bg_slots", "LUCKY SEVENS", "Five reels of fortune"},
     {"SlotMachine2", "bg_slots", "GOLDEN PHARAOH", "Treasures of the Nile"},

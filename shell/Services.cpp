@@ -3,6 +3,7 @@
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
 #include "engine/SceneManager.h"
+#include "poker/VideoPokerScene.h"
 #include "services/AnalyticsManager.h"
 #include "services/LeaderboardController.h"
 #include "shell/DataManager.h"
@@ -36,7 +37,8 @@ void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, fal
 
 void RegisterScenes() {
     SceneManager::Register("HomeScene", BuildHomeScene);
-    for (const char* name : {"JackOrBetter", "Blackjack", "SlotMachine", "SlotMachine2"})
+    SceneManager::Register("JackOrBetter", BuildVideoPokerScene);
+    for (const char* name : {"Blackjack", "SlotMachine", "SlotMachine2"})
         SceneManager::Register(name, [name] { BuildGameScene(name); });
 }
 

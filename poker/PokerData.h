@@ -1,0 +1,19 @@
+#pragma once
+// The video poker scene's data (assets/data/videopoker.json): the nine pay multipliers, top hand first, and
+// the card-turn timing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace q {
+
+struct PokerData {
+    std::vector<int32_t> valueOri;
+    float time = 1.3f;       // each half of a card turn
+    float timeDelay = 0.4f;  // between the starts of successive turns
+
+    // Reads and checks the file. On failure `error` names the file and the field, and `out` is untouched.
+    static bool Load(const std::string& path, PokerData& out, std::string& error);
+};
+
+}  // namespace q

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace q {
+
+// Builds the "JackOrBetter" scene.
+void BuildVideoPokerScene();
+
+}  // namespace q
