@@ -247,6 +247,13 @@ void CanvasRenderer::SplitTriangle(int a, int b, int c, int depth) {
         float dx = splitXy_[2 * p] - splitXy_[2 * q], dy = splitXy_[2 * p + 1] - splitXy_[2 * q + 1];
         return dx * dx + dy * dy;
     };
+    if (depth == 0) {
+        // A triangle with no area (a graphic squashed flat by a scale tween) is not handed to the rasteriser,
+        // which draws garbage for some of them.
+        float cross = (splitXy_[2 * b] - splitXy_[2 * a]) * (splitXy_[2 * c + 1] - splitXy_[2 * a + 1]) -
+                      (splitXy_[2 * b + 1] - splitXy_[2 * a + 1]) * (splitXy_[2 * c] - splitXy_[2 * a]);
+        if (std::fabs(cross) < 0.5f) return;
+    }
     float ab = len(a, b), bc = len(b, c), ca = len(c, a);
     float longest = std::max({ab, bc, ca});
     if (longest <= kMaxSoftwareEdge * kMaxSoftwareEdge || depth >= 12) {
