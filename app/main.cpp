@@ -24,6 +24,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
+#include "services/RewardScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
 #include "shell/Scenes.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
         RegisterCoreScriptCommands();
         RegisterGameScriptCommands();
         RegisterAdScriptCommands();
+        RegisterRewardScriptCommands();
         RegisterPokerScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());

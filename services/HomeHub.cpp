@@ -318,7 +318,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     auto* daily = gifts->AddComponent<DailyRewardUI>();
     Button* giftButton = nullptr;
     daily->dailyRewardBtnText = GiftButton(
-        gifts, "BtnDailyGift", "icon_gift", -640, "TxtDailyGift", DailyRewardUI::kReady,
+        gifts, "BtnDailyGift", "icon_gift", -720, "TxtDailyGift", DailyRewardUI::kReady,
         [daily] { daily->GrabDailyReward(); }, &giftButton);
     daily->dailyRewardBtn = giftButton->gameObject;
     AddGiftStates(giftButton->gameObject);
@@ -326,7 +326,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     auto* freeCoins = gifts->AddComponent<FreeCoinRewardUI>();
     Button* watch = nullptr;
     freeCoins->dailyRewardBtnText = GiftButton(
-        gifts, "BtnFreeCoinPanel", "icon_video", -320, "TxtFreeCoinStatus", FreeCoinRewardUI::kActive,
+        gifts, "BtnFreeCoinPanel", "icon_video", -432, "TxtFreeCoinStatus", FreeCoinRewardUI::kActive,
         [freeCoins] { freeCoins->FreeCoinWatchAds(); }, &watch);
     freeCoins->dailyRewardBtn = watch->gameObject;
     AddGiftStates(watch->gameObject);
@@ -344,17 +344,17 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
                   44, ui::kGoldLight, TextAnchor::MiddleLeft);
     hub.freeCoins = freeCoins;
 
-    GiftButton(gifts, "BtnFreeCoins", "icon_plus", 0, "TxtFreeCoins", "FREE COINS",
+    GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",
                [popups] { popups->ShowRewardedVideo(); });
 
     Button* eventButton = nullptr;
-    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 320, "TxtDailyEvent", "DAILY EVENT", nullptr, &eventButton);
+    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT", nullptr, &eventButton);
     auto* event = eventButton->gameObject->AddComponent<DailyEvent>();
     event->timerButton = eventButton;
     eventButton->onClick.Add([event] { event->FreeCoinWatchAds(); });
     hub.dailyEvent = event;
 
-    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 640, "TxtLuckyWheel", "LUCKY WHEEL",
+    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 432, "TxtLuckyWheel", "LUCKY WHEEL",
                [popups] { popups->SpinScene(); });
 
     // Every owner hands its gift to the one popup.

@@ -11,6 +11,7 @@
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/LeaderboardPanel.h"
 #include "sdk/SdkQueue.h"
+#include "services/HomeRewardControls.h"
 
 namespace q {
 
@@ -26,6 +27,7 @@ void WireEngine(Engine& engine, const std::string& dataDir) {
     engine.AddSystem({"ui", nullptr, [] { return EventSystem::AnyAnimating(); }});
     AnalyticsSdk::Init((std::filesystem::path(dataDir) / "analytics.jsonl").string());
     InstallLeaderboardPanel();
+    WireRewardServices(dataDir);
 }
 
 }  // namespace q

@@ -7,6 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "services/HomeHub.h"
+#include "services/HomeRewardControls.h"
+#include "services/LuckyWheelPanel.h"
 #include "shell/BalanceLabel.h"
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
@@ -83,7 +85,11 @@ void BuildHomeScene() {
     chooser->SetAsLastSibling();
 
     // The hub: top-bar controls, the row of gifts, the home popups, the lucky wheel panel and the gift popup.
-    BuildHomeHub(root, bar, coins);
+    HomeHub hub = BuildHomeHub(root, bar, coins);
+    BuildLuckyWheelPanel(hub.wheelHolder);
+    BindCoinShop(hub.packs, hub.packPrices, hub.shopContent);
+    BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
+    BuildShareAndRate(bar);
 
     BuildSceneTransition(transitionRoot, level);
 }

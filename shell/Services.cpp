@@ -6,6 +6,7 @@
 #include "poker/VideoPokerScene.h"
 #include "services/AnalyticsManager.h"
 #include "services/LeaderboardController.h"
+#include "services/TimeManager.h"
 #include "shell/DataManager.h"
 #include "shell/Scenes.h"
 
@@ -31,6 +32,7 @@ void CreateServices() {
 
     GameObject::Create("ButtonActionController", nullptr, false)->AddComponent<ButtonActionController>();
     GameObject::Create("LeaderboardController", nullptr, false)->AddComponent<LeaderboardController>();
+    GameObject::Create("TimeManager", nullptr, false)->AddComponent<TimeManager>();
 }
 
 void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, false)->AddComponent<AnalyticsManager>(); }

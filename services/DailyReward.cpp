@@ -1,0 +1,113 @@
+#include "services/DailyReward.h"
+
+#include <algorithm>
+
+#include "audio/SoundController.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "sdk/LocalNotifications.h"
+#include "services/RewardUIController.h"
+#include "services/TimeManager.h"
+
+namespace q {
+
+void DailyReward::Awake() {
+    // Reminders of an earlier run are stale: the claim state is decided again on this run's refresh.
+    LocalNotifications::ClearAll();
+}
+
+void DailyReward::Start() {
+    refreshingId_ = TimeManager::OnRefreshing.Add([this] { TimeManager_OnRefreshing(); });
+    refreshId_ = TimeManager::OnRefresh.Add([this](bool trusted) { TimeManager_OnRefresh(trusted); });
+    if (dailyRewardBtn) dailyRewardAnimator = dailyRewardBtn->GetComponent<Animator>();
+}
+
+void DailyReward::OnDestroy() {
+    TimeManager::OnRefreshing.Remove(refreshingId_);
+    TimeManager::OnRefresh.Remove(refreshId_);
+    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
+    closedSubscriptions_.clear();
+}
+
+void DailyReward::TimeManager_OnRefresh(bool) {
+    if (TimeManager::TryClaim(_prefsID))
+        enableButton();
+    else
+        disableButton();
+}
+
+void DailyReward::SetBools(bool active) {
+    if (!dailyRewardAnimator) return;
+    dailyRewardAnimator->SetBool("activate", active);
+    dailyRewardAnimator->SetBool("deactivate", !active);
+}
+
+void DailyReward::enableButton() {
+    if (timerButton) timerButton->interactable = true;
+    if (timeLabel) timeLabel->text = kClaim;
+    SetBools(true);
+    LocalNotification n;
+    n.id = 1;
+    n.delayMs = 600000;
+    n.title = "Your gift is ready to be opened";
+    n.text = "Tap to claim awesome gift";
+    n.colorR = 255;
+    n.colorG = 68;
+    n.colorB = 68;
+    n.colorA = 255;
+    n.sound = n.vibrate = n.lights = true;
+    n.largeIcon = "app_icon";
+    n.customSound = "";
+    n.channel = "default";
+    n.actions = {};
+    LocalNotifications::Schedule(n);
+}
+
+void DailyReward::disableButton() {
+    if (timerButton) timerButton->interactable = false;
+    if (timeLabel) timeLabel->text = kWait;
+    SetBools(false);
+}
+
+void DailyReward::updateTime() {
+    if (TimeManager::CanClaim(_prefsID, true)) enableButton();
+}
+
+void DailyReward::rewardClicked() {
+    if (!timeLabel || timeLabel->text != kClaim) return;
+    Prefs::SetString("_timer", "Standby");
+    SetBools(false);
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    ShowRewardUI(GetRandomRewardCoins() / 5 * 5);
+    disableButton();
+}
+
+int DailyReward::GetRandomRewardCoins() const {
+    int lo = std::min(minRewardCoinValue, maxRewardCoinValue), hi = std::max(minRewardCoinValue, maxRewardCoinValue);
+    return Random::Range(lo, hi + 1);
+}
+
+void DailyReward::ShowRewardUI(int reward) {
+    if (!rewardUI) return;
+    rewardUI->SetActive(true);
+    if (rewardUIBG) rewardUIBG->SetActive(true);
+    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
+    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+}
+
+void DailyReward::OnRewardUIClosed() {
+    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
+    closedSubscriptions_.clear();
+    if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
+}
+
+void DailyReward::HideRewardUI() {
+    if (rewardUIBG) rewardUIBG->SetActive(false);
+    if (rewardUI)
+        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
+}
+
+}  // namespace q

@@ -1,0 +1,304 @@
+#include "services/LuckyWheelPanel.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "audio/SoundController.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "services/PrizeWheel.h"
+#include "services/PrizeWheel_Reward.h"
+#include "services/SpinWheelController.h"
+#include "shell/UiKit.h"
+
+namespace q {
+namespace {
+using json = nlohmann::json;
+
+// Geometry of the wheel inside its holder, in canvas pixels.
+constexpr float kWheelY = 30;        // centre above the holder's middle
+constexpr float kRimSize = 560;      // the rim sprite; its opening is 0.796 of its radius
+constexpr float kSliceRadius = 225;  // tucked just under the rim's inner edge
+constexpr float kKnotRadius = 214;
+constexpr float kKnotSize = 22;
+constexpr float kHubSize = 132;
+constexpr float kPointerW = 84, kPointerH = 114;
+constexpr float kPointerPivot = 54.f / 190.f;  // the hinge: the head's centre, from the top of the sprite
+constexpr float kPointerTipRadius = 212;
+constexpr float kLabelRadius = 126;
+constexpr float kCoinRadius = 201;
+
+bool Number(const json& j, const char* key, float& out, const std::string& where, std::string& error) {
+    if (!j.contains(key)) return true;  // optional: the default stays
+    if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
+        error = where + key + " must be a number";
+        return false;
+    }
+    out = j[key].get<float>();
+    return true;
+}
+}  // namespace
+
+double WheelData::ComputedExpectedValue() const {
+    double total = 0, paid = 0;
+    for (const auto& p : prizes) {
+        total += p.weight;
+        paid += static_cast<double>(p.weight) * p.coins;
+    }
+    return total > 0 ? paid / total : 0;
+}
+
+bool LoadWheelData(const std::string& path, WheelData& out, std::string& error) {
+    error.clear();
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    json j = json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = path + ": not a JSON object";
+        return false;
+    }
+    WheelData d;
+    const std::string file = path + ": ";
+    if (j.contains("spinCost") && (!j["spinCost"].is_number_integer() || j["spinCost"].get<int>() <= 0)) {
+        error = file + "spinCost must be a whole number above 0";
+        return false;
+    }
+    d.spinCost = j.value("spinCost", 100);
+    if (!j.contains("expectedValue") || !j["expectedValue"].is_number()) {
+        error = file + "expectedValue must be written beside the weights";
+        return false;
+    }
+    d.expectedValue = j["expectedValue"].get<double>();
+    if (j.contains("equalSlices")) {
+        if (!j["equalSlices"].is_boolean()) {
+            error = file + "equalSlices must be true or false";
+            return false;
+        }
+        d.equalSlices = j["equalSlices"].get<bool>();
+    }
+    if (!j.contains("prizes") || !j["prizes"].is_array() || j["prizes"].size() < 2) {
+        error = file + "prizes must be a list of at least two prizes";
+        return false;
+    }
+    for (size_t i = 0; i < j["prizes"].size(); ++i) {
+        const json& p = j["prizes"][i];
+        std::string where = file + "prizes[" + std::to_string(i) + "].";
+        if (!p.is_object()) {
+            error = file + "prizes[" + std::to_string(i) + "] must be an object";
+            return false;
+        }
+        WheelPrize prize;
+        if (!p.contains("label") || !p["label"].is_string()) {
+            error = where + "label must be a text";
+            return false;
+        }
+        prize.label = p["label"].get<std::string>();
+        if (!p.contains("coins") || !p["coins"].is_number_integer() || p["coins"].get<long long>() < 0 ||
+            p["coins"].get<long long>() > 1000000000) {
+            error = where + "coins must be a whole number from 0";
+            return false;
+        }
+        prize.coins = p["coins"].get<int>();
+        if (!p.contains("weight") || !p["weight"].is_number() || !std::isfinite(p["weight"].get<double>()) ||
+            p["weight"].get<double>() < 0) {
+            error = where + "weight must be a number of 0 or more";
+            return false;
+        }
+        prize.weight = p["weight"].get<float>();
+        if (p.contains("color")) {
+            std::string c = p["color"].is_string() ? p["color"].get<std::string>() : "";
+            if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
+                error = where + "color must be #RRGGBB";
+                return false;
+            }
+            prize.color = Color::Hex(c.c_str());
+        }
+        d.prizes.push_back(prize);
+    }
+    double total = 0;
+    for (const auto& p : d.prizes) total += p.weight;
+    if (total <= 0) {
+        error = file + "prizes: the weights add up to 0";
+        return false;
+    }
+    if (std::abs(d.ComputedExpectedValue() - d.expectedValue) > 0.05) {
+        error = file + "expectedValue " + std::to_string(d.expectedValue) + " is not what the weights give (" +
+                std::to_string(d.ComputedExpectedValue()) + ")";
+        return false;
+    }
+    if (j.contains("rotation")) {
+        const json& r = j["rotation"];
+        std::string where = file + "rotation.";
+        if (!r.is_object() || !Number(r, "minCycles", d.minCycles, where, error) ||
+            !Number(r, "maxCycles", d.maxCycles, where, error) || !Number(r, "minTime", d.minTime, where, error) ||
+            !Number(r, "maxTime", d.maxTime, where, error) || !Number(r, "speedUpTime", d.speedUpTime, where, error) ||
+            !Number(r, "friction", d.friction, where, error)) {
+            if (error.empty()) error = where + " must be an object";
+            return false;
+        }
+        if (d.minTime <= 0 || d.maxTime < d.minTime || d.minCycles < 0 || d.maxCycles < d.minCycles ||
+            d.friction <= 0 || d.speedUpTime < 0 || d.speedUpTime >= d.minTime) {
+            error = where + "times, cycles and friction must be positive, min before max, speed-up under minTime";
+            return false;
+        }
+    }
+    if (j.contains("selector")) {
+        const json& s = j["selector"];
+        std::string where = file + "selector.";
+        if (!s.is_object() || !Number(s, "maxAngle", d.selectorMaxAngle, where, error) ||
+            !Number(s, "elasticDuration", d.elasticDuration, where, error) ||
+            !Number(s, "elasticAmplitude", d.elasticAmplitude, where, error) ||
+            !Number(s, "elasticPeriod", d.elasticPeriod, where, error)) {
+            if (error.empty()) error = where + " must be an object";
+            return false;
+        }
+    }
+    if (j.contains("knockVolume")) {
+        const json& v = j["knockVolume"];
+        std::string where = file + "knockVolume.";
+        if (!v.is_object() || !Number(v, "min", d.knockMin, where, error) ||
+            !Number(v, "max", d.knockMax, where, error) || d.knockMin < 0 || d.knockMax > 1 ||
+            d.knockMin > d.knockMax) {
+            if (error.empty()) error = where + "min and max must be volumes from 0 to 1, min first";
+            return false;
+        }
+    }
+    float collect = d.timeCollectReward;
+    if (!Number(j, "timeCollectReward", collect, file, error)) return false;
+    d.timeCollectReward = collect;
+    out = std::move(d);
+    return true;
+}
+
+SpinWheelController* BuildLuckyWheelPanel(GameObject* holder) {
+    WheelData data;
+    std::string error;
+    std::string path = Assets::Root() + "/data/wheel.json";
+    if (!LoadWheelData(path, data, error)) {
+        Debug::LogError(error);
+        return nullptr;
+    }
+    if (data.prizes.size() != 10 || data.spinCost != PrizeWheel::kSpinCost) {
+        Debug::LogError(path + ": prizes must hold the wheel's ten slots and spinCost be " +
+                        std::to_string(PrizeWheel::kSpinCost));
+        return nullptr;
+    }
+    for (size_t i = 0; i < data.prizes.size(); ++i)
+        if (data.prizes[i].coins != SpinWheelController::PrizeCoins(static_cast<int>(i) + 1)) {
+            Debug::LogError(path + ": prizes[" + std::to_string(i) + "].coins must be what SpinResult" +
+                            std::to_string(i + 1) + " pays (" +
+                            std::to_string(SpinWheelController::PrizeCoins(static_cast<int>(i) + 1)) + ")");
+            return nullptr;
+        }
+
+    auto* glow = ui::Picture(holder, "WheelGlow", "wheel_glow", ui::kCenter, {0, kWheelY}, {760, 760});
+    glow->color = {1, 1, 1, 0.5f};
+
+    // The turning part: slices and knots.
+    auto* wheelObj = ui::Box(holder, "Wheel", ui::kCenter, {0, kWheelY}, {2 * kSliceRadius, 2 * kSliceRadius});
+    auto* rewards = ui::Box(wheelObj, "Rewards", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
+    auto* knots = ui::Box(wheelObj, "Knots", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
+    auto* controller = holder->AddComponent<SpinWheelController>();
+    for (size_t i = 0; i < data.prizes.size(); ++i) {
+        const WheelPrize& prize = data.prizes[i];
+        auto* slice = ui::Box(rewards, "Prize" + std::to_string(i + 1), ui::kCenter, {0, 0},
+                              {2 * kSliceRadius, 2 * kSliceRadius});
+        auto* reward = slice->AddComponent<PrizeWheel_Reward>();
+        reward->Probability = prize.weight;
+        auto* bg =
+            ui::Picture(slice, "Background", "wheel_slice", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
+        bg->type = Image::Type::Filled;
+        bg->fillMethod = Image::FillMethod::Radial360;
+        bg->fillOrigin = 2;  // from the top, clockwise
+        bg->fillClockwise = true;
+        bg->color = prize.color;
+        // The fill runs clockwise from the top: turn it back by half so the slice is centred on its middle.
+        reward->_OnBackgroundSetFillAmount.Add([bg](float share) {
+            bg->fillAmount = share;
+            bg->transform()->localEulerAngles = {0, 0, share * 180.f};
+        });
+        auto* sep = ui::Picture(slice, "Separator", "wheel_separator", ui::kCenter, {0, 0}, {7, kSliceRadius});
+        sep->transform()->pivot = {0.5f, 0};
+        reward->_Separator = sep->transform();
+        auto* content = ui::Box(slice, "Content", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
+        reward->_Content = content->transform;
+        reward->_RotateContent = true;
+        bool jackpot = prize.coins >= 10000;
+        Color ink = jackpot ? ui::kDarkText : ui::kText;
+        auto* label = ui::Label(content, "TxtPrize" + std::to_string(i + 1), prize.label, ui::kCenter,
+                                {0, kLabelRadius}, {140, 56}, prize.coins > 0 ? 50 : 32, ink);
+        label->transform()->localEulerAngles = {0, 0, 90};  // along the radius, read from the hub out
+        label->effect = jackpot ? Text::Effect::None : Text::Effect::Shadow;
+        label->bestFit = true;
+        label->bestFitMinSize = 20;
+        label->bestFitMaxSize = prize.coins > 0 ? 50 : 32;
+        if (prize.coins > 0) ui::Picture(content, "Coin", "coin", ui::kCenter, {0, kCoinRadius}, {28, 28});
+        const int handler = static_cast<int>(i) + 1;
+        reward->_OnRewarded.Add([controller, handler](MiniGame_Reward*) { controller->SpinResult(handler); });
+        auto* knot = ui::Picture(knots, "Knot" + std::to_string(i + 1), "wheel_knot", ui::kCenter, {0, kKnotRadius},
+                                 {kKnotSize, kKnotSize});
+        (void)knot;
+    }
+
+    // What stands still: the rim with its lamps, the hub, the pointer.
+    ui::Picture(holder, "Rim", "wheel_rim", ui::kCenter, {0, kWheelY}, {kRimSize, kRimSize});
+    ui::Picture(holder, "Hub", "wheel_hub", ui::kCenter, {0, kWheelY}, {kHubSize, kHubSize});
+    float pivotY = kWheelY + kPointerTipRadius + (1 - kPointerPivot) * kPointerH - 8;
+    auto* pointer = ui::Picture(holder, "Selector", "wheel_pointer", ui::kCenter, {0, pivotY}, {kPointerW, kPointerH});
+    pointer->transform()->pivot = {0.5f, 1 - kPointerPivot};
+
+    auto* wheel = holder->AddComponent<PrizeWheel>();
+    wheel->_Wheel = wheelObj->transform;
+    wheel->_Rewards = rewards->transform;
+    wheel->_Knots = knots->transform;
+    wheel->_KnotsRadius = kKnotRadius;
+    wheel->_Selector = pointer->transform();
+    wheel->_Elements_EqualDistribution = data.equalSlices;
+    wheel->_Rotation_MinCycles = data.minCycles;
+    wheel->_Rotation_MaxCycles = data.maxCycles;
+    wheel->_Rotation_MinTime = data.minTime;
+    wheel->_Rotation_MaxTime = data.maxTime;
+    wheel->_SpeedUpTime = data.speedUpTime;
+    wheel->_Friction = data.friction;
+    wheel->mSelectorMaxAngle = data.selectorMaxAngle;
+    wheel->_SelectorElasticDuration = data.elasticDuration;
+    wheel->_SelectorElasticAmplitud = data.elasticAmplitude;
+    wheel->_SelectorElasticPeriod = data.elasticPeriod;
+    wheel->_Sound_KnotCollision_MinVolume = data.knockMin;
+    wheel->_Sound_KnotCollision_MaxVolume = data.knockMax;
+    wheel->_TimeCollectReward = data.timeCollectReward;
+    // The knock: the short click of the effect catalogue, at the volume the wheel picks.
+    constexpr int kKnockClip = 24;  // "Click"
+    if (SoundController::Sound)
+        wheel->_Sounds_KnotCollision = {SoundController::Sound->SoundClips[kKnockClip]};
+    else
+        wheel->_Sounds_KnotCollision = {nullptr};
+    wheel->_PlayKnotSound.Add([](AudioClip*, float volume) {
+        if (SoundController::Sound) SoundController::Sound->PlayIndex(kKnockClip, volume);
+    });
+
+    // The two spin controls share one place; the controller shows the one the balance allows.
+    auto* spin = ui::TextButton(holder, "BtnSpin", "SPIN FOR " + std::to_string(data.spinCost), ui::kCenter, {0, -340},
+                                {440, 100}, ui::ButtonStyle::Gold, [wheel] { wheel->StartSpinning(); });
+    ui::Picture(spin->gameObject, "Coin", "coin", ui::kRight, {-22, 0}, {56, 56});
+    auto* video = ui::TextButton(holder, "BtnSpinVideo", "WATCH VIDEO TO SPIN", ui::kCenter, {0, -340}, {440, 100},
+                                 ui::ButtonStyle::Green, [controller] { controller->WatchAdsToSpin(); });
+    wheel->SpinNormalBtn = spin;
+    controller->SpinNormal = spin->gameObject;
+    controller->SpinAfterWatchAds = video->gameObject;
+    controller->wheel = wheel;
+    video->gameObject->SetActive(false);
+    wheel->SetupGame();
+    InstallLuckyWheelAdvertRule();
+    return controller;
+}
+
+}  // namespace q
