@@ -14,30 +14,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "sdk/AdvertSdk.h"
+#include "sdk/PanelKit.h"
 
 namespace q {
 namespace {
 constexpr int kSortingOrder = 30000;  // above every scene, the leaderboard and transitions
-
-GameObject* Box(GameObject* parent, const char* name, Vector2 anchor, Vector2 pos, Vector2 size) {
-    auto* o = GameObject::Create(name, parent);
-    o->transform->anchorMin = o->transform->anchorMax = o->transform->pivot = anchor;
-    o->transform->anchoredPosition = pos;
-    o->transform->sizeDelta = size;
-    return o;
-}
-
-Text* Label(GameObject* parent, const char* name, const std::string& s, Vector2 pos, Vector2 size, int fontSize,
-            Color c, const char* font = "display") {
-    auto* t = Box(parent, name, {0.5f, 0.5f}, pos, size)->AddComponent<Text>();
-    t->text = s;
-    t->fontSize = fontSize;
-    t->font = font;
-    t->color = c;
-    t->alignment = TextAnchor::MiddleCenter;
-    t->raycastTarget = false;
-    return t;
-}
 
 // Everything else on screen stops taking input while an advert plays (pointer input is stopped by the
 // panel itself; this also keeps keyboard-driven and scripted presses out).
@@ -118,6 +99,8 @@ private:
 };
 
 void Present(const std::string& placement, double seconds) {
+    using panel::Box;
+    using panel::Label;
     auto* root = GameObject::Create("AdvertPanel");
     root->transform->Stretch();
     root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
