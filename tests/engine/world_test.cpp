@@ -1,4 +1,5 @@
 // Life cycle of objects and behaviours, deferred destruction, scenes and routines.
+#include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,21 +28,7 @@ public:
 };
 
 // One frame as the engine runs it, without a platform.
-void Frame() {
-    Time::deltaTime = 1.f / 60;
-    Time::timeAsDouble += 1.0 / 60;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::realtimeSinceStartup += 1.0 / 60;
-    ++Time::frameCount;
-    World::RunStarts();
-    World::RunUpdates();
-    World::RunRoutines(false);
-    World::RunDelayedCalls();
-    World::RunLateUpdates();
-    World::RunRoutines(true);
-    World::FlushDestroyed();
-    SceneManager::ApplyPendingLoad();
-}
+void Frame() { test::StepFrame(); }
 
 class WorldTest : public ::testing::Test {
 protected:

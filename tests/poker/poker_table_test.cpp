@@ -1,5 +1,6 @@
 // The video poker table's behaviours on a small table without pictures: settlement, the round, the bet
 // controls, the pay-table columns and the double-up game.
+#include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -40,21 +41,7 @@ namespace fs = std::filesystem;
 namespace q {
 namespace {
 
-void Frame() {
-    Time::deltaTime = 1.f / 60;
-    Time::timeAsDouble += 1.0 / 60;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::realtimeSinceStartup += 1.0 / 60;
-    ++Time::frameCount;
-    World::RunStarts();
-    World::RunUpdates();
-    World::RunRoutines(false);
-    World::RunDelayedCalls();
-    Tweens::Update(Time::deltaTime, Time::deltaTime);
-    World::RunLateUpdates();
-    World::RunRoutines(true);
-    World::FlushDestroyed();
-}
+void Frame() { test::StepFrame(); }
 
 void RunFor(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();

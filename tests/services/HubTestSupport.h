@@ -1,6 +1,7 @@
 #pragma once
 // A world with the hub's services (wallet, sounds, analytics, adverts, both reward timers) over a fresh
 // preferences file, a stepped device clock and a seeded generator; Frame() runs one frame as the engine does.
+#include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -34,25 +35,7 @@
 
 namespace q::test {
 
-inline void Frame() {
-    Time::deltaTime = Time::unscaledDeltaTime = 1.f / 60;
-    Time::timeAsDouble += 1.0 / 60;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::unscaledTime += 1.f / 60;
-    Time::realtimeSinceStartup += 1.0 / 60;
-    ++Time::frameCount;
-    World::RunStarts();
-    World::RunUpdates();
-    World::RunRoutines(false);
-    World::RunDelayedCalls();
-    SdkQueue::Tick();
-    Tweens::Update(Time::deltaTime, Time::unscaledDeltaTime);
-    Animators::Update(Time::deltaTime, Time::unscaledDeltaTime);
-    World::RunLateUpdates();
-    World::RunRoutines(true);
-    World::FlushDestroyed();
-    SceneManager::ApplyPendingLoad();
-}
+inline void Frame() { test::StepFrame(); }
 
 inline void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();

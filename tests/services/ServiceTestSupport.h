@@ -1,5 +1,6 @@
 #pragma once
 // Shared by the service tests: frames as the engine runs them (without a platform) and a fresh store.
+#include "tests/support/TestFrame.h"
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -17,27 +18,8 @@
 
 namespace q::svc {
 
-// One 1/60 s frame; `realPause` lets worker threads (HTTP) make progress in real time.
-inline void Frame(double realPauseSeconds = 0) {
-    if (realPauseSeconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(realPauseSeconds));
-    Time::deltaTime = 1.f / 60;
-    Time::unscaledDeltaTime = 1.f / 60;
-    Time::timeAsDouble += 1.0 / 60;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::unscaledTime += 1.f / 60;
-    Time::realtimeSinceStartup += 1.0 / 60;
-    ++Time::frameCount;
-    SdkQueue::Tick();
-    Http::Poll();
-    World::RunStarts();
-    World::RunUpdates();
-    World::RunRoutines(false);
-    World::RunDelayedCalls();
-    World::RunLateUpdates();
-    World::RunRoutines(true);
-    World::FlushDestroyed();
-    SceneManager::ApplyPendingLoad();
-}
+// One 1/60 s frame; `realPause` lets worker threads (HTTP) make progress in real time first.
+inline void Frame(double realPauseSeconds = 0) { test::StepFrame(1.0 / 60, realPauseSeconds); }
 
 inline void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
