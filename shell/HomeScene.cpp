@@ -68,8 +68,8 @@ void BuildHomeScene() {
         ui::Label(obj, "Title", title, ui::kBottom, {0, 24}, {420, 72}, 56, ui::kGoldLight)->effect =
             Text::Effect::Shadow;
     };
-    machine("BtnSlot1", "tile_slots", "LUCKY SEVENS", -260, [level] { level->Slot_scene1(); });
-    machine("BtnSlot2", "tile_slots", "GOLDEN PHARAOH", 260, [level] { level->Slot_scene2(); });
+    machine("BtnSlot1", "tile_slot1", "LUCKY SEVENS", -260, [level] { level->Slot_scene1(); });
+    machine("BtnSlot2", "tile_slot2", "GOLDEN PHARAOH", 260, [level] { level->Slot_scene2(); });
     ui::IconButton(frame, "BtnCloseChooser", "icon_close", ui::kTopRight, {-24, -24},
                    [chooser] { chooser->SetActive(false); });
     chooser->SetActive(false);
