@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "blackjack/BlackjackScriptCommands.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv) {
         RegisterAdScriptCommands();
         RegisterRewardScriptCommands();
         RegisterPokerScriptCommands();
+        RegisterBlackjackScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
             return 2;

@@ -20,7 +20,6 @@ struct Look {
     const char* tagline;
 };
 const Look kLooks[] = {
-    {"Blackjack", "bg_blackjack", "BLACKJACK", "Blackjack pays 3 to 2"},
     {"SlotMachine", "bg_slots", "LUCKY SEVENS", "Five reels of fortune"},
     {"SlotMachine2", "bg_slots", "GOLDEN PHARAOH", "Treasures of the Nile"},
 };

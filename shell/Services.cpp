@@ -1,4 +1,5 @@
 #include "audio/ButtonActionController.h"
+#include "blackjack/BlackjackScene.h"
 #include "audio/MusicController.h"
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
@@ -40,7 +41,8 @@ void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, fal
 void RegisterScenes() {
     SceneManager::Register("HomeScene", BuildHomeScene);
     SceneManager::Register("JackOrBetter", BuildVideoPokerScene);
-    for (const char* name : {"Blackjack", "SlotMachine", "SlotMachine2"})
+    SceneManager::Register("Blackjack", BuildBlackjackScene);
+    for (const char* name : {"SlotMachine", "SlotMachine2"})
         SceneManager::Register(name, [name] { BuildGameScene(name); });
 }
 

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace q {
+
+// Builds the "Blackjack" scene.
+void BuildBlackjackScene();
+
+}  // namespace q

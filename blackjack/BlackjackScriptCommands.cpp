@@ -1,0 +1,32 @@
+#include "blackjack/BlackjackScriptCommands.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "blackjack/CardDeck.h"
+#include "engine/script/ScriptRunner.h"
+
+namespace q {
+namespace {
+using R = ScriptRunner::Result;
+
+R BjNext(ScriptRunner&, const ScriptRunner::Line& l) {
+    if (l.args.empty()) return R::Failed("bj-next CARD ..., got no card");
+    std::vector<std::pair<std::string, std::string>> cards;
+    for (const auto& a : l.args) {
+        std::string text, symbol;
+        if (!ParseCardName(a, text, symbol)) return R::Failed("cards such as AS, 10H or KD, got '" + a + "'");
+        cards.emplace_back(std::move(text), std::move(symbol));
+    }
+    CardDeck::QueueNext(std::move(cards));
+    return R::Ok();
+}
+}  // namespace
+
+void RegisterBlackjackScriptCommands() {
+    CardDeck::ClearQueue();
+    ScriptRunner::AddCommand("bj-next", BjNext, false);
+}
+
+}  // namespace q

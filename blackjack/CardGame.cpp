@@ -1,0 +1,296 @@
+#include "blackjack/CardGame.h"
+
+#include <climits>
+
+#include "audio/SoundController.h"
+#include "blackjack/Card.h"
+#include "blackjack/CardDeck.h"
+#include "blackjack/SliderScriptBJ.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+SoundController* Sound() { return SoundController::Sound; }
+
+void Show(GameObject* obj, bool on) {
+    if (obj) obj->SetActive(on);
+}
+
+void Interactable(Button* b, bool on) {
+    if (b) b->interactable = on;
+}
+}  // namespace
+
+int32_t CardGame::Stake() {
+    auto* bar = SliderScriptBJ::_sliderScipt;
+    return bar ? bar->Bet() : 0;
+}
+
+void CardGame::Start() {
+    Show(InfoPanelObj, false);
+    Show(PlayerWinObj, false);
+    Show(PlayerLoseObj, false);
+    Show(NoWinObj, false);
+    m_state = GameState::Invalid;
+    if (Deck) Deck->Initialize();
+}
+
+void CardGame::Update() {
+    const bool betting = m_state == GameState::Invalid || m_state == GameState::PlayerBusted ||
+                         m_state == GameState::DealerWins || m_state == GameState::PlayerWins ||
+                         m_state == GameState::NobodyWins;
+    const bool playing =
+        m_state == GameState::Invalid || m_state == GameState::Started || m_state == GameState::Resolving;
+    Interactable(BetBtn, betting);
+    Interactable(StayBtn, playing);
+    Interactable(_HitBtn, playing);
+    Interactable(_ResetBtn, betting && m_state != GameState::Invalid);
+
+    auto total = [](Text* label, GameObject* badge, const std::vector<Card*>& hand) {
+        if (badge && badge->activeSelf() != !hand.empty()) badge->SetActive(!hand.empty());
+        if (!label) return;
+        std::string t = hand.empty() ? std::string() : std::to_string(GetScore(hand));
+        if (label->text != t) label->text = t;
+    };
+    total(dealerScoreText, dealerScoreBadge, m_dealer);
+    total(playerScoreText, playerScoreBadge, m_player);
+
+    // Debug keys: the first one down ends the frame's work; F1 and F3 start nothing.
+    if (Input::GetKeyDown("F1")) return;
+    if (Input::GetKeyDown("F2")) {
+        OnHitMe();
+        return;
+    }
+    if (Input::GetKeyDown("F3")) return;
+}
+
+void CardGame::ResetBtn() {
+    if (countClickPlay < INT32_MAX) ++countClickPlay;
+    const int32_t balance = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    if (balance <= 0) {
+        Show(finger, true);
+        Show(overlayMoney, true);
+        return;
+    }
+    auto* bar = SliderScriptBJ::_sliderScipt;
+    if (bar && bar->IsOpen()) bar->ClickBet();
+    Debug::Log("Bet: " + std::to_string(Stake()));
+    if (bar) {
+        int64_t shown = 0;
+        if (!bar->MoneyTex || !ReadWholeNumber(bar->MoneyTex->text, shown)) shown = balance;
+        if (Stake() > shown) bar->SetBet(balance);
+    }
+    if (Sound()) Sound()->BlackJack_Start();
+    StartRoutine(OnReset());
+    if (countClickPlay >= 10) {
+        AdManager* ads = World::FindObjectOfType<AdManager>();
+        if (!ads) ads = AdManager::ads;
+        if (ads) ads->ShowAd("video");
+        countClickPlay = 0;
+    }
+}
+
+void CardGame::HitBtn() {
+    if (Sound()) Sound()->VideoPoker_DealOrDrawCard();
+    OnHitMe();
+}
+
+void CardGame::StopBtn() {
+    if (Sound()) Sound()->ClickBtn();
+    StartRoutine(OnStop());
+}
+
+Routine CardGame::OnReset() {
+    if (m_state == GameState::Resolving) co_return;
+    m_state = GameState::Resolving;
+    ShowMessage("");
+    Clear();
+    if (Deck) Deck->Shuffle();
+    HitDealer();
+    co_await Wait::Seconds(DealTime);
+    HitDealer();
+    co_await Wait::Seconds(DealTime);
+    HitPlayer();
+    co_await Wait::Seconds(DealTime);
+    HitPlayer();
+    m_state = GameState::Started;
+}
+
+Routine CardGame::OnStop() {
+    int32_t p = 0;
+    int32_t d = 0;
+    if (m_state != GameState::Started) co_return;
+    m_state = GameState::Resolving;
+    p = GetPlayerScore();
+    for (;;) {
+        d = GetDealerScore();
+        Debug::Log("Player=" + std::to_string(p) + "  Dealer=" + std::to_string(d));
+        if (TryFinalize(p, d)) co_return;
+        Debug::Log("HitDealer");
+        HitDealer();
+        co_await Wait::Seconds(DealTime * 1.5);
+    }
+}
+
+void CardGame::OnHitMe() {
+    if (m_state != GameState::Started) return;
+    HitPlayer();
+    if (GetPlayerScore() <= 21) return;
+    m_state = GameState::PlayerBusted;
+    const int32_t stake = Stake();
+    Show(InfoPanelObj, true);
+    Show(PlayerLoseObj, true);
+    Show(PlayerWinObj, false);
+    Show(NoWinObj, false);
+    ShowResult("BUST -" + std::to_string(stake));
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (Sound()) Sound()->VideoPoker_Lose();
+}
+
+void CardGame::Place(std::vector<Card*>& hand, bool dealer) {
+    if (!Deck) return;
+    CardDefPtr def = Deck->Pop();
+    if (!def) return;
+    auto* obj = GameObject::Create("Card", Deck->gameObject, false);
+    auto* card = obj->AddComponent<Card>();
+    card->Definition = std::move(def);
+    card->TryBuild();
+    const float i = static_cast<float>(hand.size());
+    const Vector3 from = GetDeckPosition();
+    const Vector3 to = dealer ? Vector3{2 * i - 3, 2, -0.1f * i} : Vector3{1.5f * i - 3, -3 - 0.15f * i, -0.1f * i};
+    obj->transform->SetPosition(from);
+    hand.push_back(card);
+    card->m_flying = true;
+    card->m_flyTime = Time::time;
+    card->m_flyDuration = FlyTime;
+    card->m_flySource = from;
+    card->m_flyTarget = to;
+    // Shows the back at once: the card leaves the deck face down.
+    card->AdvanceFlight(Time::time);
+}
+
+void CardGame::HitDealer() { Place(m_dealer, true); }
+
+void CardGame::HitPlayer() { Place(m_player, false); }
+
+void CardGame::Clear() {
+    for (auto* hand : {&m_dealer, &m_player}) {
+        for (Card* c : *hand)
+            if (c && c->gameObject) Destroy(c->gameObject);
+        hand->clear();
+    }
+    if (Deck) Deck->Reset();
+}
+
+void CardGame::ShowMessage(const std::string& text) {
+    const bool dealer = text == "Dealer", player = text == "Player", nobody = text == "Nobody";
+    Show(InfoPanelObj, dealer || player || nobody);
+    Show(PlayerWinObj, player);
+    Show(PlayerLoseObj, dealer);
+    Show(NoWinObj, nobody);
+    if (!(dealer || player || nobody)) ShowResult("");
+}
+
+void CardGame::ShowResult(const std::string& text) {
+    if (resultText) resultText->text = text;
+    // The panel pops in rather than snapping on.
+    if (!text.empty() && InfoPanelObj) {
+        InfoPanelObj->transform->localScale = {0.6f, 0.6f, 1};
+        Tw::Scale(InfoPanelObj, 1.f, 0.3f).SetEase(Ease::OutBack);
+    }
+}
+
+bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
+    const bool playerNatural = m_player.size() == 2 && playerScore == 21;
+    const bool dealerNatural = m_dealer.size() == 2 && dealer == 21;
+    enum class Outcome { None, Player, Dealer, Push } outcome = Outcome::None;
+    if (playerScore > 21)
+        outcome = Outcome::Dealer;
+    else if (dealer > 21)
+        outcome = Outcome::Player;
+    else if (dealer > playerScore)
+        outcome = Outcome::Dealer;
+    else if (playerNatural && !dealerNatural)
+        outcome = Outcome::Player;
+    else if (dealerNatural && !playerNatural)
+        outcome = Outcome::Dealer;
+    else if (dealer < 18)
+        return false;
+    else if (playerScore == dealer)
+        outcome = Outcome::Push;
+    else
+        outcome = Outcome::Player;
+
+    const int32_t stake = Stake();
+    auto* wallet = DataManager::Instance;
+    switch (outcome) {
+        case Outcome::Player:
+            ShowMessage("Player");
+            m_state = GameState::PlayerWins;
+            ShowResult("+" + std::to_string(stake));
+            if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackGameWin(stake);
+            if (wallet) wallet->AddCoins(stake);
+            if (Sound()) Sound()->BlackJack_Win();
+            if (winEffect) winEffect->Emit(48);
+            break;
+        case Outcome::Dealer:
+            ShowMessage("Dealer");
+            m_state = GameState::DealerWins;
+            ShowResult("-" + std::to_string(stake));
+            if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackGameLoss();
+            if (wallet) wallet->RemoveCoins(stake);
+            if (Sound()) Sound()->VideoPoker_Lose();
+            break;
+        case Outcome::Push:
+            ShowMessage("Nobody");
+            ShowResult("BET RETURNED");
+            if (wallet) wallet->AddCoins(0);
+            if (Sound()) Sound()->VideoPoker_Lose();
+            m_state = GameState::NobodyWins;
+            break;
+        case Outcome::None:
+            break;
+    }
+    return true;
+}
+
+int32_t CardGame::Value(const Card* card) {
+    if (!card || !card->Definition) return 0;
+    const int32_t p = card->Definition->Pattern;
+    if (p == 0) return 10;
+    if (p == 1) return 11;
+    return p;
+}
+
+int32_t CardGame::GetScore(const std::vector<Card*>& cards) {
+    int32_t total = 0;
+    bool soft = false;
+    for (const Card* c : cards) {
+        int32_t v = Value(c);
+        if (c && c->Definition && c->Definition->Pattern == 1) {
+            if (total + 11 > 21)
+                v = 1;
+            else
+                soft = true;
+        }
+        total += v;
+        if (total > 21 && soft) {
+            total -= 10;
+            soft = false;
+        }
+    }
+    return total;
+}
+
+}  // namespace q

@@ -1,0 +1,89 @@
+#pragma once
+// The blackjack table: one player hand against the dealer. Deals from the standard deck, flies each card to
+// its place, runs the dealer's drawing after a stand and settles even money with the wallet: the stake (the
+// bet bar's text, read at settlement) is taken on a loss and paid once more on a win; a push moves nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+namespace q {
+
+class Button;
+class Card;
+class ParticleSystem;
+class CardDeck;
+class Text;
+
+class CardGame : public Behaviour {
+public:
+    enum class GameState : int32_t {
+        Invalid = 0,
+        Started = 1,
+        PlayerBusted = 2,
+        Resolving = 3,  // dealing a hand, or the dealer's play after a stand
+        DealerWins = 4,
+        PlayerWins = 5,
+        NobodyWins = 6,
+    };
+
+    static constexpr float FlyTime = 0.5f;
+    static constexpr float DealTime = 0.35f;
+
+    GameObject* finger = nullptr;
+    GameObject* overlayMoney = nullptr;
+    CardDeck* Deck = nullptr;
+    std::vector<Card*> m_dealer;
+    std::vector<Card*> m_player;
+    GameObject* InfoPanelObj = nullptr;
+    GameObject* PlayerWinObj = nullptr;
+    GameObject* PlayerLoseObj = nullptr;
+    GameObject* NoWinObj = nullptr;
+    Button* BetBtn = nullptr;
+    Button* StayBtn = nullptr;
+    Button* _HitBtn = nullptr;
+    Button* _ResetBtn = nullptr;
+    GameState m_state = GameState::Invalid;
+    int32_t countClickPlay = 0;
+
+    // Table labels (optional): the two totals, each in a badge shown while its hand has cards, and the
+    // amount of the result.
+    Text* dealerScoreText = nullptr;
+    Text* playerScoreText = nullptr;
+    GameObject* dealerScoreBadge = nullptr;
+    GameObject* playerScoreBadge = nullptr;
+    ParticleSystem* winEffect = nullptr;  // a burst of sparkles over the result panel on a win
+    Text* resultText = nullptr;
+
+    void Start() override;
+    void Update() override;
+
+    void ResetBtn();
+    void HitBtn();
+    void StopBtn();
+
+    void OnHitMe();
+    void HitDealer();
+    void HitPlayer();
+    void Clear();
+    void ShowMessage(const std::string& text);
+    bool TryFinalize(int32_t playerScore, int32_t dealer);
+    static int32_t GetScore(const std::vector<Card*>& cards);
+    int32_t GetDealerScore() const { return GetScore(m_dealer); }
+    int32_t GetPlayerScore() const { return GetScore(m_player); }
+    static int32_t Value(const Card* card);
+    static Vector3 GetDeckPosition() { return {-7, 0, 0}; }
+
+    // The stake shown by the bet bar; 0 when there is none.
+    static int32_t Stake();
+
+private:
+    Routine OnReset();
+    Routine OnStop();
+    void Place(std::vector<Card*>& hand, bool dealer);
+    void ShowResult(const std::string& text);
+};
+
+}  // namespace q

@@ -1,0 +1,105 @@
+#include "blackjack/SliderScriptBJ.h"
+
+#include <climits>
+
+#include "engine/Transform.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "poker/BetMath.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+int32_t Balance() { return DataManager::Instance ? DataManager::Instance->Coins() : 0; }
+}  // namespace
+
+bool ReadWholeNumber(const std::string& text, int64_t& out) {
+    size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string::npos) return false;
+    size_t b = text.find_last_not_of(" \t\r\n");
+    int64_t v = 0;
+    for (size_t i = a; i <= b; ++i) {
+        char c = text[i];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > INT32_MAX) v = INT32_MAX;
+    }
+    out = v;
+    return true;
+}
+
+void SliderScriptBJ::Awake() {
+    _sliderScipt = this;
+    if (!slider) slider = gameObject->GetComponent<Slider>();
+}
+
+void SliderScriptBJ::Start() {
+    // The fields come from the scene builder, after the object was made.
+    _sliderScipt = this;
+    if (!slider) slider = gameObject->GetComponent<Slider>();
+    if (BetTex) BetTex->text = "1";
+    if (subscribed_) return;
+    subscribed_ = true;
+    if (slider) slider->onValueChanged.Add([this](float) { OnValueChange(); });
+    if (inputField) inputField->onEndEdit.Add([this](const std::string&) { OnValueChangeInputField(); });
+}
+
+void SliderScriptBJ::Update() {
+    if (MoneyTex) MoneyTex->text = std::to_string(Balance());
+}
+
+void SliderScriptBJ::OnDestroy() {
+    if (_sliderScipt == this) _sliderScipt = nullptr;
+}
+
+bool SliderScriptBJ::IsOpen() const { return parentSlider && parentSlider->localScale.y > 0.9f; }
+
+int32_t SliderScriptBJ::Bet() const {
+    int64_t v = 0;
+    if (!BetTex || !ReadWholeNumber(BetTex->text, v)) return 0;
+    return static_cast<int32_t>(v);
+}
+
+void SliderScriptBJ::SetBet(int32_t bet) {
+    if (BetTex) BetTex->text = std::to_string(bet);
+}
+
+void SliderScriptBJ::OnValueChange() {
+    const float value = slider ? slider->value() : 0.f;
+    const int32_t bet = RoundHalfEven(static_cast<double>(value) * Balance());
+    if (inputField) inputField->SetTextWithoutNotify(std::to_string(bet));
+    SetBet(bet);
+}
+
+void SliderScriptBJ::ApplyTyped(const std::string& text) {
+    int64_t v = 0;
+    if (!ReadWholeNumber(text, v)) return;  // not a number: slider and bet stay
+    const int32_t balance = Balance();
+    if (v < 1) v = 1;
+    if (v > balance) v = balance;
+    // The rule divides by the balance; with none the slider rests at 0.
+    if (slider) slider->SetValue(balance > 0 ? static_cast<float>(static_cast<double>(v) / balance) : 0.f);
+    SetBet(static_cast<int32_t>(v));
+}
+
+void SliderScriptBJ::OnValueChangeInputField() { ApplyTyped(inputField ? inputField->text() : std::string()); }
+
+void SliderScriptBJ::ChangeSliderValue() { ApplyTyped(BetTex ? BetTex->text : std::string()); }
+
+void SliderScriptBJ::ClickBet() {
+    const int32_t balance = Balance();
+    if (balance <= 0 || Bet() <= 0 || !parentSlider) return;
+    if (Bet() > balance) SetBet(balance);
+    Animator* anim = parentSlider->gameObject->GetComponent<Animator>();
+    if (parentSlider->localScale.y == 0.f) {
+        if (inputField && !inputField->text().empty()) ChangeSliderValue();
+        if (inputField && BetTex) inputField->SetTextWithoutNotify(BetTex->text);
+        if (anim) anim->Play("down up");
+    } else {
+        if (anim) anim->Play("up down");
+    }
+}
+
+}  // namespace q

@@ -1,0 +1,102 @@
+#include "blackjack/UIAnimation.h"
+
+#include "audio/SoundController.h"
+#include "blackjack/CardGame.h"
+#include "blackjack/SliderScriptBJ.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "services/AdManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/FreeCoinRewardUI.h"
+#include "shell/DataManager.h"
+
+namespace q {
+namespace {
+SoundController* Sound() { return SoundController::Sound; }
+
+AdManager* Ads() {
+    AdManager* ads = World::FindObjectOfType<AdManager>();
+    return ads ? ads : AdManager::ads;
+}
+}  // namespace
+
+void UIAnimation::Update() {
+    if (VideoAdsBtn) VideoAdsBtn->interactable = AdManager::IsReady("rewardedVideo");
+}
+
+void UIAnimation::Move(Transform* popup) {
+    if (Sound()) Sound()->ClickBtn();
+    if (!popup) return;
+    if (isOpen) {
+        if (overlay) overlay->SetActive(false);
+        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] { isOpen = false; });
+        if (ExitGameObj) ExitGameObj->SetActive(false);
+        if (OptionsObj) OptionsObj->SetActive(false);
+    } else {
+        if (overlay) overlay->SetActive(true);
+        oriPos = popup->position();
+        Tw::Move(popup->gameObject, target ? target->position() : oriPos, 0.7f).SetEase(easeTypeGoTo);
+        isOpen = true;
+        if (ExitGameObj) ExitGameObj->SetActive(true);
+        if (OptionsObj) OptionsObj->SetActive(true);
+    }
+}
+
+void UIAnimation::StartAnimation() {
+    if (StartAnimator) {
+        StartAnimator->SetBool("Off", false);
+        StartAnimator->SetTrigger("On");
+    }
+    if (auto* game = World::FindObjectOfType<CardGame>()) {
+        game->ResetBtn();
+        // Refused (no coins): the start button comes back, as it is the only way to a first deal.
+        if (game->m_state == CardGame::GameState::Invalid) HideAnimation();
+    }
+    auto* bar = SliderScriptBJ::_sliderScipt;
+    if (bar && bar->IsOpen()) bar->ClickBet();
+}
+
+void UIAnimation::HideAnimation() {
+    if (!StartAnimator) return;
+    StartAnimator->SetBool("On", false);
+    StartAnimator->SetTrigger("Off");
+}
+
+void UIAnimation::ResetAnimationParameters() {
+    if (!StartAnimator) return;
+    StartAnimator->SetBool("On", false);
+    StartAnimator->SetBool("Off", false);
+}
+
+void UIAnimation::Show_Bar() {
+    if (auto* bar = SliderScriptBJ::_sliderScipt) bar->ClickBet();
+}
+
+void UIAnimation::BackToHomeScene() {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->EndGameTimer();
+    if (auto* ads = Ads()) ads->ShowAd("video");
+    if (Sound()) Sound()->ClickBtn();
+    SceneManager::LoadScene("HomeScene");
+}
+
+void UIAnimation::ShowRewardedVideo() {
+    const int coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    if (coins > 0) {
+        if (Sound()) Sound()->DisactiveButtonSound();
+        return;
+    }
+    FreeCoinRewardUI::isFreeAd = 2;
+    if (Sound()) Sound()->ClickBtn();
+    if (auto* ads = Ads()) ads->ShowAd("rewardedVideo");
+}
+
+void UIAnimation::ReshowStartBtn() {
+    if (Sound()) Sound()->CallBackSuccess();
+    SceneManager::LoadScene("Blackjack");
+}
+
+}  // namespace q

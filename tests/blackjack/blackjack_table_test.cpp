@@ -1,0 +1,513 @@
+// The blackjack table on a small scene without pictures: hand totals, settlement, the deal and the stand,
+// busts, the advert count, the buttons, the bet bar and the menu's free-coin video and start button.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "blackjack/Card.h"
+#include "blackjack/CardAtlas.h"
+#include "blackjack/CardGame.h"
+#include "blackjack/CardStock.h"
+#include "blackjack/DeckStandard.h"
+#include "blackjack/SliderScriptBJ.h"
+#include "blackjack/UIAnimation.h"
+#include "engine/Transform.h"
+#include "engine/anim/ClipLibrary.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "tests/services/HubTestSupport.h"
+
+namespace q {
+namespace {
+
+using test::Frames;
+using test::Seconds;
+using test::SoundsSince;
+using State = CardGame::GameState;
+
+Text* MakeText(GameObject* parent, const std::string& name, const std::string& text = "") {
+    auto* t = GameObject::Create(name, parent)->AddComponent<Text>();
+    t->text = text;
+    return t;
+}
+
+class BlackjackTableTest : public test::HubTest {
+protected:
+    void SetUp() override {
+        HubTest::SetUp();
+        CardDeck::ClearQueue();
+        Card::LastMat.reset();
+        SetCoins(1000);
+        auto* tableObj = GameObject::Create("Table", nullptr, false);
+        auto* atlas = tableObj->AddComponent<CardAtlas>();
+        CardShape paper;
+        paper.Id = "Paper";
+        paper.Image = "one.png";
+        atlas->ShapeList.push_back(paper);
+        auto* stock = tableObj->AddComponent<CardStock>();
+        stock->Paper = "Paper";
+        stock->TwoSided = false;
+        stock->Size = {2.5f, 3.5f};
+        stock->Border = {0.25f, 0.25f};
+        stock->CornerSize = 0.25f;
+        stock->DefaultMaterial = std::make_shared<Material>();
+        auto* deckObj = GameObject::Create("Deck", tableObj, false);
+        deck = deckObj->AddComponent<DeckStandard>();
+        deck->Atlas = atlas;
+        deck->Stock = stock;
+        game = tableObj->AddComponent<CardGame>();
+        game->Deck = deck;
+
+        auto* ui = GameObject::Create("Canvas");
+        auto button = [ui](const std::string& name) {
+            auto* b = GameObject::Create(name, ui)->AddComponent<Button>();
+            return b;
+        };
+        game->BetBtn = button("BtnBet");
+        game->StayBtn = button("BtnStand");
+        game->_HitBtn = button("BtnHit");
+        game->_ResetBtn = button("BtnDeal");
+        game->finger = GameObject::Create("Finger", ui);
+        game->finger->SetActive(false);
+        game->overlayMoney = GameObject::Create("OverlayMoney", ui);
+        game->overlayMoney->SetActive(false);
+        game->InfoPanelObj = GameObject::Create("InfoPanel", ui);
+        game->PlayerWinObj = GameObject::Create("PlayerWin", game->InfoPanelObj);
+        game->PlayerLoseObj = GameObject::Create("PlayerLose", game->InfoPanelObj);
+        game->NoWinObj = GameObject::Create("NoWin", game->InfoPanelObj);
+
+        auto* barObj = GameObject::Create("SliderPanel", ui);
+        ClipLibrary::AddOpenClose(barObj);
+        bar = barObj->AddComponent<SliderScriptBJ>();
+        auto* sliderObj = GameObject::Create("SliderBet", barObj);
+        bar->slider = sliderObj->AddComponent<Slider>();
+        bar->inputField = GameObject::Create("InputBet", barObj)->AddComponent<InputField>();
+        bar->parentSlider = barObj->transform;
+        bar->BetTex = MakeText(ui, "TxtBet");
+        bar->MoneyTex = MakeText(ui, "TxtMoney");
+
+        menu = ui->AddComponent<UIAnimation>();
+        Frames(2);
+    }
+    void TearDown() override {
+        CardDeck::ClearQueue();
+        Card::LastMat.reset();
+        HubTest::TearDown();
+    }
+    void SetCoins(int coins) { wallet->AddCoins(coins - wallet->Coins()); }
+    void SetBet(const std::string& bet) { bar->BetTex->text = bet; }
+    // Deals the named cards (dealer, dealer, player, player, then the rest in order) and waits for play.
+    void Deal(std::vector<std::string> cards) {
+        Queue(std::move(cards));
+        game->ResetBtn();
+        Seconds(1.7);
+    }
+    static void Queue(std::vector<std::string> cards) {
+        std::vector<std::pair<std::string, std::string>> q;
+        for (auto& c : cards) {
+            std::string t, s;
+            EXPECT_TRUE(ParseCardName(c, t, s)) << c;
+            q.emplace_back(t, s);
+        }
+        CardDeck::QueueNext(std::move(q));
+    }
+    int Losses() const {
+        int n = 0;
+        for (auto& e : AnalyticsSdk::Events()) n += e.name == AnalyticsManager::customEventGameLoss;
+        return n;
+    }
+    std::vector<double> Wins() const {
+        std::vector<double> out;
+        for (auto& e : AnalyticsSdk::Events())
+            if (e.name == AnalyticsManager::customEventGameWin && e.value) out.push_back(*e.value);
+        return out;
+    }
+    DeckStandard* deck = nullptr;
+    CardGame* game = nullptr;
+    SliderScriptBJ* bar = nullptr;
+    UIAnimation* menu = nullptr;
+};
+
+TEST_F(BlackjackTableTest, HandTotalsCountAcesSoftThenHard) {
+    struct Case {
+        std::vector<std::string> cards;
+        int total;
+    };
+    const Case cases[] = {{{"AS", "KS"}, 21},       {{"AS", "AH"}, 12},       {{"AS", "AH", "KS"}, 12},
+                          {{"AS", "9S", "AH"}, 21}, {{"AS", "KS", "AH"}, 12}, {{"AS", "6S"}, 17},
+                          {{"AS", "6S", "9H"}, 16}, {{"KS", "QS", "5H"}, 25}, {{}, 0}};
+    deck->Reset();
+    std::vector<std::unique_ptr<GameObject>> keep;
+    for (const auto& c : cases) {
+        std::vector<Card*> hand;
+        for (const auto& name : c.cards) {
+            std::string t, s;
+            ASSERT_TRUE(ParseCardName(name, t, s));
+            auto* card = GameObject::Create("Card", nullptr, false)->AddComponent<Card>();
+            for (auto& item : deck->m_itemList)
+                if (item.Card->Text == t && item.Card->Symbol == s) card->Definition = item.Card;
+            hand.push_back(card);
+        }
+        EXPECT_EQ(CardGame::GetScore(hand), c.total) << c.cards.size() << " cards, first " << c.cards[0];
+    }
+    EXPECT_EQ(CardGame::Value(nullptr), 0);
+}
+
+TEST_F(BlackjackTableTest, SettlementAfterAStand) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;  // dealer, dealer, player, player, then draws
+        int hits;
+        State want;
+        int coins;  // after a stake of 100 from 1000
+        size_t dealerCards;
+    };
+    const Case cases[] = {
+        {"natural against 20", {"KS", "QS", "AH", "KH"}, 0, State::PlayerWins, 1100, 2},
+        {"natural against natural", {"AS", "KD", "AH", "KH"}, 0, State::NobodyWins, 1000, 2},
+        {"three-card 21 against natural", {"AS", "KD", "7H", "7S", "7D"}, 1, State::DealerWins, 900, 2},
+        {"12 against 13", {"8C", "5C", "7H", "5S"}, 0, State::DealerWins, 900, 2},
+        {"17 against 17 draws", {"10C", "7C", "10H", "7S", "2C"}, 0, State::DealerWins, 900, 3},
+        {"20 against 18", {"10C", "8C", "10H", "QS"}, 0, State::PlayerWins, 1100, 2},
+        {"18 against soft 17 draws", {"AC", "6C", "10H", "8S", "3D"}, 0, State::DealerWins, 900, 3},
+        {"18 against 18", {"10C", "8C", "10H", "8S"}, 0, State::NobodyWins, 1000, 2},
+        {"dealer busts", {"10C", "6C", "10H", "8S", "KD"}, 0, State::PlayerWins, 1100, 3},
+        {"tie below 18 draws", {"10C", "5C", "10H", "5S", "KD"}, 0, State::PlayerWins, 1100, 3},
+    };
+    for (const auto& c : cases) {
+        SetCoins(1000);
+        SetBet("100");
+        Deal(c.cards);
+        ASSERT_EQ(game->m_state, State::Started) << c.what;
+        for (int i = 0; i < c.hits; ++i) game->HitBtn();
+        game->StopBtn();
+        Seconds(3);
+        EXPECT_EQ(game->m_state, c.want) << c.what;
+        EXPECT_EQ(wallet->Coins(), c.coins) << c.what;
+        EXPECT_EQ(game->m_dealer.size(), c.dealerCards) << c.what;
+        EXPECT_TRUE(game->InfoPanelObj->activeSelf()) << c.what;
+        EXPECT_EQ(game->PlayerWinObj->activeSelf(), c.want == State::PlayerWins) << c.what;
+        EXPECT_EQ(game->PlayerLoseObj->activeSelf(), c.want == State::DealerWins) << c.what;
+        EXPECT_EQ(game->NoWinObj->activeSelf(), c.want == State::NobodyWins) << c.what;
+    }
+}
+
+TEST_F(BlackjackTableTest, AWinIsPaidOnceAndReported) {
+    SetBet("40");
+    Deal({"10C", "8C", "10H", "QS"});
+    size_t sounds = SoundHistory::All().size();
+    game->StopBtn();
+    game->StopBtn();  // refused: the stand is under way
+    Seconds(1);
+    game->StopBtn();
+    game->HitBtn();
+    Seconds(1);
+    EXPECT_EQ(wallet->Coins(), 1040);
+    EXPECT_EQ(Wins(), std::vector<double>{40});
+    EXPECT_EQ(Losses(), 0);
+    auto s = SoundsSince(sounds);
+    EXPECT_EQ(std::count(s.begin(), s.end(), "BlackJack_Win"), 1);
+    EXPECT_TRUE(Debug::Contains("Player=20  Dealer=18"));
+}
+
+TEST_F(BlackjackTableTest, ABustChargesAtOnceWithoutALossEvent) {
+    SetBet("30");
+    Deal({"10C", "8C", "10H", "6S", "KD"});
+    size_t sounds = SoundHistory::All().size();
+    game->HitBtn();
+    EXPECT_EQ(game->m_state, State::PlayerBusted);  // while the card still flies
+    EXPECT_EQ(wallet->Coins(), 970);
+    EXPECT_TRUE(game->PlayerLoseObj->activeSelf());
+    EXPECT_FALSE(game->PlayerWinObj->activeSelf());
+    EXPECT_EQ(Losses(), 0);
+    game->HitBtn();
+    game->StopBtn();
+    Seconds(2);
+    EXPECT_EQ(wallet->Coins(), 970);
+    EXPECT_EQ(game->m_player.size(), 3u);
+    auto s = SoundsSince(sounds);
+    EXPECT_EQ(s.front(), "VideoPoker_DealOrDrawCard");
+    EXPECT_EQ(std::count(s.begin(), s.end(), "VideoPoker_Lose"), 1);
+}
+
+TEST_F(BlackjackTableTest, ALossIsReportedAndASoftHandGoesOn) {
+    SetBet("25");
+    Deal({"10C", "9C", "AH", "KS", "AD", "6C"});
+    game->HitBtn();  // A+K+A = 12: still playing
+    EXPECT_EQ(game->GetPlayerScore(), 12);
+    EXPECT_EQ(game->m_state, State::Started);
+    game->HitBtn();
+    EXPECT_EQ(game->GetPlayerScore(), 18);
+    game->StopBtn();
+    Seconds(1);
+    EXPECT_EQ(game->m_state, State::DealerWins);
+    EXPECT_EQ(wallet->Coins(), 975);
+    EXPECT_EQ(Losses(), 1);
+}
+
+TEST_F(BlackjackTableTest, AWinNearTheTopOfTheRangeSaturates) {
+    SetCoins(INT32_MAX - 5);
+    Frames(1);
+    SetBet(std::to_string(INT32_MAX - 5));
+    Deal({"10C", "8C", "10H", "QS"});
+    game->StopBtn();
+    Seconds(1);
+    EXPECT_EQ(wallet->Coins(), INT32_MAX);
+    EXPECT_EQ(Wins(), std::vector<double>{static_cast<double>(static_cast<float>(INT32_MAX - 5))});
+    // A bet text past the 32-bit range reads as its limit, never as a wrapped number.
+    SetBet("99999999999");
+    EXPECT_EQ(CardGame::Stake(), INT32_MAX);
+    SetBet("12a");
+    EXPECT_EQ(CardGame::Stake(), 0);
+}
+
+TEST_F(BlackjackTableTest, TheStakeIsReadAtSettlement) {
+    SetBet("10");
+    Deal({"10C", "8C", "10H", "QS"});
+    SetBet("70");
+    game->StopBtn();
+    Seconds(1);
+    EXPECT_EQ(wallet->Coins(), 1070);
+}
+
+TEST_F(BlackjackTableTest, DealingTimesFlightsAndClearsTheTable) {
+    SetBet("5");
+    Queue({"2C", "3C", "4C", "5C"});
+    game->ResetBtn();
+    EXPECT_EQ(game->m_state, State::Resolving);
+    EXPECT_EQ(game->m_dealer.size(), 1u);
+    EXPECT_EQ(wallet->Coins(), 1000);  // nothing is taken at the deal
+    game->HitBtn();
+    game->StopBtn();
+    game->ResetBtn();  // refused while dealing
+    Seconds(0.36);
+    EXPECT_EQ(game->m_dealer.size(), 2u);
+    EXPECT_EQ(game->m_player.size(), 0u);
+    Seconds(0.7);
+    ASSERT_EQ(game->m_player.size(), 2u);
+    EXPECT_EQ(game->m_state, State::Started);
+    Card* second = game->m_player[1];
+    EXPECT_TRUE(second->m_flying);
+    Seconds(0.6);
+    EXPECT_FALSE(second->m_flying);
+    Vector3 p = second->transform()->position();
+    EXPECT_NEAR(p.x, -1.5f, 1e-4f);
+    EXPECT_NEAR(p.y, -3.15f, 1e-4f);
+    EXPECT_NEAR(p.z, -0.1f, 1e-4f);
+    Vector3 d = game->m_dealer[1]->transform()->position();
+    EXPECT_NEAR(d.x, -1, 1e-4f);
+    EXPECT_NEAR(d.y, 2, 1e-4f);
+    // A new deal abandons the hand on the table: its cards go, nothing is paid or charged.
+    GameObject* old = second->gameObject;
+    ObjectHandle oldHandle(old);
+    game->ResetBtn();
+    Frames(1);
+    EXPECT_FALSE(oldHandle);
+    EXPECT_EQ(game->m_dealer.size(), 1u);
+    EXPECT_EQ(deck->m_cards.size(), 51u);
+    EXPECT_EQ(wallet->Coins(), 1000);
+}
+
+TEST_F(BlackjackTableTest, ButtonsFollowTheState) {
+    struct Row {
+        State state;
+        bool bet, play, deal;
+    };
+    const Row rows[] = {{State::Invalid, true, true, false},      {State::Started, false, true, false},
+                        {State::PlayerBusted, true, false, true}, {State::Resolving, false, true, false},
+                        {State::DealerWins, true, false, true},   {State::PlayerWins, true, false, true},
+                        {State::NobodyWins, true, false, true}};
+    for (const auto& r : rows) {
+        game->m_state = r.state;
+        Frames(1);
+        EXPECT_EQ(game->BetBtn->interactable, r.bet) << static_cast<int>(r.state);
+        EXPECT_EQ(game->StayBtn->interactable, r.play) << static_cast<int>(r.state);
+        EXPECT_EQ(game->_HitBtn->interactable, r.play) << static_cast<int>(r.state);
+        EXPECT_EQ(game->_ResetBtn->interactable, r.deal) << static_cast<int>(r.state);
+    }
+    // In Invalid hit and stand only make their sounds.
+    game->m_state = State::Invalid;
+    game->HitBtn();
+    game->StopBtn();
+    EXPECT_EQ(game->m_state, State::Invalid);
+    EXPECT_TRUE(game->m_player.empty());
+}
+
+TEST_F(BlackjackTableTest, EmptyWalletAndOversizedStakeAtTheDeal) {
+    wallet->RemoveCoins(1000);
+    game->ResetBtn();
+    EXPECT_TRUE(game->finger->activeSelf());
+    EXPECT_TRUE(game->overlayMoney->activeSelf());
+    EXPECT_EQ(game->m_state, State::Invalid);
+    EXPECT_EQ(game->countClickPlay, 1);
+
+    wallet->AddCoins(60);
+    Frames(1);
+    SetBet("500");
+    game->ResetBtn();
+    EXPECT_EQ(bar->BetTex->text, "60");
+    EXPECT_TRUE(Debug::Contains("Bet: 500"));
+}
+
+TEST_F(BlackjackTableTest, TheTenthDealPressShowsTheAdvert) {
+    SetBet("1");
+    wallet->RemoveCoins(1000);
+    for (int i = 0; i < 3; ++i) game->ResetBtn();  // refused presses count too
+    wallet->AddCoins(1000);
+    Frames(1);
+    for (int i = 0; i < 6; ++i) {
+        game->ResetBtn();
+        Seconds(1.2);
+    }
+    EXPECT_TRUE(AdvertSdk::Shown().empty());
+    game->ResetBtn();
+    ASSERT_EQ(AdvertSdk::Shown(), std::vector<std::string>{"video"});
+    EXPECT_EQ(game->countClickPlay, 0);
+}
+
+TEST_F(BlackjackTableTest, SliderSharesOfTheBalance) {
+    struct Case {
+        int balance;
+        float value;
+        const char* bet;
+    };
+    const Case cases[] = {{1000, 0.5f, "500"}, {5, 0.5f, "2"}, {7, 0.5f, "4"}, {1000, 0, "0"}, {1000, 1, "1000"}};
+    for (const auto& c : cases) {
+        SetCoins(1000);
+        wallet->RemoveCoins(1000 - c.balance);
+        bar->slider->SetValue(c.value == 0 ? 0.3f : 0);
+        bar->slider->SetValue(c.value);
+        EXPECT_EQ(bar->BetTex->text, c.bet) << c.balance << " x " << c.value;
+        EXPECT_EQ(bar->inputField->text(), c.bet);
+    }
+}
+
+TEST_F(BlackjackTableTest, TypedBetsAreHeldToTheBalance) {
+    struct Case {
+        const char* typed;
+        const char* bet;
+        float slider;
+    };
+    const Case cases[] = {{"0", "1", 0.001f}, {"250", "250", 0.25f}, {"5000", "1000", 1}, {"99999999999", "1000", 1}};
+    for (const auto& c : cases) {
+        bar->inputField->SetTextAndEndEdit(c.typed);
+        EXPECT_EQ(bar->BetTex->text, c.bet) << c.typed;
+        EXPECT_NEAR(bar->slider->value(), c.slider, 1e-4f) << c.typed;
+    }
+    bar->inputField->SetTextWithoutNotify("12x");
+    bar->OnValueChangeInputField();
+    EXPECT_EQ(bar->BetTex->text, "1000");
+    Frames(1);
+    EXPECT_EQ(bar->MoneyTex->text, "1000");
+}
+
+TEST_F(BlackjackTableTest, TheBarOpensAndShutsOnlyWithCoinsAndABet) {
+    SetBet("0");
+    bar->ClickBet();
+    Seconds(0.4);
+    EXPECT_EQ(bar->parentSlider->localScale.y, 0.f);
+    SetBet("5000");
+    bar->inputField->SetTextWithoutNotify("3");
+    bar->ClickBet();
+    Seconds(0.4);
+    EXPECT_TRUE(bar->IsOpen());
+    EXPECT_EQ(bar->BetTex->text, "1000");  // cut to the balance, slider at the full share
+    EXPECT_NEAR(bar->slider->value(), 1, 1e-5f);
+    EXPECT_EQ(bar->inputField->text(), "1000");
+    // Dealing closes it.
+    game->ResetBtn();
+    Seconds(0.4);
+    EXPECT_EQ(bar->parentSlider->localScale.y, 0.f);
+    // Without coins the bar does not move.
+    wallet->RemoveCoins(1000);
+    SetBet("5");
+    bar->ClickBet();
+    Seconds(0.4);
+    EXPECT_EQ(bar->parentSlider->localScale.y, 0.f);
+}
+
+TEST_F(BlackjackTableTest, FreeCoinVideoOnlyForAnEmptyWallet) {
+    size_t sounds = SoundHistory::All().size();
+    wallet->RemoveCoins(999);
+    menu->ShowRewardedVideo();
+    EXPECT_EQ(SoundsSince(sounds), std::vector<std::string>{"DisactiveButtonSound"});
+    EXPECT_EQ(FreeCoinRewardUI::isFreeAd, 0);
+    EXPECT_TRUE(AdvertSdk::Shown().empty());
+    wallet->RemoveCoins(1);
+    menu->ShowRewardedVideo();
+    EXPECT_EQ(FreeCoinRewardUI::isFreeAd, 2);
+    EXPECT_EQ(AdvertSdk::Shown(), std::vector<std::string>{"rewardedVideo"});
+}
+
+TEST_F(BlackjackTableTest, StartAnimationDealsThenClosesAnOpenBar) {
+    auto* startObj = GameObject::Create("StartButton");
+    menu->StartAnimator = ClipLibrary::AddShowHide(startObj, true);
+    menu->StartAnimator->SetDefaultState("zoom out");
+    menu->StartAnimator->AddTransition("", "zoom in").OnTrigger("On");
+    menu->StartAnimator->AddTransition("", "zoom out").OnTrigger("Off");
+    Seconds(0.5);
+    menu->Show_Bar();
+    Seconds(0.4);
+    ASSERT_TRUE(bar->IsOpen());
+    menu->StartAnimation();
+    EXPECT_EQ(game->m_state, State::Resolving);
+    Seconds(0.5);
+    EXPECT_EQ(bar->parentSlider->localScale.y, 0.f);
+    EXPECT_EQ(startObj->transform->localScale.x, 0.f);
+    menu->HideAnimation();
+    Seconds(0.5);
+    EXPECT_NEAR(startObj->transform->localScale.x, 1, 1e-4f);
+    menu->ResetAnimationParameters();
+    EXPECT_FALSE(menu->StartAnimator->GetBool("On"));
+    EXPECT_FALSE(menu->StartAnimator->GetBool("Off"));
+}
+
+TEST_F(BlackjackTableTest, ARefusedStartKeepsTheStartButton) {
+    auto* startObj = GameObject::Create("StartButton");
+    menu->StartAnimator = ClipLibrary::AddShowHide(startObj, true);
+    menu->StartAnimator->SetDefaultState("zoom out");
+    menu->StartAnimator->AddTransition("", "zoom in").OnTrigger("On");
+    menu->StartAnimator->AddTransition("", "zoom out").OnTrigger("Off");
+    Seconds(0.5);
+    SetCoins(0);
+    menu->StartAnimation();
+    Seconds(0.5);
+    EXPECT_TRUE(game->finger->activeSelf());
+    EXPECT_NEAR(startObj->transform->localScale.x, 1, 1e-4f);
+    SetCoins(10);
+    menu->StartAnimation();
+    Seconds(0.5);
+    EXPECT_EQ(startObj->transform->localScale.x, 0.f);
+}
+
+TEST_F(BlackjackTableTest, MenuPopupFliesOutAndBack) {
+    auto* popup = GameObject::Create("MenuPopup");
+    popup->transform->SetPosition({960, 1600, 0});
+    auto* target = GameObject::Create("MenuTarget");
+    target->transform->SetPosition({960, 540, 0});
+    menu->target = target->transform;
+    menu->overlay = GameObject::Create("Overlay");
+    menu->overlay->SetActive(false);
+    size_t sounds = SoundHistory::All().size();
+    menu->Move(popup->transform);
+    EXPECT_TRUE(menu->isOpen);
+    EXPECT_TRUE(menu->overlay->activeSelf());
+    Seconds(0.8);
+    EXPECT_NEAR(popup->transform->position().y, 540, 1e-3f);
+    menu->Move(popup->transform);
+    EXPECT_TRUE(menu->isOpen);  // until the way back completes
+    EXPECT_FALSE(menu->overlay->activeSelf());
+    Seconds(0.8);
+    EXPECT_FALSE(menu->isOpen);
+    EXPECT_NEAR(popup->transform->position().y, 1600, 1e-3f);
+    EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"ClickBtn", "ClickBtn"}));
+}
+
+}  // namespace
+}  // namespace q
