@@ -29,6 +29,7 @@
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
 #include "shell/Scenes.h"
+#include "slots/SlotScriptCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv) {
         RegisterRewardScriptCommands();
         RegisterPokerScriptCommands();
         RegisterBlackjackScriptCommands();
+        RegisterSlotScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
             return 2;

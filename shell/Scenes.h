@@ -10,6 +10,5 @@ void CreateServices();
 void CreateSceneServices();
 
 void BuildHomeScene();
-void BuildGameScene(const char* sceneName);
 
 }  // namespace q

@@ -1,7 +1,7 @@
 #include "audio/ButtonActionController.h"
-#include "blackjack/BlackjackScene.h"
 #include "audio/MusicController.h"
 #include "audio/SoundController.h"
+#include "blackjack/BlackjackScene.h"
 #include "engine/AudioSource.h"
 #include "engine/SceneManager.h"
 #include "poker/VideoPokerScene.h"
@@ -10,6 +10,7 @@
 #include "services/TimeManager.h"
 #include "shell/DataManager.h"
 #include "shell/Scenes.h"
+#include "slots/SlotScenes.h"
 
 namespace q {
 
@@ -42,8 +43,8 @@ void RegisterScenes() {
     SceneManager::Register("HomeScene", BuildHomeScene);
     SceneManager::Register("JackOrBetter", BuildVideoPokerScene);
     SceneManager::Register("Blackjack", BuildBlackjackScene);
-    for (const char* name : {"SlotMachine", "SlotMachine2"})
-        SceneManager::Register(name, [name] { BuildGameScene(name); });
+    SceneManager::Register("SlotMachine", BuildSlotMachineScene);
+    SceneManager::Register("SlotMachine2", BuildSlotMachine2Scene);
 }
 
 }  // namespace q

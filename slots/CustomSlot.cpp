@@ -1,0 +1,701 @@
+#include "slots/CustomSlot.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIPolyline.h"
+#include "shell/DataManager.h"
+
+namespace q {
+
+namespace {
+int32_t SatMul(int64_t a, int64_t b) {
+    int64_t v = a * b;
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
+// ---- Holders ---------------------------------------------------------------------------------------------
+
+const Symbol* SymbolHolder::symbol() const {
+    if (!reel || reel->symbols.empty()) return nullptr;
+    return reel->symbols[static_cast<size_t>(symbolIndex) % reel->symbols.size()];
+}
+
+void SymbolHolder::ShowSymbol() {
+    if (!image) return;
+    if (const Symbol* s = symbol()) image->SetSprite(s->sprite);
+}
+
+TweenHandle SymbolHolder::HighlightBorder(float duration) {
+    if (!border) return Tw::Timer(duration);
+    border->color.a = 0;
+    return Tw::Fade(border, 1, duration * 0.25f).SetLoops(4, LoopType::Yoyo).SetEase(Ease::InOutSine);
+}
+
+bool HitInfo::isHit() const {
+    ChainResult c{hitSymbol, hitChains};
+    return ChainPays(c, line == nullptr || line->isLineEnabled);
+}
+
+// ---- Events ----------------------------------------------------------------------------------------------
+
+void EventTweenSequence::Activate() {
+    SlotEvent::Activate();
+    sequence.Play();
+}
+
+void EventTweenSequence::Update() {
+    if (!sequence.IsActive() || sequence.IsComplete()) Deactivate();
+}
+
+// ---- Money record ----------------------------------------------------------------------------------------
+
+int32_t GameInfo::roundCost() const {
+    if (!slot || !slot->currentMode()) return 0;
+    return SatMul(SatMul(slot->currentMode()->costPerLine, bet), slot->activeLines);
+}
+
+void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
+    roundBalance = SaturatingAdd(roundBalance, amount);
+    balance = SaturatingAdd(balance, amount);
+    if (slot) slot->callbacks.onAddBalance.Invoke(BalanceInfo{hit, amount});
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+}
+
+void GameInfo::AddHit() {
+    roundHits = SaturatingAdd(roundHits, 1);
+    totalHits = SaturatingAdd(totalHits, 1);
+}
+
+void GameInfo::OnStartSpin() {
+    roundBalance = 0;
+    roundHits = 0;
+    AddBalance(-roundCost(), nullptr);
+}
+
+void GameInfo::OnStartRound() {
+    scatterHitInfos.clear();
+    if (!slot) return;
+    for (const auto& s : slot->symbols)
+        if (s->matchType == MatchType::Scatter) {
+            auto h = std::make_shared<HitInfo>();
+            h->hitSymbol = s.get();
+            scatterHitInfos.push_back(h);
+        }
+}
+
+void GameInfo::OnRoundComplete() {
+    roundsCompleted = SaturatingAdd(roundsCompleted, 1);
+    if (!slot) return;
+    if (bonuses > 0 && slot->currentMode() == &slot->modes.bonusMode) {
+        bonuses = std::max(0, bonuses - 1);
+        return;
+    }
+    if (freeSpins > 0 && slot->currentMode() == &slot->modes.freeSpinMode) freeSpins = std::max(0, freeSpins - 1);
+}
+
+// ---- Machine ---------------------------------------------------------------------------------------------
+
+void CustomSlot::Awake() { gameInfo.slot = this; }
+
+// Scene data is filled in after the behaviour is added, so the machine switches itself on before its first
+// frame rather than at creation.
+void CustomSlot::Start() {
+    if (config.autoActivate && !activated_) Activate();
+}
+
+float CustomSlot::StopDestination(float y, float p, int k) {
+    const float r = std::fmod(-y, p);
+    const float b = std::trunc(y / p) + (y < 0 ? 0.0f : 1.0f) - static_cast<float>(k);
+    return p * b - p * (r > p / 2 ? 2.0f : 1.0f);
+}
+
+const Symbol* CustomSlot::FindSymbol(const std::string& name) const {
+    for (const auto& s : symbols)
+        if (s->name == name) return s.get();
+    return nullptr;
+}
+
+void CustomSlot::BuildHolders(const std::vector<GameObject*>& reelParents, Vector2 symbolSize) {
+    const int total = config.TotalRows();
+    rows.assign(static_cast<size_t>(total), std::vector<SymbolHolder*>(reels.size(), nullptr));
+    for (size_t i = 0; i < reels.size(); ++i) {
+        Reel& reel = reels[i];
+        reel.index = static_cast<int32_t>(i);
+        reel.obj = i < reelParents.size() ? reelParents[i] : nullptr;
+        reel.holders.clear();
+        for (int k = 0; k < total - 1; ++k) {
+            auto h = std::make_unique<SymbolHolder>();
+            h->reel = &reel;
+            h->symbolIndex = k;
+            h->y = -static_cast<float>(k) * rowPitch;
+            if (reel.obj) {
+                h->obj = GameObject::Create("Symbol" + std::to_string(k), reel.obj);
+                auto* t = h->obj->transform;
+                t->SetAnchors({0.5f, 1}, {0.5f, 1});
+                t->pivot = {0.5f, 0.5f};
+                t->sizeDelta = symbolSize;
+                t->anchoredPosition = {0, h->y - rowPitch * 0.5f};
+                h->border = GameObject::Create("Border", h->obj)->AddComponent<Image>();
+                h->border->gameObject->transform->Stretch();
+                h->border->gameObject->transform->sizeDelta = {10, 10};
+                h->border->SetSprite("button_gold");
+                h->border->type = Image::Type::Sliced;
+                h->border->fillCenter = false;
+                h->border->color = {1, 1, 1, 0};
+                h->border->raycastTarget = false;
+                h->image = h->obj->AddComponent<Image>();
+                h->image->raycastTarget = false;
+                h->image->preserveAspect = true;
+            }
+            reel.holders.push_back(std::move(h));
+        }
+    }
+}
+
+void CustomSlot::Initialize() {
+    if (isInitialized) return;
+    isInitialized = true;
+    gameInfo = GameInfo{};
+    gameInfo.slot = this;
+    gameInfo.balance = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    gameInfo.bet = 1;
+    for (auto& s : symbols) s->Validate();
+    std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) { return a.order < b.order; });
+    for (auto& l : lines) {
+        std::vector<int32_t> steps;
+        ParseNumberList(l._path, steps);
+        l.paths = BuildLinePath(l.row, steps, l.pathLoopMode, static_cast<int>(reels.size()), config.hiddenTopRows);
+    }
+    if (rows.empty()) BuildHolders({}, cellSize);
+    for (auto& reel : reels) {
+        reel.symbols.resize(std::max(reel.symbols.size(), static_cast<size_t>(config.symbolsPerReel)), nullptr);
+        for (auto& s : reel.symbols)
+            if (!s) s = defaultSymbol;
+        for (auto& h : reel.holders) {
+            SnapToRow(*h);
+            h->ShowSymbol();
+        }
+        reel.lastSymbol = reel.holders.empty() ? 0 : reel.holders.back()->symbolIndex;
+    }
+    modes.cleanMap.symbols.clear();
+    for (auto& reel : reels) modes.cleanMap.symbols.push_back(reel.symbols);
+    modes.current = &modes.defaultMode;
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) SwitchLine(i, false, true, true);
+    activeLines = config.firstLineAlwaysActive && !lines.empty() ? 1 : 0;
+}
+
+void CustomSlot::Activate() {
+    activated_ = true;
+    Initialize();
+    Time::timeScale = 1;
+    gameObject->SetActive(true);
+    if (state_ == SlotState::NotStarted && config.autoStartRound) AddEvent([this] { StartRound(); });
+    callbacks.onActivated.Invoke();
+}
+
+void CustomSlot::Deactivate(bool destroy) {
+    callbacks.onDeactivated.Invoke();
+    if (destroy)
+        Destroy(gameObject);
+    else
+        gameObject->SetActive(false);
+}
+
+void CustomSlot::SetState(SlotState s) {
+    if (state_ == s) return;
+    state_ = s;
+    callbacks.onSlotStateChange.Invoke();
+}
+
+void CustomSlot::AutoPlayGame() {
+    ++checkClickAutoPlay;
+    if (modes.current) modes.current->forcePlay = true;
+}
+
+void CustomSlot::DisactiveAutoPlayGame() {
+    checkClickAutoPlay = 0;
+    if (modes.current) modes.current->forcePlay = false;
+}
+
+void CustomSlot::Update() {
+    MoveHolders(Time::deltaTime);
+    // Auto-play follows the wallet.
+    const int32_t coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    CustomSlot* costOf = slot ? slot : this;
+    if (coins < costOf->gameInfo.roundCost()) {
+        if (AutoSpinBtn) AutoSpinBtn->interactable = false;
+        // A mode that costs nothing (free spins) keeps playing even on a wallet in debt.
+        if (modes.current && modes.current->costPerLine > 0) modes.current->forcePlay = false;
+        if (AutoSpinBtn1) AutoSpinBtn1->SetActive(false);
+    } else {
+        if (AutoSpinBtn) AutoSpinBtn->interactable = true;
+        if (checkClickAutoPlay > 0) {
+            if (modes.current) modes.current->forcePlay = true;
+            checkClickAutoPlay = 0;
+        }
+    }
+    if (currentEvent) {
+        currentEvent->Update();
+        if (!currentEvent->isDeactivated) return;
+        currentEvent.reset();
+    }
+    if (!events.empty()) {
+        currentEvent = events.front();
+        events.pop_front();
+        currentEvent->Activate();
+        return;
+    }
+    if (state_ == SlotState::Result) {
+        for (auto& l : lines)
+            if (l.hitInfo && ProcessHitCheck(*l.hitInfo)) return;
+        for (auto& s : gameInfo.scatterHitInfos)
+            if (ProcessHitCheck(*s)) return;
+        gameInfo.OnRoundComplete();
+        SetState(SlotState::NotStarted);
+        callbacks.onRoundComplete.Invoke();
+        if (config.autoStartRound) StartRound();
+    } else if (state_ == SlotState::Idle) {
+        if (modes.current && modes.current->forcePlay) StartSpin(0);
+        if (debug.useDebugKeys && isIdle()) {
+            if (Input::GetKeyDown("F11")) {
+                AddFreeSpin(3);
+                ChooseMode();
+            }
+            if (Input::GetKeyDown("F12")) {
+                AddBonus(3);
+                ChooseMode();
+            }
+        }
+    }
+}
+
+void CustomSlot::ChooseMode() {
+    SlotMode* c = modes.current;
+    if (c == &modes.bonusMode && gameInfo.bonuses == 0) c = &modes.freeSpinMode;
+    if (c == &modes.freeSpinMode) {
+        if (gameInfo.bonuses >= 1)
+            c = &modes.bonusMode;
+        else if (gameInfo.freeSpins == 0)
+            c = &modes.defaultMode;
+    }
+    if (c == &modes.defaultMode) {
+        if (gameInfo.bonuses >= 1)
+            c = &modes.bonusMode;
+        else if (gameInfo.freeSpins > 0)
+            c = &modes.freeSpinMode;
+    }
+    if (c != modes.current) {
+        SlotMode* last = modes.current;
+        ApplySymbolMap(modes.cleanMap, c->symbolSwaps);
+        modes.current = c;
+        callbacks.onSlotModeChange.Invoke(last);
+    }
+}
+
+void CustomSlot::ApplySymbolMap(const SymbolMap& map, const std::vector<SymbolSwapper>& swaps) {
+    SymbolMap m = ApplySwaps(map, swaps, defaultSymbol, static_cast<size_t>(config.symbolsPerReel));
+    for (size_t i = 0; i < reels.size() && i < m.symbols.size(); ++i) {
+        reels[i].symbols = m.symbols[i];
+        for (auto& h : reels[i].holders) h->ShowSymbol();
+    }
+}
+
+void CustomSlot::StartRound() {
+    gameInfo.OnStartRound();
+    SetState(SlotState::Idle);
+    ChooseMode();
+    for (auto& l : lines) {
+        l.hitInfo = std::make_shared<HitInfo>();
+        l.hitInfo->line = &l;
+    }
+    callbacks.onRoundStart.Invoke();
+    const int32_t coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    CustomSlot* costOf = slot ? slot : this;
+    if (modes.current->forcePlay && coins >= costOf->gameInfo.roundCost()) Play();
+}
+
+void CustomSlot::Play() {
+    if (isLocked()) return;
+    if (state_ == SlotState::Idle) {
+        StartSpin(0);
+    } else if (state_ == SlotState::Spinning) {
+        if (modes.current->spinMode == SpinMode::ManualStopAll)
+            StopSpin();
+        else if (modes.current->spinMode == SpinMode::ManualStopOne)
+            StopReel();
+    }
+}
+
+void CustomSlot::StartSpin(float duration) {
+    if (isLocked() || state_ != SlotState::Idle) return;
+    SetState(SlotState::SpinStarting);
+    const SlotMode& m = *modes.current;
+    if (duration == 0 && m.spinMode == SpinMode::AutoStop) duration = m.autoStopTime + 0.1f;
+    const float d = debug.fastSpin ? 0 : m.spinStartDelay;
+    if (debug.alwaysMaxLines) SwitchAllLines(true, true, true);
+    currentReelIndex = 0;
+    stopsThisSpin_ = std::move(forcedStops_);
+    forcedStops_.clear();
+    auto seq = Sequence::Create(false);
+    float at = 0;
+    for (auto& reel : reels) {
+        Reel* r = &reel;
+        seq.InsertCallback(at, [this, r] { ReelSpin(*r); });
+        at += d;
+    }
+    seq.InsertCallback(at, [this] { SetState(SlotState::Spinning); });
+    seq.Insert(at, Tw::Timer(m.reelAccelerateTime));
+    AddEvent(seq);
+    gameInfo.OnStartSpin();
+    if (duration > 0) AddEvent(duration, nullptr, [this] { StopSpin(); });
+}
+
+void CustomSlot::ReelSpin(Reel& reel) {
+    callbacks.onReelStart.Invoke(&reel);
+    const SlotMode& m = *modes.current;
+    for (auto& h : reel.holders) {
+        SymbolHolder* hp = h.get();
+        hp->moveTween.Kill();
+        hp->speedTween.Kill();
+        hp->speedTween =
+            Tw::Virtual(
+                hp->speed, m.reelMaxSpeed, m.reelAccelerateTime, [hp](float v) { hp->speed = v; }, gameObject)
+                .SetEase(m.reelAccelerateEase);
+    }
+}
+
+void CustomSlot::StopSpin() {
+    const float d = debug.fastSpin ? 0 : modes.current->spinStopDelay;
+    const int first = currentReelIndex;
+    for (int i = first; i < static_cast<int>(reels.size()); ++i) {
+        Reel* r = &reels[static_cast<size_t>(i)];
+        const float at = d * static_cast<float>(i - first);
+        if (at <= 0)
+            ReelStop(*r);
+        else
+            Tw::DelayedCall(
+                at, [this, r] { ReelStop(*r); }, gameObject);
+    }
+    currentReelIndex = static_cast<int32_t>(reels.size());
+    StopCompletion(d * static_cast<float>(static_cast<int>(reels.size()) - first));
+}
+
+void CustomSlot::StopReel() {
+    if (currentReelIndex >= static_cast<int32_t>(reels.size())) return;
+    ReelStop(reels[static_cast<size_t>(currentReelIndex)]);
+    ++currentReelIndex;
+    if (currentReelIndex >= static_cast<int32_t>(reels.size())) StopCompletion(0);
+}
+
+void CustomSlot::StopCompletion(float t) {
+    SetState(SlotState::SpinStopping);
+    Tw::DelayedCall(
+        modes.current->reelStopTime + t + 0.1f,
+        [this] {
+            callbacks.onRoundInterval.Invoke();
+            SetState(SlotState::Result);
+        },
+        gameObject);
+}
+
+void CustomSlot::ReelStop(Reel& reel) {
+    const SlotMode& m = *modes.current;
+    const float p = rowPitch;
+    const int total = config.TotalRows();
+    const int k = std::clamp(m.reelStopDistance - 1, 0, std::max(0, total - 2));
+    const bool forced = static_cast<size_t>(reel.index) < stopsThisSpin_.size();
+    const int n = static_cast<int>(reel.symbols.size());
+    int topRow = INT_MAX;
+    for (auto& h : reel.holders) {
+        SymbolHolder* hp = h.get();
+        hp->speedTween.Kill();
+        hp->speed = 0;
+        float destY = StopDestination(hp->y, p, k);
+        // A holder that would settle below the last row wraps to the top first (it is hidden at both ends),
+        // so no two holders of a reel ever settle into the same row.
+        const float H = p * static_cast<float>(reel.holders.size());
+        if (destY < -H - p * 0.01f) {
+            hp->y += H;
+            destY += H;
+            SetNextItem(*hp);
+        }
+        const float y = hp->y;
+        const int destRow = std::clamp(static_cast<int>(std::lround(-destY / p)), 0, total - 1);
+        if (forced && n > 0) {
+            // Row r shows the position (r - top visible row) before the forced one, as a natural stop would.
+            const int stop = stopsThisSpin_[static_cast<size_t>(reel.index)];
+            const int pos = ((stop - (destRow - config.hiddenTopRows)) % n + n) % n;
+            hp->symbolIndex = pos;
+            hp->ShowSymbol();
+            if (destRow < topRow) {
+                topRow = destRow;
+                reel.lastSymbol = pos;
+            }
+        }
+        hp->moveTween.Kill();
+        hp->moveTween = Tw::Virtual(
+                            y, destY, m.reelStopTime, [hp](float v) { hp->y = v; }, gameObject)
+                            .SetEase(m.reelStopEase)
+                            .OnComplete([this, hp] { SnapToRow(*hp); });
+    }
+    callbacks.onReelStop.Invoke(&reel);
+}
+
+void CustomSlot::MoveHolders(float dt) {
+    const float p = rowPitch;
+    for (auto& reel : reels) {
+        const float H = p * static_cast<float>(reel.holders.size());
+        for (auto& h : reel.holders) {
+            if (h->speed > 0) {
+                float y = h->y - h->speed * dt;
+                if (y < -H) {
+                    y += H;
+                    SetNextItem(*h);
+                }
+                h->y = y;
+            }
+            if (h->obj) h->obj->transform->anchoredPosition = {0, h->y - p * 0.5f};
+        }
+    }
+}
+
+void CustomSlot::SetNextItem(SymbolHolder& h) {
+    Reel& reel = *h.reel;
+    const int32_t n = static_cast<int32_t>(reel.symbols.size());
+    reel.lastSymbol = reel.lastSymbol + 1 >= n ? 0 : reel.lastSymbol + 1;
+    h.symbolIndex = reel.lastSymbol;
+    h.ShowSymbol();
+    callbacks.onNewSymbolAppear.Invoke();
+}
+
+void CustomSlot::SnapToRow(SymbolHolder& h) {
+    const int total = config.TotalRows();
+    const int r = std::clamp(static_cast<int>(-std::lround(h.y / rowPitch)), 0, total - 1);
+    h.y = -static_cast<float>(r) * rowPitch;
+    if (h.obj) h.obj->transform->anchoredPosition = {0, h.y - rowPitch * 0.5f};
+    if (static_cast<size_t>(r) < rows.size()) rows[static_cast<size_t>(r)][static_cast<size_t>(h.reel->index)] = &h;
+}
+
+std::vector<SymbolHolder*> CustomSlot::GetVisibleHolders() const {
+    std::vector<SymbolHolder*> out;
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (config.IsVisibleRow(static_cast<int32_t>(r)))
+            for (auto* h : rows[r])
+                if (h) out.push_back(h);
+    return out;
+}
+
+std::vector<SymbolHolder*> CustomSlot::GetAllHolders() const {
+    std::vector<SymbolHolder*> out;
+    for (const auto& reel : reels)
+        for (const auto& h : reel.holders) out.push_back(h.get());
+    return out;
+}
+
+std::vector<SymbolHolder*> CustomSlot::GetHoldersOnPath(const Line& line) const {
+    std::vector<SymbolHolder*> out;
+    for (size_t i = 0; i < reels.size() && i < line.paths.size(); ++i) {
+        const int32_t r = line.paths[i];
+        if (!config.IsVisibleRow(r) || static_cast<size_t>(r) >= rows.size()) break;
+        SymbolHolder* h = rows[static_cast<size_t>(r)][i];
+        if (!h) break;
+        out.push_back(h);
+    }
+    return out;
+}
+
+bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
+    if (hit.isProcessed) return false;
+    hit.isProcessed = true;
+    hit.hitChains = 0;
+    hit.hitHolders.clear();
+    if (!hit.line) {
+        for (auto* h : GetVisibleHolders())
+            if (h->symbol() == hit.hitSymbol && hit.hitSymbol && hit.hitSymbol->matchType == MatchType::Scatter) {
+                ++hit.hitChains;
+                hit.hitHolders.push_back(h);
+            }
+        hit.holders = hit.hitHolders;
+    } else {
+        hit.holders = GetHoldersOnPath(*hit.line);
+        if (hit.holders.size() < reels.size()) return false;
+        std::vector<const Symbol*> syms;
+        for (auto* h : hit.holders) syms.push_back(h->symbol());
+        ChainResult c = ParseChain(syms);
+        hit.hitSymbol = c.hitSymbol;
+        hit.hitChains = c.hitChains;
+        for (int i = 0; i < c.hitChains; ++i) hit.hitHolders.push_back(hit.holders[static_cast<size_t>(i)]);
+    }
+    if (!hit.isHit()) return false;
+    ProcessHit(hit);
+    return true;
+}
+
+void CustomSlot::ProcessHit(HitInfo& hit) {
+    hit.payout = hit.hitSymbol ? hit.hitSymbol->GetPayAmount(hit.hitChains) : 0;
+    gameInfo.AddHit();
+    switch (hit.hitSymbol ? hit.hitSymbol->payType : PayType::Custom) {
+        case PayType::Normal:
+            gameInfo.AddBalance(SatMul(gameInfo.bet, hit.payout), &hit);
+            break;
+        case PayType::FreesSpin:
+            AddFreeSpin(hit.payout);
+            break;
+        case PayType::Bonus:
+            AddBonus(hit.payout);
+            break;
+        case PayType::Custom:
+            break;
+    }
+    hit.sequence = Sequence::Create(false);
+    AddEvent(hit.sequence);
+    callbacks.onProcessHit.Invoke(&hit);
+    if (const SymbolHitEffect* fx = GetHitEffect(hit))
+        PlayHitEffect(hit, *fx);
+    else
+        hit.sequence.AppendInterval(1.0f);
+}
+
+const SymbolHitEffect* CustomSlot::GetHitEffect(const HitInfo& hit) const {
+    if (symbolHitEffects.empty()) return nullptr;
+    std::vector<const SymbolHitEffect*> sorted;
+    for (const auto& e : symbolHitEffects) sorted.push_back(&e);
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](auto* a, auto* b) { return a->ifChainsAtLeast > b->ifChainsAtLeast; });
+    for (auto* e : sorted)
+        if (e->ifSymbolMatches && e->ifSymbolMatches == hit.hitSymbol && e->ifChainsAtLeast <= hit.hitChains) return e;
+    for (auto* e : sorted)
+        if (!e->ifSymbolMatches && e->ifChainsAtLeast <= hit.hitChains) return e;
+    return sorted.front();
+}
+
+void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
+    // Placed by absolute time: a joined tween's delay would shift the place of everything joined after it.
+    for (size_t k = 0; k < hit.hitHolders.size() && static_cast<int>(k) < hit.hitChains; ++k) {
+        SymbolHolder* h = hit.hitHolders[k];
+        const float delay = fx.delay * static_cast<float>(k);
+        if (!h->obj) {
+            hit.sequence.Insert(0, Tw::Timer(fx.duration + delay));
+            continue;
+        }
+        if (fx.scale.x != 1 || fx.scale.y != 1 || fx.scale.z != 1)
+            hit.sequence.Insert(
+                delay,
+                Tw::Scale(h->obj, fx.scale, fx.duration * 0.35f).SetEase(fx.scaleEase).SetLoops(2, LoopType::Yoyo));
+        if (fx.rotation != 0)
+            hit.sequence.Insert(
+                delay, Tw::LocalRotate(h->obj, {0, fx.rotation, 0}, fx.duration * 0.6f, RotateMode::FastBeyond360)
+                           .SetEase(fx.rotationEase)
+                           .OnComplete([o = h->obj] {
+                               o->transform->localEulerAngles = {0, 0, 0};
+                           }));
+        hit.sequence.Insert(0, h->HighlightBorder(fx.duration));
+    }
+    if (hit.line && drawLineOnHit) {
+        hit.sequence.Insert(0, DrawPath(*hit.line, fx.duration));
+        for (auto* icon : hit.line->icons)
+            hit.sequence.Insert(0, Tw::Scale(icon, {1.3f, 1.3f, 1}, fx.duration * 0.5f)
+                                       .SetEase(Ease::OutBack)
+                                       .SetLoops(2, LoopType::Yoyo));
+    }
+}
+
+TweenHandle CustomSlot::DrawPath(const Line& line, float duration) {
+    if (!lineLayer) return Tw::Timer(duration);
+    auto* obj = GameObject::Create("LinePath", lineLayer);
+    obj->transform->SetAnchors({0, 1}, {0, 1});
+    obj->transform->pivot = {0, 1};
+    obj->transform->anchoredPosition = {0, 0};
+    obj->transform->sizeDelta = {10, 10};
+    auto* poly = obj->AddComponent<UIPolyline>();
+    poly->width = 12;
+    const float w = cellSize.x, h = cellSize.y;
+    for (size_t i = 0; i < line.paths.size(); ++i)
+        poly->points.push_back({w * 0.5f + w * static_cast<float>(i),
+                                -h * static_cast<float>(line.paths[i] - config.hiddenTopRows) - h * 0.5f});
+    Color c = line.color;
+    poly->color = {c.r, c.g, c.b, 0};
+    return Tw::Fade(poly, 1, duration * 0.5f).SetEase(Ease::OutQuad).SetLoops(2, LoopType::Yoyo).OnComplete([obj] {
+        Destroy(obj);
+    });
+}
+
+bool CustomSlot::SwitchLine(int32_t index, bool enable, bool instant, bool force) {
+    if (index < 0 || index >= static_cast<int32_t>(lines.size())) return false;
+    if (!force && ((state_ != SlotState::NotStarted && state_ != SlotState::Idle) || isLocked())) return false;
+    Line& line = lines[static_cast<size_t>(index)];
+    bool on = enable;
+    if (index == 0 && config.firstLineAlwaysActive) {
+        if (line.isLineEnabled) return false;
+        on = true;
+    } else if (debug.alwaysMaxLines) {
+        on = true;
+    }
+    line.isLineEnabled = on;
+    for (auto* g : line.groups) {
+        Tweens::Kill(g->gameObject);
+        if (on || instant)
+            g->alpha = on ? 1.0f : 0.5f;
+        else
+            Tw::Fade(g, 0.5f, 0.3f);
+    }
+    if (on && !instant) DrawPath(line, 1.0f);
+    activeLines = on ? index + 1 : index;
+    callbacks.onLineSwitch.Invoke(&line);
+    return true;
+}
+
+void CustomSlot::SwitchAllLines(bool enable, bool instant, bool force) {
+    if (enable) {
+        for (int i = 0; i < static_cast<int>(lines.size()); ++i) SwitchLine(i, true, instant, force);
+        activeLines = static_cast<int32_t>(lines.size());
+    } else {
+        for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) SwitchLine(i, false, instant, force);
+        activeLines = config.firstLineAlwaysActive && !lines.empty() ? 1 : 0;
+    }
+}
+
+void CustomSlot::AddFreeSpin(int32_t n) { gameInfo.freeSpins = std::max(0, SaturatingAdd(gameInfo.freeSpins, n)); }
+void CustomSlot::AddBonus(int32_t n) { gameInfo.bonuses = std::max(0, SaturatingAdd(gameInfo.bonuses, n)); }
+
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::shared_ptr<SlotEvent> e) {
+    events.push_back(e);
+    return e;
+}
+
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(Sequence s) {
+    return AddEvent(std::static_pointer_cast<SlotEvent>(std::make_shared<EventTweenSequence>(s)));
+}
+
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(float duration, std::function<void()> onStart,
+                                                std::function<void()> onEnd) {
+    auto s = Sequence::Create(false);
+    if (onStart) s.InsertCallback(0, std::move(onStart));
+    s.Append(Tw::Timer(duration));
+    if (onEnd) s.AppendCallback(std::move(onEnd));
+    return AddEvent(s);
+}
+
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::function<void()> fn) {
+    auto e = std::make_shared<SlotEvent>();
+    e->onActivate = [fn = std::move(fn)](SlotEvent* self) {
+        if (fn) fn();
+        self->Deactivate();
+    };
+    return AddEvent(e);
+}
+
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(Sequence::Create(false).Append(t)); }
+
+}  // namespace q

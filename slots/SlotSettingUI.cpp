@@ -1,0 +1,68 @@
+#include "slots/SlotSettingUI.h"
+
+#include "audio/SoundController.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "shell/DataManager.h"
+
+namespace q {
+
+void SlotSettingUI::Begin() {
+    for (GameObject* o : {SettingBtn, QuitBtn, FreeCoins})
+        if (o) o->SetActive(false);
+    Invoke([this] { SoundBtnFunction(); }, 2.5f);
+}
+
+void SlotSettingUI::SoundBtnFunction() {
+    for (GameObject* o : {SettingBtn, QuitBtn, FreeCoins})
+        if (o) o->SetActive(true);
+}
+
+void SlotSettingUI::Update() {
+    if (VideoAdsBtn) VideoAdsBtn->interactable = AdManager::IsReady("rewardedVideo");
+}
+
+void SlotSettingUI::Move(Transform* popup) {
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    if (!popup) return;
+    Tweens::Kill(popup->gameObject);
+    if (isOpen) {
+        if (overlay) overlay->SetActive(false);
+        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] { isOpen = false; });
+        if (ExitGameObj) ExitGameObj->SetActive(false);
+        if (OptionsObj) OptionsObj->SetActive(false);
+    } else {
+        if (overlay) overlay->SetActive(true);
+        oriPos = popup->position();
+        Tw::Move(popup->gameObject, target ? target->position() : oriPos, 0.7f).SetEase(easeTypeGoTo);
+        isOpen = true;
+        if (ExitGameObj) ExitGameObj->SetActive(true);
+        if (OptionsObj) OptionsObj->SetActive(true);
+    }
+}
+
+void SlotSettingUI::LoadHomeScene() {
+    if (AdManager::ads) AdManager::ads->ShowAd("video");
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    SceneManager::LoadScene("HomeScene");
+}
+
+void SlotSettingUI::ShowRewardedVideo() {
+    const int coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
+    if (coins > 4) {
+        if (SoundController::Sound) SoundController::Sound->DisactiveButtonSound();
+        return;
+    }
+    IsFreeAds = 1;
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    if (AdManager::ads) AdManager::ads->ShowAd("rewardedVideo");
+}
+
+void SlotSettingUI::ReshowStartBtn() {
+    if (SoundController::Sound) SoundController::Sound->CallBackSuccess();
+    SceneManager::LoadScene("SlotMachine");
+}
+
+}  // namespace q

@@ -1,0 +1,137 @@
+#include "slots/VimoShop.h"
+
+#include "audio/SoundController.h"
+#include "engine/Transform.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/Lang.h"
+#include "shell/UiKit.h"
+#include "slots/CustomSlot.h"
+#include "slots/SlotEffects.h"
+#include "slots/Vimo.h"
+
+namespace q {
+
+void VimoShopItem::ApplyData(ShopItemData* d, VimoShop* shop) {
+    data = d;
+    d->actor = this;
+    if (button) button->onClick.Add([shop, d] { shop->Buy(*d); });
+}
+
+void VimoShopItem::Refresh(bool canAfford) {
+    if (!data) return;
+    if (textName) textName->text = Lang::Get(data->name_EN, data->name_JP);
+    if (textHint) textHint->text = Lang::Get(data->hint_EN, data->hint_JP);
+    if (textCost) {
+        textCost->text = std::to_string(data->cost);
+        textCost->color = canAfford ? colorValid : colorInvalid;
+    }
+    if (icon) icon->SetSprite(data->sprite);
+}
+
+int32_t VimoShop::Balance() const { return vimo && vimo->slot ? vimo->slot->gameInfo.balance : 0; }
+
+// One item view: picture, name, hint and a price button.
+static VimoShopItem* BuildItem(GameObject* parent, size_t index, const std::string& id) {
+    auto* row = ui::Picture(parent, "Item" + std::to_string(index + 1), "panel_dark", ui::kTop,
+                            {0, -static_cast<float>(index) * 136}, {1100, 124}, true)
+                    ->gameObject;
+    auto* item = row->AddComponent<VimoShopItem>();
+    item->icon = ui::Picture(row, "Icon", "", ui::kLeft, {14, 0}, {96, 96});
+    item->icon->preserveAspect = true;
+    item->textName =
+        ui::Label(row, "TxtName", "", ui::kTopLeft, {130, -12}, {620, 50}, 40, ui::kText, TextAnchor::MiddleLeft);
+    item->textHint = ui::Label(row, "TxtHint", "", ui::kBottomLeft, {130, 14}, {620, 44}, 28, ui::kTextSecondary,
+                               TextAnchor::MiddleLeft, "text");
+    item->button =
+        ui::TextButton(row, "BtnBuy_" + id, "", ui::kRight, {-14, 0}, {300, 96}, ui::ButtonStyle::Navy, nullptr);
+    item->textCost = item->button->gameObject->Find("Label")->GetComponent<Text>();
+    return item;
+}
+
+void VimoShop::Refresh() {
+    if (!built_) {
+        built_ = true;
+        for (size_t i = 0; i < items.size(); ++i)
+            if (layoutItems) BuildItem(layoutItems, i, items[i].id)->ApplyData(&items[i], this);
+    }
+    const int32_t balance = Balance();
+    for (auto& item : items) {
+        if (!item.actor) continue;
+        if (item.cost < 0) item.actor->gameObject->SetActive(balance < minCheatBalance);
+        item.actor->Refresh(balance >= item.cost);
+    }
+    // Shown items close up from the top.
+    float y = 0;
+    for (auto& item : items)
+        if (item.actor && item.actor->gameObject->activeSelf()) {
+            item.actor->gameObject->transform->anchoredPosition = {0, y};
+            y -= 136;
+        }
+}
+
+void VimoShop::Activate() {
+    Refresh();
+    gameObject->SetActive(true);
+    closing_ = false;
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    if (background) {
+        background->color = {0, 0, 0, 0};
+        Tw::Fade(background, 0.5f, 1);
+    }
+    for (GameObject* o : {window, mascot})
+        if (o) o->transform->anchoredPosition = {o->transform->anchoredPosition.x, 1200};
+    if (window) Tw::AnchorPosY(window, 0, 1).SetEase(Ease::OutBounce);
+    GameObject* shake = shakeTarget;
+    Tw::DelayedCall(
+        0.35f,
+        [shake] {
+            if (SoundController::Sound) SoundController::Sound->Impact();
+            if (shake) Tw::ShakePosition(shake, 1.2f, 6, 12, 90);
+        },
+        gameObject);
+    if (mascot) Tw::AnchorPosY(mascot, 0, 2).SetEase(Ease::OutBounce);
+    Talk(talks.welcome_EN, talks.welcome_JP, 1);
+}
+
+void VimoShop::Deactivate() {
+    if (closing_ || (background && Tweens::IsTweening(background->gameObject))) return;
+    closing_ = true;
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    GameObject* self = gameObject;
+    if (background)
+        Tw::Fade(background, 0, 0.8f).OnComplete([self, this] {
+            closing_ = false;
+            self->SetActive(false);
+        });
+    else
+        self->SetActive(false);
+    if (window) Tw::AnchorPosY(window, -1200, 0.8f).SetEase(Ease::InBack);
+}
+
+bool VimoShop::Buy(ShopItemData& item) {
+    if (Balance() < item.cost) {
+        if (SoundController::Sound) SoundController::Sound->Beep();
+        return false;
+    }
+    Talk(talks.bought_EN, talks.bought_JP, 0.1f);
+    if (vimo && vimo->slot) vimo->slot->gameInfo.AddBalance(-item.cost, nullptr);
+    Refresh();
+    return true;
+}
+
+void VimoShop::Talk(const std::string& en, const std::string& jp, float delay) {
+    GameObject* at = mascot;
+    if (!at) return;
+    const std::string text = Lang::Get(en, jp);
+    Tw::DelayedCall(
+        delay,
+        [at, text] {
+            VimoEffectBalloon::Create(at, {0, 100})->Play(text, 4);
+        },
+        at);
+}
+
+}  // namespace q

@@ -1,0 +1,211 @@
+#include "slots/VimoUI.h"
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "audio/SoundController.h"
+#include "engine/Random.h"
+#include "engine/Transform.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/tween/Tw.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "shell/DataManager.h"
+#include "slots/CustomSlot.h"
+#include "slots/SlotEffects.h"
+#include "slots/Vimo.h"
+
+namespace q {
+namespace {
+
+void Sfx(void (SoundController::*fn)()) {
+    if (SoundController::Sound) (SoundController::Sound->*fn)();
+}
+
+// A holder's position in the effect layer's space (both hang under the same canvas).
+Vector2 PositionIn(GameObject* layer, GameObject* obj) {
+    if (!layer || !obj) return {0, 0};
+    const Vector3 w = obj->transform->position();
+    const Vector3 l = layer->transform->position();
+    return {w.x - l.x, w.y - l.y};
+}
+
+}  // namespace
+
+void VimoUI::Initialize() {
+    BaseSlotGameUI::Initialize();
+    if (slot) slot->callbacks.onAddBalance.Add([this](BalanceInfo b) { OnAddBalance(b); });
+    if (bonusPanel) bonusPanel->SetActive(false);
+}
+
+void VimoUI::OnActivated() {
+    if (slot && slot->debug.skipIntro) return;
+    Sfx(&SoundController::Intro);
+    if (vimo && vimo->assets.tweens.tsIntro1) vimo->assets.tweens.tsIntro1->Play();
+}
+
+void VimoUI::OnRoundStart() {
+    BaseSlotGameUI::OnRoundStart();
+    if (buttonPlay && slot->currentMode() != &slot->modes.freeSpinMode) buttonPlay->interactable = true;
+}
+
+void VimoUI::OnReelStart(Reel* reel) {
+    BaseSlotGameUI::OnReelStart(reel);
+    if (reel && reel->index == 0) {
+        Sfx(&SoundController::Spin);
+        Sfx(&SoundController::SpinLoop);
+        roundWin_ = 0;
+        if (textWin) textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? "FREE SPIN" : "GOOD LUCK!";
+        if (textWinLine) textWinLine->text = "";
+    }
+}
+
+void VimoUI::OnReelStop(Reel* reel) {
+    Sfx(&SoundController::ReelStop);
+    if (!reel) return;
+    if (reel->index == 0 && buttonPlay) buttonPlay->interactable = false;
+    if (reel->index + 1 == static_cast<int32_t>(slot->reels.size())) Sfx(&SoundController::Spin);
+}
+
+void VimoUI::OnRoundComplete() {
+    if (slot->gameInfo.roundHits == 0) {
+        Sfx(&SoundController::Lose);
+        if (textWin) textWin->text = "NO WIN - TRY AGAIN";
+    }
+    RefreshFreeSpin();
+    RefreshBonus();
+}
+
+bool VimoUI::EnableNextLine() {
+    const int32_t before = slot ? slot->activeLines : 0;
+    BaseSlotGameUI::EnableNextLine();
+    const bool changed = slot && slot->activeLines != before;
+    Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
+    return changed;
+}
+
+bool VimoUI::DisableCurrentLine() {
+    const int32_t before = slot ? slot->activeLines : 0;
+    BaseSlotGameUI::DisableCurrentLine();
+    const bool changed = slot && slot->activeLines != before;
+    Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
+    return changed;
+}
+
+bool VimoUI::SetBet(int32_t index) {
+    if (BaseSlotGameUI::SetBet(index)) {
+        Sfx(&SoundController::Bet);
+        return true;
+    }
+    Sfx(&SoundController::Beep);
+    return false;
+}
+
+void VimoUI::TogglePayTable() {
+    Sfx(&SoundController::ClickBtn);
+    if (payTable) payTable->SetActive(!payTable->activeSelf());
+}
+
+void VimoUI::ToggleFreeSpin(bool enable) {
+    BaseSlotGameUI::ToggleFreeSpin(enable);
+    ParticleSystem* shower = vimo ? vimo->assets.particleFreeSpin : nullptr;
+    if (enable) {
+        if (shower) shower->Play();
+        if (backgroundSlot) Tw::ColorTo(backgroundSlot, freeSpinBGSlot, 0.6f);
+        if (background) Tw::ColorTo(background, freeSpinBG, 0.6f);
+    } else {
+        if (shower) shower->Stop();
+        if (backgroundSlot) Tw::ColorTo(backgroundSlot, Color::White(), 2);
+        if (background) Tw::ColorTo(background, Color::White(), 2);
+    }
+}
+
+void VimoUI::OnProcessHit(HitInfo* hit) {
+    if (!hit || hit->hitHolders.empty() || !vimo) return;
+    GameObject* layer = vimo->assets.effectParent;
+    // One of the winning symbols speaks.
+    SymbolHolder* speaker =
+        hit->hitHolders[static_cast<size_t>(Random::Range(0, static_cast<int>(hit->hitHolders.size())))];
+    if (layer && speaker->obj && speaker->symbol()) {
+        const std::vector<std::string> en = {speaker->symbol()->talk};
+        VimoEffectBalloon::Create(layer, PositionIn(layer, speaker->obj) + Vector2{0, 60})
+            ->Play(RandomTalk(speaker->symbol()->talk.empty() ? std::vector<std::string>{} : en, {}));
+    }
+    const Symbol* sym = hit->hitSymbol;
+    const PayType type = sym ? sym->payType : PayType::Custom;
+    const int n = hit->hitChains;
+    auto& tw = vimo->assets.tweens;
+    ParticleSystem* prize = vimo->assets.particlePrize;
+    for (SymbolHolder* h : hit->hitHolders) {
+        GameObject* obj = h->obj;
+        hit->sequence.Insert(0, Tw::Timer(0.01f).OnStart([=, &tw] {
+            if (type != PayType::Normal) {
+                Sfx(&SoundController::WinSpecial);
+                if (tw.tsWinSpecial)
+                    tw.tsWinSpecial->SetText(type == PayType::FreesSpin ? "Free Spin!" : "BONUS!", 0)->Play();
+                return;
+            }
+            if (prize && obj && prize->gameObject->parent()) {
+                prize->gameObject->transform->anchoredPosition = PositionIn(prize->gameObject->parent(), obj);
+                prize->Emit((n - 2) * (n - 2) * (n - 2) + 1);
+            }
+            if (n <= 3)
+                Sfx(&SoundController::WinSmall);
+            else if (n == 4)
+                Sfx(&SoundController::WinMedium);
+            else
+                Sfx(&SoundController::WinBig);
+            if (n >= 4 && tw.tsWin) tw.tsWin->SetText(std::to_string(n) + "-IN-A-ROW!", n * 40)->Play();
+        }));
+    }
+    if (textWinLine && sym) {
+        std::string what;
+        if (hit->line) {
+            int index = 0;
+            for (size_t i = 0; i < slot->lines.size(); ++i)
+                if (&slot->lines[i] == hit->line) index = static_cast<int>(i) + 1;
+            what = "LINE " + std::to_string(index) + ":  ";
+        }
+        std::string name = sym->name;
+        for (auto& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        what += std::to_string(n) + " x " + name;
+        if (type == PayType::Normal)
+            what += "  PAYS " + std::to_string(static_cast<int64_t>(hit->payout) * slot->gameInfo.bet);
+        if (type == PayType::FreesSpin) what += "  +" + std::to_string(hit->payout) + " FREE SPINS";
+        if (type == PayType::Custom) what += "  BONUS GAME!";
+        textWinLine->text = what;
+    }
+}
+
+void VimoUI::OnAddBalance(const BalanceInfo& info) {
+    if (info.amount == 0 || !vimo) return;
+    if (info.amount < 0) {
+        Sfx(&SoundController::Pay);
+        if (vimo->assets.particlePay) vimo->assets.particlePay->Emit(3);
+    } else {
+        if (!info.hitInfo || info.hitInfo->hitChains <= 3)
+            Sfx(&SoundController::EarnSmall);
+        else
+            Sfx(&SoundController::EarnBig);
+        roundWin_ = SaturatingAdd(roundWin_, info.amount);
+        if (textWin) textWin->text = "WIN " + std::to_string(roundWin_);
+    }
+    GameObject* layer = vimo->assets.effectParent;
+    if (!layer) return;
+    const std::string hint = info.hitInfo ? std::to_string(info.hitInfo->hitChains) + " in a row!" : "";
+    Vector2 at{0, info.amount < 0 ? -300.0f : 0.0f};
+    if (info.hitInfo && !info.hitInfo->hitHolders.empty() && info.hitInfo->hitHolders.front()->obj)
+        at = PositionIn(layer, info.hitInfo->hitHolders[info.hitInfo->hitHolders.size() / 2]->obj);
+    VimoEffectMoney::Create(layer, at)->SetText(info.amount, hint)->Play(100, 3);
+}
+
+void VimoUI::Update() {
+    if (textMoney) {
+        const std::string s = std::to_string(DataManager::Instance ? DataManager::Instance->Coins() : 0);
+        if (textMoney->text != s) textMoney->text = s;
+    }
+}
+
+}  // namespace q

@@ -1,0 +1,50 @@
+#pragma once
+// A slot machine's screen on top of the base screen: sounds for every phase of a spin, the play button's
+// lock, line and bet buttons, the pay table, the free-spin look, the win presentation and the money effects.
+#include <string>
+
+#include "engine/Math.h"
+#include "slots/BaseSlotGameUI.h"
+
+namespace q {
+
+class Button;
+class Image;
+class Vimo;
+struct BalanceInfo;
+
+class VimoUI : public BaseSlotGameUI {
+public:
+    Vimo* vimo = nullptr;
+    Color freeSpinBG{0.75f, 0.6f, 1.0f, 1};
+    Color freeSpinBGSlot{1.0f, 0.85f, 0.4f, 1};
+    Image* background = nullptr;
+    Image* backgroundSlot = nullptr;
+    Button* buttonPlay = nullptr;
+    GameObject* payTable = nullptr;
+    GameObject* bonusPanel = nullptr;
+    Text* textWin = nullptr;      // the win amount above the reels
+    Text* textWinLine = nullptr;  // what the last hit was
+
+    void Initialize() override;
+    void OnActivated() override;
+    void OnRoundStart() override;
+    void OnReelStart(Reel* reel) override;
+    void OnReelStop(Reel* reel) override;
+    void OnRoundComplete() override;
+    void OnProcessHit(HitInfo* hit) override;
+    void ToggleFreeSpin(bool enable) override;
+    void RefreshMoney() override {}
+    bool SetBet(int32_t index) override;
+    bool EnableNextLine() override;
+    bool DisableCurrentLine() override;
+    void TogglePayTable();
+    void ToggleShop() {}
+    void OnAddBalance(const BalanceInfo& info);
+    void Update() override;
+
+private:
+    int32_t roundWin_ = 0;
+};
+
+}  // namespace q
