@@ -30,7 +30,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "poker/FlatHider.h"
+#include "shell/FlatHider.h"
 #include "services/AdManager.h"
 #include "shell/BalanceLabel.h"
 #include "shell/Scenes.h"
@@ -38,45 +38,6 @@
 
 namespace q {
 namespace {
-
-// Shown and hidden by scaling: the animator works on the shell, the pictures live in its child "Body",
-// which is off while the shell is flat.
-GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                        bool bar, bool shown = false) {
-    auto* shell = ui::Box(parent, name, anchor, pos, size);
-    if (bar)
-        ClipLibrary::AddOpenClose(shell, shown);
-    else
-        ClipLibrary::AddShowHide(shell, shown);
-    auto* body = ui::Fill(shell, "Body");
-    auto* hider = shell->AddComponent<FlatHider>();
-    hider->body = body;
-    hider->Apply();
-    return shell;
-}
-
-InputField* NumberField(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                        int fontSize) {
-    auto* obj = ui::Box(parent, name, anchor, pos, size);
-    auto* bg = obj->AddComponent<Image>();
-    bg->SetSprite("input_field");
-    bg->type = Image::Type::Sliced;
-    auto* field = obj->AddComponent<InputField>();
-    field->targetGraphic = bg;
-    field->contentType = InputField::ContentType::IntegerNumber;
-    field->characterLimit = 10;
-    field->textComponent =
-        ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {size.x - 40, size.y - 12}, fontSize, ui::kGoldLight);
-    return field;
-}
-
-void BuildClosedTable(GameObject* root, const std::string& error) {
-    auto* plaque = ui::Picture(root, "ClosedPlaque", "panel", ui::kCenter, {0, 0}, {1200, 360}, true)->gameObject;
-    ui::Label(plaque, "TxtClosed", "TABLE CLOSED", ui::kCenter, {0, 70}, {1100, 110}, 96, ui::kGoldLight);
-    auto* t = ui::Label(plaque, "TxtError", error, ui::kCenter, {0, -60}, {1100, 140}, 30, ui::kTextSecondary,
-                        TextAnchor::MiddleCenter, "text");
-    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
-}
 
 // A total beside a hand: a dark pill with the caption above it, hidden while the hand is empty.
 Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string& caption, Vector2 pos,
@@ -128,7 +89,7 @@ void BuildBlackjackScene() {
     if (!ok) {
         Debug::LogError(error);
         root->AddComponent<BalanceLabel>()->label = money;
-        BuildClosedTable(root, error);
+        ui::ClosedPlaque(root, "TABLE CLOSED", error);
         return;
     }
 
@@ -216,27 +177,15 @@ void BuildBlackjackScene() {
     game->BetBtn = ui::TextButton(betPanel, "BtnBet", "CHANGE BET", ui::kRight, {-16, 0}, {300, 104},
                                   ui::ButtonStyle::Navy, [menu] { menu->Show_Bar(); });
 
-    auto* sliderPanel = ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 156}, {900, 220}, true);
+    auto* sliderPanel = ui::ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 156}, {900, 220}, true);
     auto* body = sliderPanel->Find("Body");
     auto* frame = body->AddComponent<Image>();
     frame->SetSprite("popup_frame");
     frame->type = Image::Type::Sliced;
     ui::Label(body, "Caption", "SET YOUR BET", ui::kTopLeft, {40, -22}, {560, 44}, 34, ui::kGoldLight,
               TextAnchor::MiddleLeft);
-    auto* track = ui::Picture(body, "SliderBet", "slider_track", ui::kLeft, {40, -30}, {540, 44}, true);
-    track->raycastTarget = true;
-    auto* slider = track->gameObject->AddComponent<Slider>();
-    slider->targetGraphic = track;
-    auto* fill = ui::FillPicture(track->gameObject, "Fill", "slider_fill");
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    slider->onValueChanged.Add([fill](float v) { fill->fillAmount = v; });
-    auto* handleArea = ui::Fill(track->gameObject, "HandleArea");
-    auto* knob = ui::Picture(handleArea, "Knob", "slider_knob", ui::kLeft, {0, 0}, {72, 72});
-    knob->transform()->pivot = {0.5f, 0.5f};
-    slider->handleRect = knob->transform();
-    auto* typed = NumberField(body, "InputBet", ui::kRight, {-40, -30}, {260, 96}, 48);
+    auto* slider = ui::BetSlider(body, "SliderBet", ui::kLeft, {40, -30}, {540, 44});
+    auto* typed = ui::NumberField(body, "InputBet", ui::kRight, {-40, -30}, {260, 96}, 48);
     auto* bet = sliderPanel->AddComponent<SliderScriptBJ>();
     bet->slider = slider;
     bet->inputField = typed;
@@ -245,7 +194,7 @@ void BuildBlackjackScene() {
     bet->MoneyTex = money;
 
     // ---- The start button over the table (zooms away when pressed, back when the table is reset) ------------
-    auto* start = ScaledShell(root, "StartButton", ui::kCenter, {-60, 20}, {520, 170}, false, true);
+    auto* start = ui::ScaledShell(root, "StartButton", ui::kCenter, {-60, 20}, {520, 170}, false, true);
     auto* startAnim = start->GetComponent<Animator>();
     startAnim->SetDefaultState("zoom out");
     startAnim->AddTransition("", "zoom in").OnTrigger("On");

@@ -28,7 +28,7 @@
 #include "poker/ControlBet.h"
 #include "poker/DoubleUp.h"
 #include "poker/Effect.h"
-#include "poker/FlatHider.h"
+#include "shell/FlatHider.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PayTableHeader.h"
 #include "poker/PickMarker.h"
@@ -60,49 +60,7 @@ Image* ColourRect(GameObject* parent, const std::string& name, Vector2 anchor, V
 
 Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
-// A number field in the house style: the pill, a centred label, whole numbers only.
-InputField* NumberField(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                        int fontSize) {
-    auto* obj = ui::Box(parent, name, anchor, pos, size);
-    auto* bg = obj->AddComponent<Image>();
-    bg->SetSprite("input_field");
-    bg->type = Image::Type::Sliced;
-    auto* field = obj->AddComponent<InputField>();
-    field->targetGraphic = bg;
-    field->contentType = InputField::ContentType::IntegerNumber;
-    field->characterLimit = 10;
-    field->textComponent =
-        ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {size.x - 40, size.y - 12}, fontSize, ui::kGoldLight);
-    return field;
-}
-
-// An object shown and hidden by scaling (the shared "zoom out"/"zoom in" or "down up"/"up down" clips): the
-// animator works on the returned shell and the pictures go into its child "Body", which is off while the
-// shell is flat.
-GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
-                        bool bar = false) {
-    auto* shell = ui::Box(parent, name, anchor, pos, size);
-    if (bar)
-        ClipLibrary::AddOpenClose(shell);
-    else
-        ClipLibrary::AddShowHide(shell);
-    auto* body = ui::Fill(shell, "Body");
-    auto* hider = shell->AddComponent<FlatHider>();
-    hider->body = body;
-    hider->Apply();
-    return shell;
-}
-
 GameObject* BodyOf(GameObject* shell) { return shell->Find("Body"); }
-
-// The table closes when its data cannot be read: the room, the error and the way home.
-void BuildClosedTable(GameObject* root, const std::string& error) {
-    auto* plaque = ui::Picture(root, "ClosedPlaque", "panel", ui::kCenter, {0, 0}, {1200, 360}, true)->gameObject;
-    ui::Label(plaque, "TxtClosed", "TABLE CLOSED", ui::kCenter, {0, 70}, {1100, 110}, 96, ui::kGoldLight);
-    auto* t = ui::Label(plaque, "TxtError", error, ui::kCenter, {0, -60}, {1100, 140}, 30, ui::kTextSecondary,
-                        TextAnchor::MiddleCenter, "text");
-    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
-}
 
 }  // namespace
 
@@ -139,7 +97,7 @@ void BuildVideoPokerScene() {
         Debug::LogError(error);
         controller->SetActive(false);
         root->AddComponent<BalanceLabel>()->label = reward->txtMoney;
-        BuildClosedTable(root, error);
+        ui::ClosedPlaque(root, "TABLE CLOSED", error);
         return;
     }
     auto* btnMenu = ui::IconButton(bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
@@ -186,7 +144,7 @@ void BuildVideoPokerScene() {
     }
     // Coin level beside the pay table.
     ui::Label(root, "TxtCoinLevel", "COINS", ui::kTopRight, {-48, -150}, {212, 44}, 34, ui::kTextSecondary);
-    auto* coinField = NumberField(root, "InputCoinLevel", ui::kTopRight, {-54, -200}, {200, 96}, 48);
+    auto* coinField = ui::NumberField(root, "InputCoinLevel", ui::kTopRight, {-54, -200}, {200, 96}, 48);
     coinField->SetTextWithoutNotify(CoinLevelText());
     {
         std::vector<ControlBet*> cols;
@@ -207,7 +165,7 @@ void BuildVideoPokerScene() {
         float x = (static_cast<float>(n) - 3) * kCardGap;
         auto* slot = ui::Picture(cards, std::to_string(n), round->cardZero, ui::kCenter, {x, 0}, {kCardW, kCardH});
         slot->preserveAspect = true;
-        auto* tag = ScaledShell(holdTags, std::to_string(n), ui::kCenter, {x, 0}, {200, 60});
+        auto* tag = ui::ScaledShell(holdTags, std::to_string(n), ui::kCenter, {x, 0}, {200, 60});
         auto* tagArt = ui::FillPicture(BodyOf(tag), "Tag", "hold_tag");
         tagArt->type = Image::Type::Sliced;
         ui::Label(tagArt->gameObject, "Label", "HOLD", ui::kCenter, {0, 2}, {180, 56}, 44, ui::kDarkText);
@@ -284,28 +242,15 @@ void BuildVideoPokerScene() {
     common->TapPlayObj = tapDraw->gameObject;
 
     // ---- Bet slider panel (opens upwards over the bet controls) -------------------------------------------
-    auto* sliderPanel = ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 160}, {904, 220}, true);
+    auto* sliderPanel = ui::ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 160}, {904, 220}, true);
     auto* body = BodyOf(sliderPanel);
     auto* sliderFrame = body->AddComponent<Image>();
     sliderFrame->SetSprite("popup_frame");
     sliderFrame->type = Image::Type::Sliced;
     ui::Label(body, "Caption", "BET AMOUNT", ui::kTopLeft, {40, -22}, {560, 44}, 34, ui::kGoldLight,
               TextAnchor::MiddleLeft);
-    auto* track = ui::Picture(body, "SliderBet", "slider_track", ui::kLeft, {40, -30}, {540, 44}, true);
-    track->raycastTarget = true;
-    auto* slider = track->gameObject->AddComponent<Slider>();
-    slider->targetGraphic = track;
-    // The fill is the gold pill cut at the value (a stretched 9-slice would fold up near zero width).
-    auto* fill = ui::FillPicture(track->gameObject, "Fill", "slider_fill");
-    fill->type = Image::Type::Filled;
-    fill->fillMethod = Image::FillMethod::Horizontal;
-    fill->fillAmount = 0;
-    slider->onValueChanged.Add([fill](float v) { fill->fillAmount = v; });
-    auto* handleArea = ui::Fill(track->gameObject, "HandleArea");
-    auto* knob = ui::Picture(handleArea, "Knob", "slider_knob", ui::kLeft, {0, 0}, {72, 72});
-    knob->transform()->pivot = {0.5f, 0.5f};
-    slider->handleRect = knob->transform();
-    auto* typed = NumberField(body, "InputBetAmount", ui::kRight, {-40, -30}, {260, 96}, 48);
+    auto* slider = ui::BetSlider(body, "SliderBet", ui::kLeft, {40, -30}, {540, 44});
+    auto* typed = ui::NumberField(body, "InputBetAmount", ui::kRight, {-40, -30}, {260, 96}, 48);
     // On the panel, which is always on: the slider itself switches off with the shut panel.
     auto* sliderScript = sliderPanel->AddComponent<SliderScript>();
     sliderScript->slider = slider;
@@ -423,7 +368,7 @@ void BuildVideoPokerScene() {
     panel->SetActive(false);
 
     // ---- The offer after a paying hand --------------------------------------------------------------------
-    auto* offerShell = ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
+    auto* offerShell = ui::ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
     auto* offer = ui::PopupFrame(BodyOf(offerShell), "OfferFrame", "DOUBLE UP?", {900, 440});
     ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {780, 96},
               34, ui::kText, TextAnchor::MiddleCenter, "text");
@@ -434,11 +379,11 @@ void BuildVideoPokerScene() {
     reward->doubleUpAnimator = FindAnimator(offerShell);
 
     // ---- Win and lose banners (the one banner text moves into the banner shown) ---------------------------
-    auto* winBanner = ScaledShell(root, "WinBanner", ui::kBottom, {0, kCardY}, {1040, 300});
+    auto* winBanner = ui::ScaledShell(root, "WinBanner", ui::kBottom, {0, kCardY}, {1040, 300});
     winBanner->transform->pivot = {0.5f, 0.5f};
     ui::FillPicture(BodyOf(winBanner), "Art", "banner_win");
     reward->winAnimator = FindAnimator(winBanner);
-    auto* loseBanner = ScaledShell(root, "lose bg", ui::kBottom, {0, kCardY}, {1040, 300});
+    auto* loseBanner = ui::ScaledShell(root, "lose bg", ui::kBottom, {0, kCardY}, {1040, 300});
     loseBanner->transform->pivot = {0.5f, 0.5f};
     ui::FillPicture(BodyOf(loseBanner), "Art", "banner_lose");
     reward->loseAnimator = FindAnimator(loseBanner);
@@ -490,7 +435,7 @@ void BuildVideoPokerScene() {
     btnMenu->onClick.Add([common, menuT] { common->Move(menuT); });
 
     // ---- How to play: zooms over the blocker --------------------------------------------------------------
-    auto* helpShell = ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});
+    auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});
     auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1200, 580});
     auto* helpText = ui::Label(help, "TxtHelp",
                                "Set your bet and press DEAL. Tap the cards you want to keep (or press 1 to 5), then "

@@ -2,10 +2,14 @@
 
 #include "engine/Assets.h"
 #include "engine/Transform.h"
+#include "engine/anim/ClipLibrary.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "shell/FlatHider.h"
 
 namespace q::ui {
 namespace {
@@ -126,6 +130,58 @@ Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::s
                     TextAnchor::MiddleLeft);
     t->effect = Text::Effect::Shadow;
     return t;
+}
+
+InputField* NumberField(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                        int fontSize) {
+    auto* obj = Box(parent, name, anchor, pos, size);
+    auto* bg = obj->AddComponent<Image>();
+    bg->SetSprite("input_field");
+    bg->type = Image::Type::Sliced;
+    auto* field = obj->AddComponent<InputField>();
+    field->targetGraphic = bg;
+    field->contentType = InputField::ContentType::IntegerNumber;
+    field->characterLimit = 10;
+    field->textComponent = Label(obj, "Text", "", kCenter, {0, 0}, {size.x - 40, size.y - 12}, fontSize, kGoldLight);
+    return field;
+}
+
+GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                        bool bar, bool shown) {
+    auto* shell = Box(parent, name, anchor, pos, size);
+    if (bar) ClipLibrary::AddOpenClose(shell, shown);
+    else ClipLibrary::AddShowHide(shell, shown);
+    auto* body = Fill(shell, "Body");
+    auto* hider = shell->AddComponent<FlatHider>();
+    hider->body = body;
+    hider->Apply();
+    return shell;
+}
+
+Slider* BetSlider(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size) {
+    auto* track = Picture(parent, name, "slider_track", anchor, pos, size, true);
+    track->raycastTarget = true;
+    auto* slider = track->gameObject->AddComponent<Slider>();
+    slider->targetGraphic = track;
+    // The fill is the gold pill cut at the value (a stretched 9-slice would fold up near zero width).
+    auto* fill = FillPicture(track->gameObject, "Fill", "slider_fill");
+    fill->type = Image::Type::Filled;
+    fill->fillMethod = Image::FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    slider->onValueChanged.Add([fill](float v) { fill->fillAmount = v; });
+    auto* handleArea = Fill(track->gameObject, "HandleArea");
+    auto* knob = Picture(handleArea, "Knob", "slider_knob", kLeft, {0, 0}, {size.y * 1.64f, size.y * 1.64f});
+    knob->transform()->pivot = {0.5f, 0.5f};
+    slider->handleRect = knob->transform();
+    return slider;
+}
+
+void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error) {
+    auto* plaque = Picture(root, "ClosedPlaque", "panel", kCenter, {0, 0}, {1200, 360}, true)->gameObject;
+    Label(plaque, "TxtClosed", title, kCenter, {0, 70}, {1100, 110}, 96, kGoldLight);
+    auto* t = Label(plaque, "TxtError", error, kCenter, {0, -60}, {1100, 140}, 30, kTextSecondary,
+                    TextAnchor::MiddleCenter, "text");
+    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
 }
 
 }  // namespace q::ui

@@ -12,6 +12,8 @@ namespace q {
 
 class Button;
 class Image;
+class InputField;
+class Slider;
 class Text;
 
 namespace ui {
@@ -64,6 +66,18 @@ GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::s
 Image* Blocker(GameObject* parent, const std::string& name);
 // The balance plate with the coin icon; the number is a Text named `textName`.
 Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::string& textName = "TxtCoins");
+// A number field: the pill with a centred gold label, whole numbers only.
+InputField* NumberField(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                        int fontSize);
+// An object shown and hidden by scaling, with the shared clips ("zoom out"/"zoom in", or for a `bar`
+// "down up"/"up down"): the animator works on the returned shell and the pictures go into its child "Body",
+// which is off while the shell is flat.
+GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
+                        bool bar = false, bool shown = false);
+// A bet slider: the track named `name` (the Slider), a gold fill cut at the value, and the knob.
+Slider* BetSlider(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
+// What a table shows when its data cannot be read: `title` and the error, over the room.
+void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error);
 
 }  // namespace ui
 }  // namespace q

@@ -127,14 +127,6 @@ ParticleSystem* Particles(GameObject* parent, const std::string& name, const std
     return p;
 }
 
-void BuildClosed(GameObject* root, const std::string& error) {
-    auto* plaque = ui::Picture(root, "ClosedPlaque", "panel", ui::kCenter, {0, 0}, {1200, 360}, true)->gameObject;
-    ui::Label(plaque, "TxtClosed", "MACHINE CLOSED", ui::kCenter, {0, 70}, {1100, 110}, 96, ui::kGoldLight);
-    auto* t = ui::Label(plaque, "TxtError", error, ui::kCenter, {0, -60}, {1100, 140}, 30, ui::kTextSecondary,
-                        TextAnchor::MiddleCenter, "text");
-    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
-}
-
 // The pay table: every symbol with what it pays for 3, 4 and 5 in a row (per coin of bet and line).
 GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
     auto* shell = ui::Fill(root, "PayTable");
@@ -194,7 +186,7 @@ void BuildSlotScene(const Theme& theme) {
     if (!ok) {
         Debug::LogError(error);
         root->AddComponent<BalanceLabel>()->label = money;
-        BuildClosed(root, error);
+        ui::ClosedPlaque(root, "MACHINE CLOSED", error);
         return;
     }
     const std::string p = theme.prefix;

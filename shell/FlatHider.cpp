@@ -1,4 +1,4 @@
-#include "poker/FlatHider.h"
+#include "shell/FlatHider.h"
 
 #include <cmath>
 
