@@ -177,18 +177,11 @@ void BuildBlackjackScene() {
     game->BetBtn = ui::TextButton(betPanel, "BtnBet", "CHANGE BET", ui::kRight, {-16, 0}, {300, 104},
                                   ui::ButtonStyle::Navy, [menu] { menu->Show_Bar(); });
 
-    auto* sliderPanel = ui::ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 156}, {900, 220}, true);
-    auto* body = sliderPanel->Find("Body");
-    auto* frame = body->AddComponent<Image>();
-    frame->SetSprite("popup_frame");
-    frame->type = Image::Type::Sliced;
-    ui::Label(body, "Caption", "SET YOUR BET", ui::kTopLeft, {40, -22}, {560, 44}, 34, ui::kGoldLight,
-              TextAnchor::MiddleLeft);
-    auto* slider = ui::BetSlider(body, "SliderBet", ui::kLeft, {40, -30}, {540, 44});
-    auto* typed = ui::NumberField(body, "InputBet", ui::kRight, {-40, -30}, {260, 96}, 48);
+    auto betBar = ui::SliderPanel(root, {40, 156}, {900, 220}, "SET YOUR BET", "InputBet");
+    auto* sliderPanel = betBar.shell;
     auto* bet = sliderPanel->AddComponent<SliderScriptBJ>();
-    bet->slider = slider;
-    bet->inputField = typed;
+    bet->slider = betBar.slider;
+    bet->inputField = betBar.field;
     bet->parentSlider = sliderPanel->transform;
     bet->BetTex = betText;
     bet->MoneyTex = money;

@@ -24,28 +24,6 @@ AdManager* Ads() {
 }
 }  // namespace
 
-void UIAnimation::Update() {
-    if (VideoAdsBtn) VideoAdsBtn->interactable = AdManager::IsReady("rewardedVideo");
-}
-
-void UIAnimation::Move(Transform* popup) {
-    if (Sound()) Sound()->ClickBtn();
-    if (!popup) return;
-    if (isOpen) {
-        if (overlay) overlay->SetActive(false);
-        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] { isOpen = false; });
-        if (ExitGameObj) ExitGameObj->SetActive(false);
-        if (OptionsObj) OptionsObj->SetActive(false);
-    } else {
-        if (overlay) overlay->SetActive(true);
-        oriPos = popup->position();
-        Tw::Move(popup->gameObject, target ? target->position() : oriPos, 0.7f).SetEase(easeTypeGoTo);
-        isOpen = true;
-        if (ExitGameObj) ExitGameObj->SetActive(true);
-        if (OptionsObj) OptionsObj->SetActive(true);
-    }
-}
-
 void UIAnimation::StartAnimation() {
     if (StartAnimator) {
         StartAnimator->SetBool("Off", false);

@@ -242,18 +242,12 @@ void BuildVideoPokerScene() {
     common->TapPlayObj = tapDraw->gameObject;
 
     // ---- Bet slider panel (opens upwards over the bet controls) -------------------------------------------
-    auto* sliderPanel = ui::ScaledShell(root, "SliderPanel", ui::kBottomLeft, {40, 160}, {904, 220}, true);
-    auto* body = BodyOf(sliderPanel);
-    auto* sliderFrame = body->AddComponent<Image>();
-    sliderFrame->SetSprite("popup_frame");
-    sliderFrame->type = Image::Type::Sliced;
-    ui::Label(body, "Caption", "BET AMOUNT", ui::kTopLeft, {40, -22}, {560, 44}, 34, ui::kGoldLight,
-              TextAnchor::MiddleLeft);
-    auto* slider = ui::BetSlider(body, "SliderBet", ui::kLeft, {40, -30}, {540, 44});
-    auto* typed = ui::NumberField(body, "InputBetAmount", ui::kRight, {-40, -30}, {260, 96}, 48);
+    auto betBar = ui::SliderPanel(root, {40, 160}, {904, 220}, "BET AMOUNT", "InputBetAmount");
+    auto* sliderPanel = betBar.shell;
+    auto* typed = betBar.field;
     // On the panel, which is always on: the slider itself switches off with the shut panel.
     auto* sliderScript = sliderPanel->AddComponent<SliderScript>();
-    sliderScript->slider = slider;
+    sliderScript->slider = betBar.slider;
     sliderScript->inputField = typed;
     sliderScript->parentSlider = sliderPanel->transform;
 

@@ -176,6 +176,20 @@ Slider* BetSlider(GameObject* parent, const std::string& name, Vector2 anchor, V
     return slider;
 }
 
+SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, const std::string& caption,
+                             const std::string& fieldName) {
+    SliderPanelParts parts;
+    parts.shell = ScaledShell(parent, "SliderPanel", kBottomLeft, pos, size, true);
+    auto* body = parts.shell->Find("Body");
+    auto* frame = body->AddComponent<Image>();
+    frame->SetSprite("popup_frame");
+    frame->type = Image::Type::Sliced;
+    Label(body, "Caption", caption, kTopLeft, {40, -22}, {560, 44}, 34, kGoldLight, TextAnchor::MiddleLeft);
+    parts.slider = BetSlider(body, "SliderBet", kLeft, {40, -30}, {540, 44});
+    parts.field = NumberField(body, fieldName, kRight, {-40, -30}, {260, 96}, 48);
+    return parts;
+}
+
 void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error) {
     auto* plaque = Picture(root, "ClosedPlaque", "panel", kCenter, {0, 0}, {1200, 360}, true)->gameObject;
     Label(plaque, "TxtClosed", title, kCenter, {0, 70}, {1100, 110}, 96, kGoldLight);

@@ -76,6 +76,15 @@ GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anc
                         bool bar = false, bool shown = false);
 // A bet slider: the track named `name` (the Slider), a gold fill cut at the value, and the knob.
 Slider* BetSlider(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
+// The bet bar of a card table: a scaled shell that opens upwards ("down up"/"up down") holding a framed
+// caption, the bet slider "SliderBet" and a typed field named `fieldName`.
+struct SliderPanelParts {
+    GameObject* shell = nullptr;
+    Slider* slider = nullptr;
+    InputField* field = nullptr;
+};
+SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, const std::string& caption,
+                             const std::string& fieldName);
 // What a table shows when its data cannot be read: `title` and the error, over the room.
 void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error);
 

@@ -20,29 +20,6 @@ void SlotSettingUI::SoundBtnFunction() {
         if (o) o->SetActive(true);
 }
 
-void SlotSettingUI::Update() {
-    if (VideoAdsBtn) VideoAdsBtn->interactable = AdManager::IsReady("rewardedVideo");
-}
-
-void SlotSettingUI::Move(Transform* popup) {
-    if (SoundController::Sound) SoundController::Sound->ClickBtn();
-    if (!popup) return;
-    Tweens::Kill(popup->gameObject);
-    if (isOpen) {
-        if (overlay) overlay->SetActive(false);
-        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] { isOpen = false; });
-        if (ExitGameObj) ExitGameObj->SetActive(false);
-        if (OptionsObj) OptionsObj->SetActive(false);
-    } else {
-        if (overlay) overlay->SetActive(true);
-        oriPos = popup->position();
-        Tw::Move(popup->gameObject, target ? target->position() : oriPos, 0.7f).SetEase(easeTypeGoTo);
-        isOpen = true;
-        if (ExitGameObj) ExitGameObj->SetActive(true);
-        if (OptionsObj) OptionsObj->SetActive(true);
-    }
-}
-
 void SlotSettingUI::LoadHomeScene() {
     if (AdManager::ads) AdManager::ads->ShowAd("video");
     if (SoundController::Sound) SoundController::Sound->ClickBtn();

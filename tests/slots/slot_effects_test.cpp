@@ -1,4 +1,5 @@
 // The slot decorations (banners, balloons, money amounts) and the controller's spin button rules.
+#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,29 +23,14 @@ namespace fs = std::filesystem;
 namespace q {
 namespace {
 
-class SlotEffectsTest : public ::testing::Test {
+class SlotEffectsTest : public test::SlotWalletTest {
 protected:
-    std::string path;
-    DataManager* wallet = nullptr;
     void SetUp() override {
-        Debug::SetEcho(false);
-        World::Clear();
-        Tweens::KillAll();
-        Time::Reset();
-        path = (fs::temp_directory_path() / "quintaro-slot-effects-test.sqlite3").string();
-        fs::remove(path);
-        Prefs::Open(path);
-        wallet = GameObject::Create("Wallet")->AddComponent<DataManager>();
-        test::StepFrame();
+        SlotWalletTest::SetUp();
         Vimo::checktut = false;
     }
     void TearDown() override {
-        World::Clear();
-        Tweens::KillAll();
-        Prefs::Close();
-        fs::remove(path);
-        fs::remove(path + "-wal");
-        fs::remove(path + "-shm");
+        SlotWalletTest::TearDown();
         Vimo::checktut = false;
         Lang::current = Lang::ID::EN;
     }

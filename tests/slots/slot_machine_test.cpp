@@ -1,5 +1,6 @@
 // The reel machine without pictures: the round's timing, the charge, line and scatter hits paid one at a
 // time, the play modes, manual stops, auto-play and the money record.
+#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,32 +29,14 @@ void RunFor(double seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
 }
 
-class SlotMachineTest : public ::testing::Test {
+class SlotMachineTest : public test::SlotWalletTest {
 protected:
-    DataManager* wallet = nullptr;
     CustomSlot* slot = nullptr;
-    std::string path;
     const Symbol *A = nullptr, *B = nullptr, *C = nullptr, *W = nullptr, *S = nullptr, *F = nullptr;
 
     void SetUp() override {
-        Debug::SetEcho(false);
-        World::Clear();
-        Tweens::KillAll();
-        Time::Reset();
-        path = (fs::temp_directory_path() / "quintaro-slot-test.sqlite3").string();
-        fs::remove(path);
-        Prefs::Open(path);
-        wallet = GameObject::Create("Wallet")->AddComponent<DataManager>();
-        Frame();
+        SlotWalletTest::SetUp();
         wallet->AddCoins(1000 - wallet->Coins());
-    }
-    void TearDown() override {
-        World::Clear();
-        Tweens::KillAll();
-        Prefs::Close();
-        fs::remove(path);
-        fs::remove(path + "-wal");
-        fs::remove(path + "-shm");
     }
 
     Symbol* Add(const std::string& name, const std::string& pays, MatchType mt = MatchType::Normal,

@@ -1,5 +1,6 @@
 // The symbol shop: purchases from the machine's balance, the top-up item's visibility, refusals and the
 // guarded close.
+#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,23 +23,13 @@ namespace fs = std::filesystem;
 namespace q {
 namespace {
 
-class SlotShopTest : public ::testing::Test {
+class SlotShopTest : public test::SlotWalletTest {
 protected:
-    std::string path;
-    DataManager* wallet = nullptr;
     CustomSlot* slot = nullptr;
     VimoShop* shop = nullptr;
 
     void SetUp() override {
-        Debug::SetEcho(false);
-        World::Clear();
-        Tweens::KillAll();
-        Time::Reset();
-        path = (fs::temp_directory_path() / "quintaro-slot-shop-test.sqlite3").string();
-        fs::remove(path);
-        Prefs::Open(path);
-        wallet = GameObject::Create("Wallet")->AddComponent<DataManager>();
-        test::StepFrame();
+        SlotWalletTest::SetUp();
         wallet->AddCoins(1000 - wallet->Coins());
         auto* obj = GameObject::Create("Slot");
         slot = obj->AddComponent<CustomSlot>();
@@ -56,14 +47,6 @@ protected:
         shop->items = {{"big", "Big", "Big JP", "", "", 1000, "a", nullptr},
                        {"top", "Top-up", "Top-up JP", "", "", -500, "b", nullptr}};
         shopObj->SetActive(false);
-    }
-    void TearDown() override {
-        World::Clear();
-        Tweens::KillAll();
-        Prefs::Close();
-        fs::remove(path);
-        fs::remove(path + "-wal");
-        fs::remove(path + "-shm");
     }
     void RunFor(double s) {
         for (int i = 0; i < s * 60; ++i) test::StepFrame();
