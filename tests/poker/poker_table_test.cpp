@@ -2,6 +2,7 @@
 // controls, the pay-table columns and the double-up game.
 #include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -63,7 +64,7 @@ protected:
         Random::Seed(7);
         CardDraw::ClearQueue();
         SoundHistory::Clear();
-        path = (fs::temp_directory_path() / "quintaro-poker-test.sqlite3").string();
+        path = (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
         Prefs::Open(path);
         wallet = GameObject::Create("Wallet")->AddComponent<DataManager>();

@@ -1,5 +1,6 @@
 // The wallet, the boot's achievement tiers and the analytics facade.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         Debug::SetEcho(false);
         World::Clear();
-        path = (fs::temp_directory_path() / "quintaro-wallet-test.sqlite3").string();
+        path = (fs::temp_directory_path() / ("quintaro-wallet-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
         Prefs::Open(path);
         DataManager::CoinsUpdated.Clear();

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh preferences file and a live wallet for each slot machine test.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -27,8 +28,8 @@ protected:
         Tweens::KillAll();
         Time::Reset();
         path = (std::filesystem::temp_directory_path() /
-                ("quintaro-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) +
-                 ".sqlite3"))
+                ("quintaro-" + std::string(::testing::UnitTest::GetInstance()->current_test_suite()->name()) + "-" +
+                 std::to_string(::getpid()) + ".sqlite3"))
                    .string();
         std::filesystem::remove(path);
         Prefs::Open(path);
