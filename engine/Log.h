@@ -25,6 +25,9 @@ public:
     static void ClearCapture();
     // When false nothing is echoed to stderr (tests keep their output quiet).
     static void SetEcho(bool echo);
+    // `text` cut to `max` characters with a note of the rest, for values quoted from outside (a stored value
+    // can be a megabyte long).
+    static std::string Clip(std::string_view text, size_t max = 200);
 };
 
 }  // namespace q
