@@ -22,7 +22,7 @@ void SaveBanner::Install() {
     auto* banner = root->AddComponent<SaveBanner>();
     DontDestroyOnLoad(root);
 
-    auto* view = ui::Box(root, "SaveBannerView", ui::kTop, {0, -8}, {1500, 118});
+    auto* view = ui::Box(root, "SaveBannerView", ui::kTop, {0, -128}, {1500, 118});
     auto* bg = view->AddComponent<Image>();
     bg->SetSprite("popup_frame");
     bg->type = Image::Type::Sliced;

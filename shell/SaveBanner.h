@@ -1,5 +1,5 @@
 #pragma once
-// The one place the player learns that the save is in trouble: a strip across the top of every scene while
+// The one place the player learns that the save is in trouble: a strip just below the top bar of every scene while
 // changes cannot reach the store ("progress cannot be saved", with the folder), and for a while after a
 // stored value was found damaged (with where the store was copied). It never takes a press.
 #include <string>
