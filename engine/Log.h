@@ -1,5 +1,6 @@
 #pragma once
 // The debug log. Game lines go here verbatim; tests and scripted runs read them back.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // Every line since start (or the last ClearCapture) is kept for checks.
     static const std::vector<LogLine>& Lines();
     static bool Contains(std::string_view text);
+    // Lines written since start; Lines() holds the last Lines().size() of them.
+    static uint64_t TotalLines();
     static void ClearCapture();
     // When false nothing is echoed to stderr (tests keep their output quiet).
     static void SetEcho(bool echo);
