@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
+    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
     auto http = CreateHttpClient();
     // An answer that arrives while the window sleeps wakes the frame loop.
     if (auto* curl = dynamic_cast<CurlHttpClient*>(http.get())) curl->SetOnAnswer([] { SdlPlatform::WakeUp(); });
