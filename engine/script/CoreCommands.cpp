@@ -99,9 +99,9 @@ R Tap(ScriptRunner& sr, const Line& l) {
     down.position = CenterOf(obj);
     InputEvent up = down;
     up.type = InputEvent::Type::PointerUp;
+    // Press and release reach the game in this frame, in order, so the next command sees the tap done.
     sr.engine().QueueEvent(down);
-    // The release comes a frame later, as from a finger.
-    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    sr.engine().QueueEvent(up);
     return R::Ok();
 }
 
@@ -124,7 +124,7 @@ R Key(ScriptRunner& sr, const Line& l) {
     InputEvent up = down;
     up.type = InputEvent::Type::KeyUp;
     sr.engine().QueueEvent(down);
-    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    sr.engine().QueueEvent(up);
     return R::Ok();
 }
 
@@ -314,9 +314,9 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("wait", WaitSeconds, false);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
-    ScriptRunner::AddCommand("tap", Tap, true);
+    ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
-    ScriptRunner::AddCommand("key", Key, true);
+    ScriptRunner::AddCommand("key", Key, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);
     ScriptRunner::AddCommand("expect-text", ExpectText, false);
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);
