@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneRegistry.h"
 #include "blackjack/BlackjackScriptCommands.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -21,6 +22,7 @@
 #include "engine/World.h"
 #include "engine/monkey/Monkey.h"
 #include "engine/script/ScriptRunner.h"
+#include "kit/WalletAudit.h"
 #include "platform/Platforms.h"
 #include "platform/common/CurlHttpClient.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -29,8 +31,6 @@
 #include "services/RewardScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
-#include "shell/Scenes.h"
-#include "shell/WalletAudit.h"
 #include "slots/SlotScriptCommands.h"
 
 namespace fs = std::filesystem;

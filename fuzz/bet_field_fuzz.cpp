@@ -6,7 +6,7 @@
 #include "engine/World.h"
 #include "engine/ui/InputField.h"
 #include "fuzz/FuzzSupport.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace q;

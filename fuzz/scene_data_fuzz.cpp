@@ -4,7 +4,7 @@
 #include "blackjack/CardAtlas.h"
 #include "fuzz/FuzzSupport.h"
 #include "poker/PokerData.h"
-#include "services/HomeHub.h"
+#include "shell/HomeHub.h"
 #include "services/LuckyWheelPanel.h"
 #include "slots/SlotData.h"
 

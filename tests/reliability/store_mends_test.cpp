@@ -17,8 +17,8 @@
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "services/DailyRewardController.h"
-#include "shell/DataManager.h"
-#include "shell/SaveBanner.h"
+#include "kit/DataManager.h"
+#include "kit/SaveBanner.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,4 @@
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "shell/SaveBanner.h"
+#include "kit/SaveBanner.h"
 
 namespace q {
 

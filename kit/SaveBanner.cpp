@@ -1,4 +1,4 @@
-#include "shell/SaveBanner.h"
+#include "kit/SaveBanner.h"
 
 #include "engine/Prefs.h"
 #include "engine/Time.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/UiKit.h"
+#include "kit/UiKit.h"
 
 namespace q {
 namespace {

@@ -1,10 +1,10 @@
-#include "shell/WalletAudit.h"
+#include "kit/WalletAudit.h"
 
 #include <cstdlib>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 
