@@ -101,8 +101,9 @@ Monkey::Monkey(Engine& engine, uint64_t steps, uint64_t seed) : engine_(engine),
 }
 
 std::string Monkey::Growth() {
-    // Sampled once a simulated minute. The first fifth of the run sets the level (every scene and popup has
-    // been seen by then); after it, live objects, tweens and memory stay near that level for hours.
+    // Sampled once a simulated minute. The first half of the run, and at least two simulated hours, set the
+    // level: by then every screen has been seen and its pictures loaded (they stay cached). After it, live
+    // objects, tweens and memory stay near that level.
     if (++frames_ % kSampleFrames != 0) return {};
     size_t objects = 0;
     for (auto& r : World::Roots()) objects += CountObjects(*r);
@@ -112,7 +113,7 @@ std::string Monkey::Growth() {
         std::fprintf(stderr, "# minute %llu: %zu objects, %zu tweens, %.0f MB, scene %s\n",
                      static_cast<unsigned long long>(frames_ / kSampleFrames), objects, tweens, mb,
                      SceneManager::ActiveSceneName().c_str());
-    if (done_ < steps_ / 5 || frames_ < 10 * kSampleFrames) {
+    if (done_ < steps_ / 2 || frames_ < 120 * kSampleFrames) {
         level_.objects = std::max(level_.objects, objects);
         level_.tweens = std::max(level_.tweens, tweens);
         level_.mb = std::max(level_.mb, mb);
@@ -165,6 +166,12 @@ void Monkey::Step() {
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;
+    }
+    // Most presses on a control are followed by watching what they set off; the rest are hasty on purpose.
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        if (Tweens::Busy()) return;
+        settleFrames_ = 0;
     }
     if (done_ >= steps_) {
         std::fprintf(stderr,
@@ -245,6 +252,7 @@ void Monkey::PressControl() {
     for (auto* u : usable) weights.push_back(1.0 / (1.0 + static_cast<double>(pressed_[u->gameObject->name])));
     auto* target = usable[std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_)];
     ++pressed_[target->gameObject->name];
+    if (std::uniform_int_distribution<int>(0, 9)(rng_) < 8) settleFrames_ = 90;
     Vector2 at = CenterOf(target->gameObject);
     if (Avoided(at)) return;
     Trace("press-at " + Point(at) + "  # " + target->gameObject->name);

@@ -65,6 +65,7 @@ private:
     std::map<std::string, uint64_t> pressed_;  // presses per control name
     std::vector<Vector2> dragPath_;  // the rest of a drag in progress, one point a frame
     int waitFrames_ = 0;
+    int settleFrames_ = 0;  // after a press: until its tweens rest, at most this many frames
     std::string scene_;
     std::string failure_;
     bool finished_ = false;
