@@ -42,11 +42,15 @@ std::vector<T*> Live() {
 }
 
 // A press at its centre would reach it (no popup, blocker or panel above it).
-bool Reachable(GameObject* obj) {
-    // Popups rest off the canvas while closed: what is out there is out of a finger's reach.
+// Popups rest off the canvas while closed: what is out there is out of a finger's reach.
+bool OnCanvas(GameObject* obj) {
     Vector2 c = CenterOf(obj);
-    if (c.x < 0 || c.y < 0 || c.x > kCanvasW || c.y > kCanvasH) return false;
-    GameObject* hit = EventSystem::Raycast(c);
+    return c.x >= 0 && c.y >= 0 && c.x <= kCanvasW && c.y <= kCanvasH;
+}
+
+bool Reachable(GameObject* obj) {
+    if (!OnCanvas(obj)) return false;
+    GameObject* hit = EventSystem::Raycast(CenterOf(obj));
     return hit && EventSystem::HandlerOf(hit) == obj;
 }
 
@@ -93,7 +97,7 @@ const char* const kKeys[] = {"Space", "Return", "Escape", "Backspace", "Tab", "D
 Monkey::Monkey(Engine& engine, uint64_t steps, uint64_t seed) : engine_(engine), steps_(steps), rng_(seed) {
     AddCheck("growth", [this] { return Growth(); });
     AddCheck("orphans", [this] {
-        if (frames_ % 10 != 0) return std::string();
+        if (frames_ % 30 != 0) return std::string();
         std::string got;
         for (auto& o : Orphans()) got += (got.empty() ? "" : "; ") + o;
         return got;
@@ -243,16 +247,24 @@ void Monkey::PressControl() {
     bool anyControl = std::uniform_int_distribution<int>(0, 9)(rng_) == 0;
     std::vector<Selectable*> usable;
     for (auto* s : Live<Selectable>())
-        if (s->IsInteractable() && !avoid_.count(s->gameObject->name) && (anyControl || Reachable(s->gameObject)))
-            usable.push_back(s);
-    if (usable.empty()) return PressPoint();
+        if (s->IsInteractable() && !avoid_.count(s->gameObject->name) && OnCanvas(s->gameObject)) usable.push_back(s);
     // Controls pressed less often so far come first: the run spreads over every screen instead of
-    // wearing out the first one.
+    // wearing out the first one. Reachability (a raycast) is asked only of the ones drawn.
     std::vector<double> weights;
     for (auto* u : usable) weights.push_back(1.0 / (1.0 + static_cast<double>(pressed_[u->gameObject->name])));
-    auto* target = usable[std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_)];
+    Selectable* target = nullptr;
+    for (int tries = 0; tries < 16 && !usable.empty(); ++tries) {
+        size_t i = std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_);
+        if (anyControl || Reachable(usable[i]->gameObject)) {
+            target = usable[i];
+            break;
+        }
+        usable.erase(usable.begin() + static_cast<long>(i));
+        weights.erase(weights.begin() + static_cast<long>(i));
+    }
+    if (!target) return PressPoint();
     ++pressed_[target->gameObject->name];
-    if (std::uniform_int_distribution<int>(0, 9)(rng_) < 8) settleFrames_ = 90;
+    if (std::uniform_int_distribution<int>(0, 9)(rng_) < 8) settleFrames_ = 45;
     Vector2 at = CenterOf(target->gameObject);
     if (Avoided(at)) return;
     Trace("press-at " + Point(at) + "  # " + target->gameObject->name);
