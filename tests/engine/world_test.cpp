@@ -156,6 +156,20 @@ TEST_F(WorldTest, RoutinesWaitForFramesSecondsConditionsAndChildren) {
                                              "after child 72"}));
 }
 
+TEST_F(WorldTest, FramesFollowTheGamesClockRules) {
+    // Half speed: the scaled clock moves half a step, the real one a whole step.
+    Time::timeScale = 0.5f;
+    test::StepFrame(0.2);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 0.2, 1e-9);
+    // A stalled frame moves the game at most a third of a second.
+    Time::timeScale = 1;
+    test::StepFrame(5);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1 + 1.0 / 3, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0 / 3, 1e-6);
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
 TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
     std::vector<std::string> log;
     auto* obj = GameObject::Create("R");
