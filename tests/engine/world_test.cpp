@@ -8,6 +8,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneStatic.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tw.h"
@@ -102,6 +103,35 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     EXPECT_NE(World::Find("Keep"), nullptr);
     EXPECT_NE(World::Find("SceneObject"), nullptr);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
+}
+
+SceneStatic<std::vector<int>> g_sceneList;
+SceneStatic<int> g_sceneFlag{3};
+
+class FlagReader : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back("destroyed with flag " + std::to_string(g_sceneFlag)); }
+};
+
+TEST_F(WorldTest, SceneStaticsGoBackToTheirFirstValueAtEverySceneLoad) {
+    std::vector<std::string> log;
+    SceneManager::Register("Next", [&] {
+        log.push_back("built with flag " + std::to_string(g_sceneFlag) + ", " +
+                      std::to_string(g_sceneList.size()) + " items");
+        g_sceneFlag = 5;
+    });
+    GameObject::Create("Table")->AddComponent<FlagReader>()->log = &log;
+    g_sceneList.push_back(1);
+    g_sceneFlag = 9;
+    ++g_sceneFlag.value();
+    SceneManager::LoadScene("Next");
+    Frame();
+    // The old scene still reads its values while it is torn down; the new one starts from the first values.
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed with flag 10", "built with flag 3, 0 items"}));
+    EXPECT_EQ(g_sceneFlag, 5);
+    SceneManager::Clear();
+    EXPECT_EQ(g_sceneFlag, 3);
 }
 
 TEST_F(WorldTest, FindResolvesPathsAndHandlesDieWithTheirObject) {
