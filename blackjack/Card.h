@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "blackjack/CardDef.h"
-#include "blackjack/CardShape.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/SceneStatic.h"
+#include "kit/CardShape.h"
 
 namespace q {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 
