@@ -355,7 +355,7 @@ void CustomSlot::StartSpin(float duration) {
     currentReelIndex = 0;
     stopsThisSpin_ = std::move(forcedStops_);
     forcedStops_.clear();
-    auto seq = Sequence::Create(false);
+    auto seq = CreateSequence(false);
     float at = 0;
     for (auto& reel : reels) {
         Reel* r = &reel;
@@ -566,7 +566,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
         case PayType::Custom:
             break;
     }
-    hit.sequence = Sequence::Create(false);
+    hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
     if (const SymbolHitEffect* fx = GetHitEffect(hit))
@@ -688,7 +688,7 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(Sequence s) {
 
 std::shared_ptr<SlotEvent> CustomSlot::AddEvent(float duration, std::function<void()> onStart,
                                                 std::function<void()> onEnd) {
-    auto s = Sequence::Create(false);
+    auto s = CreateSequence(false);
     if (onStart) s.InsertCallback(0, std::move(onStart));
     s.Append(Tw::Timer(duration));
     if (onEnd) s.AppendCallback(std::move(onEnd));
@@ -704,6 +704,6 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::function<void()> fn) {
     return AddEvent(e);
 }
 
-std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(Sequence::Create(false).Append(t)); }
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(CreateSequence(false).Append(t)); }
 
 }  // namespace q
