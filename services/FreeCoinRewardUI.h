@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/SceneStatic.h"
 
 namespace q {
@@ -47,7 +48,7 @@ private:
     void SetLabels(const std::string& text);
     void SetTrigger(const char* trigger);
     const char* lastTrigger_ = nullptr;
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -1,5 +1,7 @@
 // The blackjack table on a small scene without pictures: hand totals, settlement, the deal and the stand,
 // busts, the advert count, the buttons, the bet bar and the menu's free-coin video and start button.
+// Sections: the fixture (a small table) - hand totals and settlement - the deal and the buttons - the advert
+// count - the bet bar (slider, typed bets, opening) - the free-coin video and the start button - the menu popup.
 #include <gtest/gtest.h>
 
 #include <climits>
