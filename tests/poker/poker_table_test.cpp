@@ -65,7 +65,7 @@ protected:
         Tweens::KillAll();
         Time::Reset();
         Random::Seed(7);
-        CardDraw::ClearQueue();
+        SceneManager::Clear();
         SoundHistory::Clear();
         path = (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
@@ -120,7 +120,6 @@ protected:
     void TearDown() override {
         World::Clear();
         Tweens::KillAll();
-        CardDraw::ClearQueue();
         Prefs::Close();
         fs::remove(path);
         fs::remove(path + "-wal");

@@ -30,7 +30,6 @@ protected:
         Random::Seed(11);
         AnalyticsSdk::Reset();
         PrizeWheel::nextPaidReward = -1;
-        SpinWheelController::isFreeSpin = 0;
         GameObject::Create("DataManager", nullptr, false)->AddComponent<DataManager>();
         GameObject::Create("Analytics", nullptr, false)->AddComponent<AnalyticsManager>();
     }
