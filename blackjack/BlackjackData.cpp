@@ -93,7 +93,8 @@ bool BlackjackData::Parse(const std::string& text, BlackjackData& out, std::stri
         }
         if (!Number(*c, "distance", 1, 1000, d.cameraDistance, error, "camera.") ||
             !Number(*c, "fieldOfView", 5, 120, d.fieldOfView, error, "camera.") ||
-            !Number(*c, "height", -50, 50, d.cameraHeight, error, "camera."))
+            !Number(*c, "height", -50, 50, d.cameraHeight, error, "camera.") ||
+            !Number(*c, "x", -50, 50, d.cameraX, error, "camera."))
             return false;
     }
     out = std::move(d);
