@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "blackjack/CardDef.h"
-#include "blackjack/CardShape.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "kit/CardShape.h"
 
 namespace q {
 

@@ -40,8 +40,10 @@ public:
     void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
     bool fixedStep() const { return fixedStep_; }
 
-    // Events to feed into the next frame as if the platform had sent them.
+    // Events to feed into this frame's input (when queued by the frame driver) or the next one's, as if the
+    // platform had sent them, in the order queued.
     void QueueEvent(InputEvent e);
+    bool HasQueuedInput() const { return !queued_.empty(); }
     // `fn` gets the next frame as the player sees it (after drawing, before presenting).
     void RequestCapture(std::function<void(const CapturedImage&)> fn);
 

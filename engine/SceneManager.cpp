@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/tween/Tween.h"
 
 namespace q {
 namespace {
@@ -39,6 +40,8 @@ void SceneManager::ApplyPendingLoad() {
     S().hasPending = false;
     std::string name = S().pending;
     World::DestroySceneObjects();
+    // What belonged to nobody belonged to the scene that just ended.
+    Tweens::KillDetached(true);
     S().active = name;
     S().builders[name]();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes are builder functions registered by name. A load takes effect at the end of the frame: every object
-// not marked to survive is destroyed, then the builder runs.
+// not marked to survive is destroyed (with its routines, delayed calls and tweens), every tween with no target
+// is killed, then the builder runs.
 #include <functional>
 #include <string>
 

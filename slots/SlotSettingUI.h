@@ -1,8 +1,8 @@
 #pragma once
 // The slot scenes' top-bar controller: the menu popup, the free-coin video (usable only when nearly out of
 // coins) and the way home. Its buttons stay hidden while the machine fades in.
+#include "kit/InGameMenu.h"
 #include "services/AdManager.h"
-#include "shell/InGameMenu.h"
 
 namespace q {
 

@@ -10,6 +10,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/tween/Tw.h"
 
 namespace q {
 namespace {
@@ -166,6 +167,91 @@ TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
     obj->SetActive(true);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"begin 0"}));
+}
+
+// Two routines on one behaviour; the later one switches its own object off. Both stop at once and for good,
+// whichever of them is running when it happens.
+class SelfSwitcher : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    static Routine Ticker(SelfSwitcher* self, std::string name) {
+        for (;;) {
+            self->log->push_back(name);
+            co_await Wait::NextFrame();
+        }
+    }
+    static Routine SwitchOff(SelfSwitcher* self, int afterFrames) {
+        for (int i = 0; i < afterFrames; ++i) co_await Wait::NextFrame();
+        self->log->push_back("off");
+        self->gameObject->SetActive(false);
+        self->log->push_back("after off");
+        co_await Wait::NextFrame();
+        self->log->push_back("never");
+    }
+};
+
+TEST_F(WorldTest, ARoutineThatSwitchesItsObjectOffStopsEveryRoutineOfIt) {
+    for (bool switcherFirst : {false, true}) {
+        SCOPED_TRACE(switcherFirst ? "switcher first" : "switcher last");
+        std::vector<std::string> log;
+        auto* obj = GameObject::Create("Self");
+        auto* b = obj->AddComponent<SelfSwitcher>();
+        b->log = &log;
+        if (switcherFirst) b->StartRoutine(SelfSwitcher::SwitchOff(b, 2));
+        b->StartRoutine(SelfSwitcher::Ticker(b, "tick"));
+        if (!switcherFirst) b->StartRoutine(SelfSwitcher::SwitchOff(b, 2));
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_FALSE(b->HasRoutines());
+        std::vector<std::string> want = switcherFirst
+                                            ? std::vector<std::string>{"tick", "tick", "off", "after off"}
+                                            : std::vector<std::string>{"tick", "tick", "tick", "off", "after off"};
+        EXPECT_EQ(log, want);
+        // Switched on again it runs only what it starts anew.
+        obj->SetActive(true);
+        b->StartRoutine(SelfSwitcher::Ticker(b, "again"));
+        Frame();
+        want.insert(want.end(), {"again", "again"});
+        EXPECT_EQ(log, want);
+        Destroy(obj);
+        Frame();
+    }
+}
+
+// A machine that starts a timeline of calls on itself, like the reels' start, and is left before it ends.
+class Starter : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Begin() {
+        auto seq = CreateSequence(false);
+        for (int i = 0; i < 3; ++i) seq.InsertCallback(0.1f * static_cast<float>(i + 1), [this, i] {
+            log->push_back(gameObject->name + " step " + std::to_string(i));
+        });
+        seq.Play();
+        DelayedCall(0.2f, [this] { log->push_back(gameObject->name + " delayed"); });
+    }
+};
+
+TEST_F(WorldTest, TweensDieWithTheirOwnerAndUnboundOnesAtTheSceneLoad) {
+    std::vector<std::string> log;
+    SceneManager::Register("Next", [] {});
+    auto* keep = GameObject::Create("Keep");
+    DontDestroyOnLoad(keep);
+    for (GameObject* o : {GameObject::Create("Machine"), keep}) {
+        auto* s = o->AddComponent<Starter>();
+        s->log = &log;
+        s->Begin();
+    }
+    auto unbound = Sequence::Create(nullptr).AppendInterval(0.1f).AppendCallback([&] { log.push_back("unbound"); });
+    unbound.OnKill([&] { log.push_back("unbound killed"); });
+    Tw::DelayedCall(0.1f, [&] { log.push_back("unbound call"); });
+    Frame();
+    SceneManager::LoadScene("Next");
+    Frame();
+    EXPECT_FALSE(unbound.IsActive());
+    for (int i = 0; i < 30; ++i) Frame();
+    // The machine's steps and calls never ran on its freed behaviour; the persistent owner's all did.
+    EXPECT_EQ(log, (std::vector<std::string>{"Keep step 0", "Keep step 1", "Keep delayed", "Keep step 2"}));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(WorldTest, DelayedCallsRunOnceWhenDueAndCancelWithTheOwner) {

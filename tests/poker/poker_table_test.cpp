@@ -26,6 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
 #include "poker/ControlBet.h"
@@ -35,7 +36,6 @@
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
-#include "shell/DataManager.h"
 
 namespace fs = std::filesystem;
 

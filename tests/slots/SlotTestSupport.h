@@ -12,7 +12,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "tests/support/TestFrame.h"
 
 namespace q::test {
