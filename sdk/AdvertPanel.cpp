@@ -132,8 +132,9 @@ void Present(const std::string& placement, double seconds) {
     auto* countdown = Label(frame, "TxtAdCountdown", "", {0, -250}, {1100, 90}, 64, gold);
     countdown->text = (rewarded ? "REWARD IN " : "ENDS IN ") + std::to_string(static_cast<int>(std::ceil(seconds)));
 
-    // Inside the frame's corner, where no scene keeps a control (the top bars' buttons lie outside the frame).
-    auto* close = Box(frame, "BtnCloseAd", {1, 1}, {-28, -28}, {112, 112});
+    // On the frame's corner, in the band between the top bars and the scenes' controls (the tiles, the table's
+    // buttons), so a press meant for it never lands on a control of the screen below.
+    auto* close = Box(frame, "BtnCloseAd", {1, 1}, {-4, 36}, {112, 112});
     auto* cimg = close->AddComponent<Image>();
     cimg->SetSprite("icon_close");
     auto* button = close->AddComponent<Button>();

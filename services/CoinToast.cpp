@@ -53,7 +53,7 @@ void ShowCoinGrant(int amount) {
     ui::Picture(body, "Pill", "countdown_pill", ui::kCenter, {0, 0}, {420, 120}, true)->color = {0, 0, 0, 0.7f};
     ui::Picture(body, "Coin", "coin", ui::kLeft, {24, 0}, {92, 92})->preserveAspect = true;
     auto* label = ui::Label(body, "TxtCoinGrant", "+" + std::to_string(amount), ui::kLeft, {130, 0}, {270, 110}, 84,
-                            ui::kGoldLight, TextAnchor::MiddleLeft);
+                            ui::kGoldLight, TextAnchor::MiddleCenter);
     label->effect = Text::Effect::Shadow;
     body->transform->localScale = {0, 0, 1};
     auto* toast = root->AddComponent<CoinToast>();
