@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "blackjack/BlackjackData.h"
 #include "blackjack/Card.h"
 #include "blackjack/CardAtlas.h"
@@ -24,7 +23,6 @@
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
@@ -234,18 +232,7 @@ void BuildResultPanel(Table& t) {
                                    TextAnchor::MiddleCenter, "display");
     t.game->resultText->effect = Text::Effect::Shadow;
     t.game->InfoPanelObj = info;
-    auto* sparkles =
-        ui::Box(t.root, "WinSparkles", ui::kCenter, FromCentre(kResult), {10, 10})->AddComponent<ParticleSystem>();
-    sparkles->SetSprite("sparkle");
-    sparkles->raycastTarget = false;
-    sparkles->shapeSize = {560, 140};
-    sparkles->spread = 180;
-    sparkles->gravity = {0, -300};
-    sparkles->speedMin = 200;
-    sparkles->speedMax = 520;
-    sparkles->startSize = 44;
-    sparkles->endSize = 12;
-    t.game->winEffect = sparkles;
+    t.game->winEffect = ui::WinSparkles(t.root, ui::kCenter, FromCentre(kResult), {560, 140});
 }
 
 // The menu popup: flies in from above over the blocker, with the audio toggles and the way to the lobby.
@@ -255,31 +242,13 @@ void BuildMenuPopup(Table& t) {
     auto* overlay = ui::Blocker(t.root, "Overlay");
     overlay->gameObject->SetActive(false);
     menu->overlay = overlay->gameObject;
-    auto* menuTarget = ui::Box(t.root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    menu->target = menuTarget->transform;
-    auto* popup = ui::PopupFrame(t.root, "MenuPopup", "MENU", {860, 660});
-    popup->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(popup, "Options", ui::kCenter, {0, 60}, {760, 280});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto toggleRow = [options](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = toggleRow("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
-    toggles->Sound = toggleRow("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
-    options->SetActive(false);
-    menu->OptionsObj = options;
-    auto* exitGame = ui::Box(popup, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    ui::TextButton(exitGame, "BtnLobby", "BACK TO LOBBY", ui::kCenter, {0, 0}, {460, 120}, ui::ButtonStyle::Red,
-                   [menu] { menu->BackToHomeScene(); });
-    exitGame->SetActive(false);
-    menu->ExitGameObj = exitGame;
-    auto* popupT = popup->transform;
-    ui::IconButton(popup, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [menu, popupT] { menu->Move(popupT); });
-    btnMenu->onClick.Add([menu, popupT] { menu->Move(popupT); });
+    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+                               [menu](Transform* tr) { menu->Move(tr); });
+    menu->target = popup.target;
+    popup.options->SetActive(false);
+    menu->OptionsObj = popup.options;
+    popup.exitGame->SetActive(false);
+    menu->ExitGameObj = popup.exitGame;
 }
 
 }  // namespace

@@ -29,7 +29,6 @@ Routine FreeCoinRewardUI::KeepCountdownMoving() {
 }
 
 void FreeCoinRewardUI::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
@@ -110,10 +109,7 @@ void FreeCoinRewardUI::ShowRewardUI(int reward) {
 }
 
 void FreeCoinRewardUI::OnRewardUIClosed() {
-    if (!closedSubscriptions_.empty()) {
-        RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-        closedSubscriptions_.pop_back();
-    }
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "audio/SoundController.h"
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
@@ -20,7 +20,6 @@
 
 namespace q {
 namespace {
-using json = nlohmann::json;
 
 // Geometry of the wheel inside its holder, in canvas pixels.
 constexpr float kWheelY = 30;        // centre above the holder's middle
@@ -37,15 +36,6 @@ constexpr float kCoinRadius = 201;
 constexpr float kResultY = -280;  // between the rim's foot and the spin controls
 constexpr float kSpinY = -352;
 
-bool Number(const json& j, const char* key, float& out, const std::string& where, std::string& error) {
-    if (!j.contains(key)) return true;  // optional: the default stays
-    if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
-        error = where + key + " must be a number";
-        return false;
-    }
-    out = j[key].get<float>();
-    return true;
-}
 }  // namespace
 
 double WheelData::ComputedExpectedValue() const {
@@ -59,153 +49,97 @@ double WheelData::ComputedExpectedValue() const {
 
 namespace {
 
-bool ReadCostAndValue(const json& j, const std::string& file, WheelData& d, std::string& error) {
-    if (j.contains("spinCost") && (!j["spinCost"].is_number_integer() || j["spinCost"].get<int>() <= 0)) {
-        error = file + "spinCost must be a whole number above 0";
-        return false;
-    }
-    d.spinCost = j.value("spinCost", 100);
-    if (!j.contains("expectedValue") || !j["expectedValue"].is_number()) {
-        error = file + "expectedValue must be written beside the weights";
-        return false;
-    }
-    d.expectedValue = j["expectedValue"].get<double>();
-    if (j.contains("equalSlices")) {
-        if (!j["equalSlices"].is_boolean()) {
-            error = file + "equalSlices must be true or false";
-            return false;
-        }
-        d.equalSlices = j["equalSlices"].get<bool>();
-    }
-    return true;
+constexpr auto kRequired = JsonField::Required;
+constexpr double kAny = HUGE_VAL;
+
+bool ReadCostAndValue(const JsonField& root, WheelData& d) {
+    auto expected = root["expectedValue"];
+    return root["spinCost"].Int(d.spinCost, 1, INT32_MAX) &&
+           expected.Check(expected.present() && expected->is_number(), "must be written beside the weights") &&
+           expected.Number(d.expectedValue, -kAny, kAny) && root["equalSlices"].Bool(d.equalSlices);
 }
 
-bool ReadPrize(const json& p, const std::string& where, WheelPrize& prize, std::string& error) {
-    if (!p.contains("label") || !p["label"].is_string()) {
-        error = where + "label must be a text";
+bool ReadPrize(const JsonField& p, WheelPrize& prize) {
+    int32_t coins = 0;
+    if (!p.Object(kRequired) || !p["label"].Text(prize.label, kRequired, true) ||
+        !p["coins"].Int(coins, 0, 1000000000, kRequired) || !p["weight"].Number(prize.weight, 0, kAny, kRequired))
         return false;
-    }
-    prize.label = p["label"].get<std::string>();
-    if (!p.contains("coins") || !p["coins"].is_number_integer() || p["coins"].get<long long>() < 0 ||
-        p["coins"].get<long long>() > 1000000000) {
-        error = where + "coins must be a whole number from 0";
-        return false;
-    }
-    prize.coins = p["coins"].get<int>();
-    if (!p.contains("weight") || !p["weight"].is_number() || !std::isfinite(p["weight"].get<double>()) ||
-        p["weight"].get<double>() < 0) {
-        error = where + "weight must be a number of 0 or more";
-        return false;
-    }
-    prize.weight = p["weight"].get<float>();
-    if (p.contains("color")) {
-        std::string c = p["color"].is_string() ? p["color"].get<std::string>() : "";
-        if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-            error = where + "color must be #RRGGBB";
-            return false;
-        }
+    prize.coins = coins;
+    if (auto color = p["color"]; color.present()) {
+        std::string c = color->is_string() ? color->get<std::string>() : "";
+        if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            return color.Fail("must be #RRGGBB");
         prize.color = Color::Hex(c.c_str());
     }
     return true;
 }
 
-// The prizes, their weights and the expected value written beside them, which must be what they give.
-bool ReadPrizes(const json& j, const std::string& file, WheelData& d, std::string& error) {
-    if (!j.contains("prizes") || !j["prizes"].is_array() || j["prizes"].size() < 2) {
-        error = file + "prizes must be a list of at least two prizes";
-        return false;
-    }
-    for (size_t i = 0; i < j["prizes"].size(); ++i) {
-        const json& p = j["prizes"][i];
-        if (!p.is_object()) {
-            error = file + "prizes[" + std::to_string(i) + "] must be an object";
-            return false;
-        }
+// The prizes, and the expected value written beside them, which must be what their weights give.
+bool ReadPrizes(const JsonField& root, WheelData& d) {
+    auto prizes = root["prizes"];
+    if (!prizes.List(2, SIZE_MAX, "must be a list of at least two prizes", kRequired)) return false;
+    for (size_t i = 0; i < prizes.size(); ++i) {
         WheelPrize prize;
-        if (!ReadPrize(p, file + "prizes[" + std::to_string(i) + "].", prize, error)) return false;
+        if (!ReadPrize(prizes[i], prize)) return false;
         d.prizes.push_back(prize);
     }
     double total = 0;
     for (const auto& p : d.prizes) total += p.weight;
-    if (total <= 0) {
-        error = file + "prizes: the weights add up to 0";
-        return false;
-    }
-    if (std::abs(d.ComputedExpectedValue() - d.expectedValue) > 0.05) {
-        error = file + "expectedValue " + std::to_string(d.expectedValue) + " is not what the weights give (" +
-                std::to_string(d.ComputedExpectedValue()) + ")";
-        return false;
-    }
+    if (total <= 0) return prizes.Fail("the weights add up to 0");
+    if (std::abs(d.ComputedExpectedValue() - d.expectedValue) > 0.05)
+        return root["expectedValue"].Fail(std::to_string(d.expectedValue) + " is not what the weights give (" +
+                                          std::to_string(d.ComputedExpectedValue()) + ")");
     return true;
 }
 
-bool ReadRotation(const json& j, const std::string& file, WheelData& d, std::string& error) {
-    if (!j.contains("rotation")) return true;
-    const json& r = j["rotation"];
-    std::string where = file + "rotation.";
-    if (!r.is_object() || !Number(r, "minCycles", d.minCycles, where, error) ||
-        !Number(r, "maxCycles", d.maxCycles, where, error) || !Number(r, "minTime", d.minTime, where, error) ||
-        !Number(r, "maxTime", d.maxTime, where, error) || !Number(r, "speedUpTime", d.speedUpTime, where, error) ||
-        !Number(r, "friction", d.friction, where, error)) {
-        if (error.empty()) error = where + " must be an object";
+bool ReadRotation(const JsonField& root, WheelData& d) {
+    auto r = root["rotation"];
+    if (!r.present()) return true;
+    if (!r.Object() || !r["minCycles"].Number(d.minCycles, -kAny, kAny) ||
+        !r["maxCycles"].Number(d.maxCycles, -kAny, kAny) || !r["minTime"].Number(d.minTime, -kAny, kAny) ||
+        !r["maxTime"].Number(d.maxTime, -kAny, kAny) || !r["speedUpTime"].Number(d.speedUpTime, -kAny, kAny) ||
+        !r["friction"].Number(d.friction, -kAny, kAny))
         return false;
-    }
-    if (d.minTime <= 0 || d.maxTime < d.minTime || d.minCycles < 0 || d.maxCycles < d.minCycles || d.friction <= 0 ||
-        d.speedUpTime < 0 || d.speedUpTime >= d.minTime) {
-        error = where + "times, cycles and friction must be positive, min before max, speed-up under minTime";
-        return false;
-    }
-    return true;
+    return r.Check(d.minTime > 0 && d.maxTime >= d.minTime && d.minCycles >= 0 && d.maxCycles >= d.minCycles &&
+                       d.friction > 0 && d.speedUpTime >= 0 && d.speedUpTime < d.minTime,
+                   "times, cycles and friction must be positive, min before max, speed-up under minTime");
 }
 
-bool ReadSelector(const json& j, const std::string& file, WheelData& d, std::string& error) {
-    if (!j.contains("selector")) return true;
-    const json& s = j["selector"];
-    std::string where = file + "selector.";
-    if (!s.is_object() || !Number(s, "maxAngle", d.selectorMaxAngle, where, error) ||
-        !Number(s, "elasticDuration", d.elasticDuration, where, error) ||
-        !Number(s, "elasticAmplitude", d.elasticAmplitude, where, error) ||
-        !Number(s, "elasticPeriod", d.elasticPeriod, where, error)) {
-        if (error.empty()) error = where + " must be an object";
-        return false;
-    }
-    return true;
+bool ReadSelector(const JsonField& root, WheelData& d) {
+    auto s = root["selector"];
+    if (!s.present()) return true;
+    return s.Object() && s["maxAngle"].Number(d.selectorMaxAngle, -kAny, kAny) &&
+           s["elasticDuration"].Number(d.elasticDuration, -kAny, kAny) &&
+           s["elasticAmplitude"].Number(d.elasticAmplitude, -kAny, kAny) &&
+           s["elasticPeriod"].Number(d.elasticPeriod, -kAny, kAny);
 }
 
-bool ReadKnockVolume(const json& j, const std::string& file, WheelData& d, std::string& error) {
-    if (!j.contains("knockVolume")) return true;
-    const json& v = j["knockVolume"];
-    std::string where = file + "knockVolume.";
-    if (!v.is_object() || !Number(v, "min", d.knockMin, where, error) || !Number(v, "max", d.knockMax, where, error) ||
-        d.knockMin < 0 || d.knockMax > 1 || d.knockMin > d.knockMax) {
-        if (error.empty()) error = where + "min and max must be volumes from 0 to 1, min first";
+bool ReadKnockVolume(const JsonField& root, WheelData& d) {
+    auto v = root["knockVolume"];
+    if (!v.present()) return true;
+    if (!v.Object() || !v["min"].Number(d.knockMin, -kAny, kAny) || !v["max"].Number(d.knockMax, -kAny, kAny))
         return false;
-    }
-    return true;
+    return v.Check(d.knockMin >= 0 && d.knockMax <= 1 && d.knockMin <= d.knockMax,
+                   "min and max must be volumes from 0 to 1, min first");
 }
 
 }  // namespace
 
 bool LoadWheelData(const std::string& path, WheelData& out, std::string& error) {
     error.clear();
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
+    JsonFile file(path);
     WheelData d;
-    const std::string file = path + ": ";
-    if (!ReadCostAndValue(j, file, d, error) || !ReadPrizes(j, file, d, error) || !ReadRotation(j, file, d, error) ||
-        !ReadSelector(j, file, d, error) || !ReadKnockVolume(j, file, d, error))
+    auto read = [&] {
+        if (!file.Load()) return false;
+        auto root = file.Root();
+        if (!root->is_object()) return file.Fail("not a JSON object");
+        return ReadCostAndValue(root, d) && ReadPrizes(root, d) && ReadRotation(root, d) && ReadSelector(root, d) &&
+               ReadKnockVolume(root, d) && root["timeCollectReward"].Number(d.timeCollectReward, -kAny, kAny);
+    };
+    if (!read()) {
+        error = file.error();
         return false;
-    float collect = d.timeCollectReward;
-    if (!Number(j, "timeCollectReward", collect, file, error)) return false;
-    d.timeCollectReward = collect;
+    }
     out = std::move(d);
     return true;
 }

@@ -1,11 +1,11 @@
 #include "shell/HomeHub.h"
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
@@ -245,26 +245,24 @@ void BuildRewardPopup(HomeHub& hub) {
 
 std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string& path, std::string& error) {
     std::vector<std::pair<std::string, std::string>> pages;
-    error.clear();
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return pages;
-    }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("pages") || !j["pages"].is_array() || j["pages"].empty()) {
-        error = path + ": \"pages\" must be a list of at least one page";
-        return pages;
-    }
-    for (size_t i = 0; i < j["pages"].size(); ++i) {
-        auto& p = j["pages"][i];
-        if (!p.is_object() || !p.contains("title") || !p["title"].is_string() || !p.contains("body") ||
-            !p["body"].is_string()) {
-            error = path + ": pages[" + std::to_string(i) + "] needs a \"title\" and a \"body\" text";
-            pages.clear();
-            return pages;
+    JsonFile file(path);
+    auto read = [&] {
+        if (!file.Load()) return false;
+        auto list = file.Root()["pages"];
+        if (!list.List(1, SIZE_MAX, "expected a list of at least one page", JsonField::Required)) return false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string title, body;
+            if (!list[i].Object(JsonField::Required) || !list[i]["title"].Text(title, JsonField::Required, true) ||
+                !list[i]["body"].Text(body, JsonField::Required, true))
+                return false;
+            pages.emplace_back(std::move(title), std::move(body));
         }
-        pages.emplace_back(p["title"].get<std::string>(), p["body"].get<std::string>());
+        return true;
+    };
+    error.clear();
+    if (!read()) {
+        error = file.error();
+        pages.clear();
     }
     return pages;
 }

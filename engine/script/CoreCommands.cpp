@@ -191,21 +191,16 @@ R ExpectPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-pref KEY VALUE");
     const std::string& key = l.args[0];
     const std::string& want = l.tail;
-    if (auto iv = Prefs::TryGetInt(key)) {
-        if (std::to_string(*iv) == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got " + std::to_string(*iv));
-    }
-    if (auto sv = Prefs::TryGetString(key)) {
-        if (*sv == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got \"" + *sv + "\"");
-    }
-    return R::Failed("pref " + key + " = " + want + ", got none");
+    auto stored = Prefs::Describe(key);
+    if (!stored) return R::Failed("pref " + key + " = " + want + ", got none");
+    if (*stored == want) return R::Ok();
+    return R::Failed("pref " + key + " = " + want + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R ExpectNoPref(ScriptRunner&, const Line& l) {
-    if (!Prefs::HasKey(l.rest)) return R::Ok();
-    auto iv = Prefs::TryGetInt(l.rest);
-    return R::Failed("no pref " + l.rest + ", got " + (iv ? std::to_string(*iv) : "\"" + Prefs::GetString(l.rest) + "\""));
+    auto stored = Prefs::Describe(l.rest);
+    if (!stored) return R::Ok();
+    return R::Failed("no pref " + l.rest + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R SetPref(ScriptRunner&, const Line& l) {

@@ -1,5 +1,7 @@
 // The blackjack table on a small scene without pictures: hand totals, settlement, the deal and the stand,
 // busts, the advert count, the buttons, the bet bar (and the bet kept between visits) and the menu.
+// Sections: the fixture (a small table) - hand totals and settlement - the deal and the buttons - the advert
+// count - the bet bar (slider, typed bets, opening, the bet kept) - the free-coin video - the menu popup.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -42,8 +44,6 @@ class BlackjackTableTest : public test::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         SetCoins(1000);
         auto* tableObj = GameObject::Create("Table", nullptr, false);
         auto* atlas = tableObj->AddComponent<CardAtlas>();
@@ -102,8 +102,6 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         HubTest::TearDown();
     }
     void SetCoins(int coins) { wallet->AddCoins(coins - wallet->Coins()); }

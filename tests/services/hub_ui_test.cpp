@@ -212,7 +212,7 @@ TEST(HelpPagesTest, ShippedPagesLoadAndBadFilesNameTheField) {
         const char* text;
         const char* field;
     };
-    for (Case c : {Case{"not json", "\"pages\""}, Case{"{\"pages\": []}", "\"pages\""},
+    for (Case c : {Case{"not json", "not valid JSON"}, Case{"{\"pages\": []}", "field pages"},
                    Case{"{\"pages\": [{\"title\": \"A\", \"body\": \"b\"}, {\"title\": 3}]}", "pages[1]"}}) {
         std::ofstream(path) << c.text;
         EXPECT_TRUE(LoadHelpPages(path, error).empty()) << c.text;

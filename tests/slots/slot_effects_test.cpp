@@ -25,13 +25,8 @@ namespace {
 
 class SlotEffectsTest : public test::SlotWalletTest {
 protected:
-    void SetUp() override {
-        SlotWalletTest::SetUp();
-        Vimo::checktut = false;
-    }
     void TearDown() override {
         SlotWalletTest::TearDown();
-        Vimo::checktut = false;
         Lang::current = Lang::ID::EN;
     }
 };

@@ -294,9 +294,11 @@ TEST_F(EventSystemTest, CaretBlinksByTime) {
     f->ActivateInputField();
     Step(0.1f);
     EXPECT_TRUE(text->caretVisible);
-    Step(0.5f);
+    Step(0.25f);  // frames longer than a third of a second are cut short, as in the game
+    Step(0.25f);
     EXPECT_FALSE(text->caretVisible);
-    Step(0.5f);
+    Step(0.25f);
+    Step(0.25f);
     EXPECT_TRUE(text->caretVisible);
     o->SetActive(false);  // hiding the field ends the edit
     EXPECT_FALSE(f->isFocused());
