@@ -13,7 +13,7 @@ PACKAGES=(
   librsvg2-dev libcairo2-dev libfreetype-dev
   fluidsynth libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth openbox
   sqlite3 clang-14 libclang-rt-14-dev
 )
 

@@ -173,7 +173,7 @@ AudioClip* Assets::Clip(const std::string& name, bool music) {
     std::string key = (music ? "music/" : "sfx/") + name;
     auto it = S().clips.find(key);
     if (it != S().clips.end()) return it->second.get();
-    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + (music ? ".ogg" : ".wav"));
+    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
     std::error_code ec;
     if (!fs::exists(p, ec)) {
         ReportOnce("sound not found: " + p.string());

@@ -5,6 +5,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "services/AdManager.h"
@@ -34,6 +35,7 @@ void FreeCoinRewardUI::OnDestroy() {
 void FreeCoinRewardUI::SetLabels(const std::string& text) {
     for (Text* t : {dailyRewardBtnText, dailyRewardBtnText1, dailyRewardBtnText2})
         if (t) t->text = text;
+    if (shopVideoBtn) shopVideoBtn->dimmed = text != kActive;
 }
 
 void FreeCoinRewardUI::SetTrigger(const char* trigger) {
