@@ -35,6 +35,21 @@ std::pair<int, int> PngSize(const fs::path& p) {
     return {be(16), be(20)};
 }
 
+// Width and height from a JPEG's frame header; {0, 0} when the file is not a JPEG.
+std::pair<int, int> JpegSize(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(d[i]); };
+    if (d.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return {0, 0};
+    for (std::size_t i = 2; i + 9 < d.size();) {
+        if (at(i) != 0xFF) return {0, 0};
+        unsigned char marker = at(i + 1);
+        if (marker == 0xC0 || marker == 0xC2) return {at(i + 7) << 8 | at(i + 8), at(i + 5) << 8 | at(i + 6)};
+        i += 2 + static_cast<std::size_t>(at(i + 2) << 8 | at(i + 3));
+    }
+    return {0, 0};
+}
+
 std::set<std::string> Ids(const json& atlas) {
     std::set<std::string> ids;
     for (const auto& s : atlas["sprites"]) ids.insert(s["id"].get<std::string>());
@@ -136,7 +151,8 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
     std::set<std::string> textures;
     for (const auto& t : manifest["textures"]) {
         textures.insert(t["name"].get<std::string>());
-        EXPECT_EQ(PngSize(kAssets / t["file"].get<std::string>()), std::make_pair(1280, 720)) << t["name"];
+        // Opaque full-screen art ships as JPEG.
+        EXPECT_EQ(JpegSize(kAssets / t["file"].get<std::string>()), std::make_pair(1280, 720)) << t["name"];
     }
     for (const char* t : {"bg_home", "bg_poker", "bg_blackjack", "bg_slots"}) EXPECT_TRUE(textures.count(t)) << t;
 
@@ -145,6 +161,8 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
         ASSERT_TRUE(fs::exists(p)) << p;
         EXPECT_GT(fs::file_size(p), 10000u) << p;
     }
+    // The Japanese font holds only what the texts use, not the whole 4 MB font.
+    EXPECT_LT(fs::file_size(kAssets / "fonts" / "jp.ttf"), 400000u);
     auto [w, h] = PngSize(kAssets.parent_path() / "contact_sheet.png");
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
