@@ -152,7 +152,7 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
     for (const auto& t : manifest["textures"]) {
         textures.insert(t["name"].get<std::string>());
         // Opaque full-screen art ships as JPEG.
-        EXPECT_EQ(JpegSize(kAssets / t["file"].get<std::string>()), std::make_pair(1280, 720)) << t["name"];
+        EXPECT_EQ(JpegSize(kAssets / t["file"].get<std::string>()), std::make_pair(1920, 1080)) << t["name"];
     }
     for (const char* t : {"bg_home", "bg_poker", "bg_blackjack", "bg_slots"}) EXPECT_TRUE(textures.count(t)) << t;
 
