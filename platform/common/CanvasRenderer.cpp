@@ -483,6 +483,11 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
         Vector2 p = m.Apply({x, y});
         textVerts_.push_back({{p.x * scale, (kCanvasHeight - p.y) * scale}, color, {u, v}});
     };
+    // One batch is one colour: the software path copies glyphs with the colour as a texture tint.
+    if (!textVerts_.empty()) {
+        const SDL_Color& last = textVerts_.back().color;
+        if (last.r != color.r || last.g != color.g || last.b != color.b || last.a != color.a) FlushText();
+    }
     for (const PlacedGlyph& g : glyphs_) {
         if (g.page != textPage_) {
             FlushText();
@@ -498,6 +503,42 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
 }
 
 void CanvasRenderer::FlushText() {
+    if (!textIdx_.empty() && textPage_ && splitLarge_) {
+        // Software: upright glyphs are copied from the page (a blended copy is far cheaper there than a
+        // textured triangle pair); turned ones stay triangles.
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(textPage_, nullptr, nullptr, &pw, &ph);
+        const SDL_Color c = textVerts_.front().color;
+        SDL_SetTextureColorMod(textPage_, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(textPage_, c.a);
+        size_t kept = 0;
+        for (size_t q = 0; q + 3 < textVerts_.size(); q += 4) {
+            const SDL_Vertex* v = &textVerts_[q];  // corners: (x0,y0) (x0,y1) (x1,y1) (x1,y0), as DrawText adds them
+            if (std::fabs(v[0].position.x - v[1].position.x) < 1e-3f && std::fabs(v[1].position.y - v[2].position.y) < 1e-3f &&
+                std::fabs(v[2].position.x - v[3].position.x) < 1e-3f && std::fabs(v[0].position.y - v[3].position.y) < 1e-3f &&
+                v[2].position.x > v[0].position.x && v[0].position.y > v[1].position.y) {
+                SDL_Rect src{static_cast<int>(std::lround(v[1].tex_coord.x * static_cast<float>(pw))),
+                             static_cast<int>(std::lround(v[1].tex_coord.y * static_cast<float>(ph))), 0, 0};
+                src.w = static_cast<int>(std::lround(v[2].tex_coord.x * static_cast<float>(pw))) - src.x;
+                src.h = static_cast<int>(std::lround(v[0].tex_coord.y * static_cast<float>(ph))) - src.y;
+                SDL_FRect dst{std::round(v[1].position.x), std::round(v[1].position.y), 0, 0};
+                dst.w = std::round(v[2].position.x) - dst.x;
+                dst.h = std::round(v[0].position.y) - dst.y;
+                if (std::fabs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
+                if (std::fabs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
+                if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopyF(renderer_, textPage_, &src, &dst);
+                continue;
+            }
+            for (size_t k = 0; k < 4; ++k) textVerts_[kept + k] = v[k];
+            kept += 4;
+        }
+        SDL_SetTextureColorMod(textPage_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(textPage_, 255);
+        textVerts_.resize(kept);
+        textIdx_.clear();
+        for (int base = 0; base < static_cast<int>(kept); base += 4)
+            for (int k : {0, 1, 2, 0, 2, 3}) textIdx_.push_back(base + k);
+    }
     if (!textIdx_.empty() && textPage_)
         SDL_RenderGeometry(renderer_, textPage_, textVerts_.data(), static_cast<int>(textVerts_.size()),
                            textIdx_.data(), static_cast<int>(textIdx_.size()));
