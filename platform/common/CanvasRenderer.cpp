@@ -98,56 +98,102 @@ const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t,
 }
 
 namespace {
-bool SurfaceIsOpaque(const SDL_Surface* s) {
-    if (SDL_ISPIXELFORMAT_ALPHA(s->format->format) || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return false;
-    if (const SDL_Palette* pal = s->format->palette)
-        for (int i = 0; i < pal->ncolors; ++i)
-            if (pal->colors[i].a != 255) return false;
-    return true;
-}
-
-// `src` scaled to w x h (bilinear; for the factors a window has, 0.3 to 2, as good as an area filter),
-// in a 32-bit format, with or without alpha. nullptr when SDL cannot.
-SDL_Surface* Rescaled(SDL_Surface* src, int w, int h, bool opaque) {
-    Uint32 format = opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Surface* in = src->format->format == format ? src : SDL_ConvertSurfaceFormat(src, format, 0);
-    if (!in) return nullptr;
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
-    if (out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) != 0) {
-        SDL_FreeSurface(out);
-        out = nullptr;
-    }
-    if (in != src) SDL_FreeSurface(in);
-    return out;
-}
+// Frames a texture may go undrawn (with the loader) before its pixels are freed: a scene left behind lets
+// go of its pictures within a couple of seconds, while the ones every scene draws stay.
+constexpr long kEvictFrames = 120;
+// A frame waits this long for pictures it draws that are still decoding (first frame: until they are in).
+constexpr double kLoadWaitMs = 12;
+constexpr double kFirstFrameWaitMs = 2000;
 }  // namespace
 
-bool CanvasRenderer::Create(Texture& t) const {
-    SDL_Surface* surface = IMG_Load(t.path.c_str());
-    if (!surface) {
-        Debug::LogError("texture: cannot read " + t.path + ": " + IMG_GetError());
+bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
+    t.pending = false;
+    if (!d.surface) {
+        if (!t.reported) Debug::LogError("texture: cannot read " + t.path + ": " + d.error);
+        t.reported = true;
         return false;
     }
-    t.w = surface->w;
-    t.h = surface->h;
-    t.opaque = SurfaceIsOpaque(surface);
-    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.w) * textureScale_)));
-    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.h) * textureScale_)));
-    if (sw != t.w || sh != t.h) {
-        if (SDL_Surface* scaled = Rescaled(surface, sw, sh, t.opaque)) {
-            SDL_FreeSurface(surface);
-            surface = scaled;
-        }  // else: drawn from the file's size, only slower
-    }
-    t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    t.w = d.w;
+    t.h = d.h;
+    t.opaque = d.opaque;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
     if (!t.texture) {
         Debug::LogError("texture: cannot upload " + t.path + ": " + SDL_GetError());
         return false;
     }
     SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.lastDrawn = frame_;
     return true;
+}
+
+bool CanvasRenderer::Create(Texture& t) {
+    DecodedPicture d = DecodePicture(t.path, textureScale_);
+    return Upload(t, d);
+}
+
+bool CanvasRenderer::UseLoaderThread(void (*onArrived)()) {
+    loader_.SetOnFinished(onArrived);
+    return loader_.Start();
+}
+
+void CanvasRenderer::Request(TextureId id) {
+    Texture& t = textures_[static_cast<size_t>(id)];
+    t.loadScale = textureScale_;
+    if (loader_.running()) {
+        t.pending = true;
+        loader_.Submit(id, t.path, textureScale_);
+    } else {
+        Create(t);
+    }
+}
+
+void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
+    if (!loader_.running()) return;
+    // What this frame draws: evicted pictures come back, pending ones are waited for a little.
+    auto due = [&] {
+        bool any = false;
+        for (const DrawCmd& cmd : list.cmds) {
+            if (cmd.texture < 0 || static_cast<size_t>(cmd.texture) >= textures_.size()) continue;
+            Texture& t = textures_[static_cast<size_t>(cmd.texture)];
+            if (t.refs <= 0 || t.reported) continue;
+            if (!t.texture && !t.pending) Request(cmd.texture);
+            any = any || t.pending;
+        }
+        return any;
+    };
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    bool waiting = due();
+    for (;;) {
+        arrived_.clear();
+        loader_.Collect(arrived_, waiting ? until : 0);
+        for (DecodedPicture& d : arrived_) {
+            Texture& t = textures_[static_cast<size_t>(d.id)];
+            if (t.refs <= 0 || t.texture) {  // unloaded meanwhile, or already there
+                if (d.surface) SDL_FreeSurface(d.surface);
+                t.pending = false;
+                continue;
+            }
+            if (t.loadScale != textureScale_) {  // the window changed size meanwhile
+                if (d.surface) SDL_FreeSurface(d.surface);
+                Request(d.id);
+                continue;
+            }
+            Upload(t, d);
+        }
+        if (!waiting || arrived_.empty()) break;
+        waiting = due() && SDL_GetPerformanceCounter() < until;
+        if (!waiting) break;
+    }
+}
+
+void CanvasRenderer::EvictUnused() {
+    if (!loader_.running() || frame_ % 30 != 0) return;
+    for (auto& t : textures_)
+        if (t.texture && frame_ - t.lastDrawn > kEvictFrames) DestroyTexture(t);
 }
 
 void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded) {
@@ -162,11 +208,12 @@ TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     }
     Texture t;
     t.path = path;
-    if (!Create(t)) return kNoTexture;
     t.refs = 1;
+    if (!loader_.running() && !Create(t)) return kNoTexture;
     textures_.push_back(std::move(t));
     auto id = static_cast<TextureId>(textures_.size() - 1);
     byPath_.emplace(path, id);
+    if (loader_.running()) Request(id);
     return id;
 }
 
@@ -185,18 +232,19 @@ void CanvasRenderer::TextureSize(TextureId tex, int& w, int& h) const {
 }
 
 void CanvasRenderer::UnloadTexture(TextureId tex) {
-    if (!Find(tex)) return;
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return;
     Texture& t = textures_[static_cast<size_t>(tex)];
-    if (--t.refs > 0) return;
-    DestroyTexture(t);
+    if (t.refs <= 0 || --t.refs > 0) return;
+    if (t.texture) DestroyTexture(t);
     byPath_.erase(t.path);  // the id is not reused: a stale id draws nothing instead of another picture
 }
 
 void CanvasRenderer::ReloadTextures() {
-    for (auto& t : textures_) {
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
         if (!t.texture) continue;
         DestroyTexture(t);
-        Create(t);
+        Request(static_cast<TextureId>(i));
     }
     fonts_.DropAtlases();
 }
@@ -205,10 +253,11 @@ void CanvasRenderer::SetTextureScale(float scale) {
     scale = std::clamp(scale, 0.05f, 2.f);
     if (std::fabs(scale - textureScale_) < 1e-4f) return;
     textureScale_ = scale;
-    for (auto& t : textures_) {
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
         if (!t.texture) continue;
         DestroyTexture(t);
-        Create(t);
+        Request(static_cast<TextureId>(i));
     }
 }
 
@@ -228,7 +277,10 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 }
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
-    if (++frame_ % kStretchedFrames == 0)
+    ++frame_;
+    TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
+    EvictUnused();
+    if (frame_ % kStretchedFrames == 0)
         for (auto it = stretched_.begin(); it != stretched_.end();) {
             if (it->second.lastFrame >= frame_ - kStretchedFrames) {
                 ++it;
@@ -282,6 +334,7 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
         if (!t) return;  // unloaded or never loaded: nothing rather than a white box
     }
     SDL_Texture* tex = t ? t->texture : nullptr;
+    if (t) textures_[static_cast<size_t>(cmd.texture)].lastDrawn = frame_;
     const uint32_t* first = list.indices.data() + cmd.firstIndex;
     if (splitLarge_ && t) {
         DrawSplit(*t, list, first, cmd.indexCount);

@@ -12,6 +12,7 @@
 
 #include "engine/DrawList.h"
 #include "platform/common/FontCache.h"
+#include "platform/common/TextureLoader.h"
 
 namespace q {
 
@@ -42,6 +43,13 @@ public:
     void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
+    // Pictures decode on a worker thread (false where there are no threads): a texture is drawn once it
+    // has arrived, a frame waits a little for the ones it needs, and textures no frame drew for a while
+    // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
+    // `onArrived` runs on the worker after each picture.
+    bool UseLoaderThread(void (*onArrived)());
+    // Decoded pictures are waiting to become textures (the next frame should be drawn).
+    bool TexturesArrived() { return loader_.running() && loader_.HasFinished(); }
 
 private:
     struct Texture {
@@ -50,9 +58,19 @@ private:
         int w = 0, h = 0;  // of the file
         int refs = 0;
         bool opaque = false;
+        bool pending = false;    // with the loader
+        float loadScale = 1;     // the scale it was asked for
+        long lastDrawn = 0;      // frame_
+        bool reported = false;   // a failed read was logged
     };
     const Texture* Find(TextureId tex) const;
-    bool Create(Texture& t) const;
+    bool Create(Texture& t);
+    // Hands the picture to the loader (or decodes it at once without one).
+    void Request(TextureId id);
+    bool Upload(Texture& t, DecodedPicture& d);
+    // Turns arrived pictures into textures; waits up to `waitMs` for those this frame draws.
+    void TakeArrived(const DrawList& list, double waitMs);
+    void EvictUnused();
     // Opaque pictures blend only while faded.
     static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
@@ -70,6 +88,8 @@ private:
     std::vector<int> idx_;
     bool splitLarge_ = false;
     float textureScale_ = 1;
+    TextureLoader loader_;
+    std::vector<DecodedPicture> arrived_;
 
     // Software only: a sprite stretched to the same size frame after frame (a dimmed backdrop, the middle of a
     // framed panel) is stretched once into a texture of its own, then copied as it is. A size seen in only

@@ -1,11 +1,15 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL2/SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
@@ -101,6 +105,15 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
+    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp))
+        Debug::LogWarning("window: no loader thread; pictures decode inside the frame");
+#ifdef __GLIBC__
+    // Decoded pictures are large and short-lived: give their memory back to the system when they are freed
+    // instead of keeping it in the heap (the threshold would otherwise grow past their size). Below 4 MB
+    // stays in the heap: the software renderer makes and frees such scratch surfaces every frame.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
@@ -237,6 +250,8 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     // A frame that drew nothing is paced here (a scripted run in the window never waits for events).
     if (!presented_) CapFrameRate();
     presented_ = false;
+    if (renderer_->TexturesArrived())
+        if (Engine* engine = Engine::Current()) engine->Invalidate();
     for (auto& e : held_) Translate(e, out);
     held_.clear();
     SDL_Event e;
