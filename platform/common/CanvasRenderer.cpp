@@ -190,6 +190,12 @@ void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
     }
 }
 
+size_t CanvasRenderer::LoadedTextures() const {
+    size_t n = 0;
+    for (const auto& t : textures_) n += t.texture != nullptr;
+    return n;
+}
+
 void CanvasRenderer::EvictUnused() {
     if (!loader_.running() || frame_ % 30 != 0) return;
     for (auto& t : textures_)
@@ -225,10 +231,9 @@ const CanvasRenderer::Texture* CanvasRenderer::Find(TextureId tex) const {
 
 void CanvasRenderer::TextureSize(TextureId tex, int& w, int& h) const {
     w = h = 0;
-    if (const Texture* t = Find(tex)) {
-        w = t->w;
-        h = t->h;
-    }
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size() || textures_[static_cast<size_t>(tex)].refs <= 0) return;
+    w = textures_[static_cast<size_t>(tex)].w;  // known once the file was read, also while it is freed
+    h = textures_[static_cast<size_t>(tex)].h;
 }
 
 void CanvasRenderer::UnloadTexture(TextureId tex) {

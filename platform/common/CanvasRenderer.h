@@ -48,6 +48,8 @@ public:
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
     // `onArrived` runs on the worker after each picture.
     bool UseLoaderThread(void (*onArrived)());
+    // Textures holding pixels now (the loader frees undrawn ones).
+    size_t LoadedTextures() const;
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
     bool TexturesArrived() { return loader_.running() && loader_.HasFinished(); }
 

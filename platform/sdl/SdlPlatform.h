@@ -78,6 +78,7 @@ private:
     Uint64 lastPresent_ = 0;  // on the 60 Hz schedule
     Uint64 frameStart_ = 0;   // when the last pacing sleep ended
     bool presented_ = false;  // since the last PollEvents
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
     DrawList last_;  // redrawn after a resize without asking the game
     bool haveFrame_ = false;
     std::vector<SDL_Event> held_;        // taken by WaitForEvent, handed out by the next PollEvents

@@ -1,6 +1,7 @@
 // Checks the art the build generated into the runtime asset folder.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -166,4 +167,42 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
     auto [w, h] = PngSize(kAssets.parent_path() / "contact_sheet.png");
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
+}
+
+namespace {
+void CollectCodePoints(const json& j, std::set<char32_t>& out) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+            for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+            out.insert(cp);
+            i += static_cast<std::size_t>(n);
+        }
+    } else if (j.is_structured()) {
+        for (const auto& v : j) CollectCodePoints(v, out);
+    }
+}
+}  // namespace
+
+TEST(GeneratedArt, JapaneseFontHoldsEveryCharacterOfTheTextsAndLittleElse) {
+    std::set<char32_t> used;
+    for (const auto& e : fs::directory_iterator(kAssets / "data"))
+        if (e.path().extension() == ".json") CollectCodePoints(Load(e.path()), used);
+    ASSERT_GT(used.size(), 100u);
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / "jp.ttf").string().c_str(), 24);
+    ASSERT_NE(font, nullptr);
+    int missing = 0;
+    for (char32_t cp : used)
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'7'));
+    // A common character no text uses is left out.
+    EXPECT_FALSE(TTF_GlyphIsProvided32(font, U'\u6F22'));
+    TTF_CloseFont(font);
+    TTF_Quit();
 }
