@@ -25,6 +25,7 @@
 #include "kit/WalletAudit.h"
 #include "platform/Platforms.h"
 #include "platform/common/CurlHttpClient.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
@@ -171,6 +172,7 @@ int main(int argc, char** argv) {
         RegisterPokerScriptCommands();
         RegisterBlackjackScriptCommands();
         RegisterSlotScriptCommands();
+        RegisterBenchScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
             return 2;
@@ -214,6 +216,7 @@ int main(int argc, char** argv) {
         std::printf("peak-rss-mb %.1f\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
         std::printf("frames-run %ld frames-drawn %ld\n", engine.framesRun(), engine.framesDrawn());
     }
+    if (FrameTimes::Any()) FrameTimes::Print(stdout);
     World::Clear();
     Assets::Shutdown();
     Http::SetClient(nullptr);
