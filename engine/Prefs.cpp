@@ -21,6 +21,13 @@ State& S() {
     static State s;
     return s;
 }
+std::function<void()>& OnCommit() {
+    static std::function<void()> fn;
+    return fn;
+}
+void Committed() {
+    if (OnCommit()) OnCommit()();
+}
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
@@ -87,9 +94,12 @@ void Write(const std::string& key, const int* iv, const std::string* sv) {
     if (iv) sqlite3_bind_int64(st, 2, *iv);
     else sqlite3_bind_text(st, 2, sv->c_str(), static_cast<int>(sv->size()), SQLITE_TRANSIENT);
     if (sqlite3_step(st) != SQLITE_DONE) Debug::LogError(std::string("preferences: ") + sqlite3_errmsg(S().db));
+    else Committed();
     sqlite3_finalize(st);
 }
 }  // namespace
+
+void Prefs::SetOnCommit(std::function<void()> fn) { OnCommit() = std::move(fn); }
 
 void Prefs::Open(const std::string& path) {
     Close();
@@ -106,6 +116,7 @@ void Prefs::Open(const std::string& path) {
             Debug::LogError("preferences file " + path + " is damaged (" + why + "); moved aside to " + moved +
                             " and started a fresh store");
             S().db = TryOpen(path, why);
+            Committed();  // the move itself is a change worth keeping
         }
     }
     if (!S().db) {
@@ -172,12 +183,12 @@ void Prefs::DeleteKey(const std::string& key) {
     sqlite3_stmt* st = Prepare("DELETE FROM prefs WHERE key = ?1;");
     if (!st) return;
     sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(st);
+    if (sqlite3_step(st) == SQLITE_DONE) Committed();
     sqlite3_finalize(st);
 }
 
 void Prefs::DeleteAll() {
-    if (S().db) Exec(S().db, "DELETE FROM prefs;");
+    if (S().db && Exec(S().db, "DELETE FROM prefs;")) Committed();
 }
 
 }  // namespace q

@@ -2,6 +2,7 @@
 // The preferences store: integers and strings under string keys, in an SQLite file (write-ahead log), each
 // set committed at once. A file that cannot be opened or is damaged is moved aside (never deleted) and a fresh
 // store is started; a value of the wrong kind reads as absent.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,6 +29,9 @@ public:
     static void DeleteAll();
     // Kept for callers that ask for a flush; every set is already committed.
     static void Save() {}
+    // Called after each committed change (a store that must copy the file elsewhere, e.g. a browser's
+    // persistent storage, hooks in here).
+    static void SetOnCommit(std::function<void()> fn);
 };
 
 }  // namespace q

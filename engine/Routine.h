@@ -4,7 +4,7 @@
 // coroutine frame (and its locals) when the owner dies or its object is deactivated.
 //
 // Routine parameters are taken by value, never by reference, and coroutine lambdas capture nothing.
-#include <coroutine>
+#include "engine/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
