@@ -44,6 +44,8 @@ set(QUINTARO_WEB_LINK_OPTIONS
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  # JavaScript helpers that SDL's web audio calls from its inline JavaScript.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json"
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_runtime.js"
   # The game's assets as one data file, loaded (with progress) before main().

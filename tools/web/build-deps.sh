@@ -112,12 +112,15 @@ img_files=()
 for f in "$img"/IMG*.c; do [ "$(basename "$f")" = IMG_WIC.c ] || img_files+=("$f"); done
 compile libSDL2_image -I"$prefix/include/SDL2" -DLOAD_PNG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 -- "${img_files[@]}"
 
-# --- FreeType: the modules the game's TrueType fonts need, no zlib, bzip2, png, harfbuzz or brotli.
+# --- FreeType: the modules the game's TrueType and OpenType (CFF) fonts need, no zlib, bzip2, png, harfbuzz or brotli.
 mkdir -p "$work/ftconfig/freetype/config"
 cat > "$work/ftconfig/freetype/config/ftmodule.h" <<'MODULES'
 FT_USE_MODULE( FT_Module_Class, autofit_module_class )
 FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Driver_ClassRec, cff_driver_class )
+FT_USE_MODULE( FT_Module_Class, psaux_module_class )
 FT_USE_MODULE( FT_Module_Class, psnames_module_class )
+FT_USE_MODULE( FT_Module_Class, pshinter_module_class )
 FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
 FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
@@ -129,7 +132,8 @@ ft_defines=(-I"$work/ftconfig" -I"$ft/include" '-DFT_CONFIG_MODULES_H=<freetype/
             '-DFT_CONFIG_OPTIONS_H=<freetype/config/quintaro_ftoption.h>')
 ft_files=("$ft"/src/base/{ftsystem,ftinit,ftdebug,ftbase,ftbbox,ftbitmap,ftglyph,ftmm,ftstroke,ftsynth}.c
           "$ft"/src/autofit/autofit.c "$ft"/src/truetype/truetype.c "$ft"/src/sfnt/sfnt.c
-          "$ft"/src/psnames/psnames.c "$ft"/src/smooth/smooth.c)
+          "$ft"/src/psnames/psnames.c "$ft"/src/smooth/smooth.c "$ft"/src/cff/cff.c "$ft"/src/psaux/psaux.c
+          "$ft"/src/pshinter/pshinter.c)
 compile libfreetype -DFT2_BUILD_LIBRARY "${ft_defines[@]}" -- "${ft_files[@]}"
 
 # --- SDL2_ttf over that FreeType, without HarfBuzz.
