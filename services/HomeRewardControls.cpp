@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/UiKit.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/PurchaseStore.h"
 #include "sdk/ShareSheet.h"
@@ -19,7 +20,6 @@
 #include "services/QuitRateShareAds.h"
 #include "services/ShareScreenShot.h"
 #include "services/SpinWheelController.h"
-#include "shell/UiKit.h"
 
 namespace fs = std::filesystem;
 
@@ -48,9 +48,12 @@ Purchaser* BindCoinShop(const std::array<Button*, 5>& packs, const std::array<Te
         if (packs[i]) packs[i]->onClick.Add([purchaser, fn] { fn(*purchaser); });
         if (prices[i]) prices[i]->text = PurchaseStore::PriceOf(Purchaser::ProductId(static_cast<int>(i)));
     }
-    if (shopContent)
+    if (shopContent) {
         ui::TextButton(shopContent, "BtnRestore", "RESTORE", ui::kBottomLeft, {60, 20}, {260, 96},
                        ui::ButtonStyle::Navy, [purchaser] { purchaser->RestorePurchases(); });
+        purchaser->restoreStatus = ui::Label(shopContent, "TxtRestoreStatus", "", ui::kBottomLeft, {60, 124},
+                                             {620, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleLeft, "text");
+    }
     return purchaser;
 }
 

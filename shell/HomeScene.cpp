@@ -6,15 +6,16 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/HomeHub.h"
+#include "kit/BalanceLabel.h"
+#include "kit/UiKit.h"
 #include "services/HomeRewardControls.h"
 #include "services/LuckyWheelPanel.h"
-#include "shell/BalanceLabel.h"
+#include "services/Services.h"
+#include "shell/HomeHub.h"
+#include "shell/HomeScene.h"
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {
@@ -27,8 +28,9 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
     auto* b = tile->AddComponent<Button>();
     b->targetGraphic = img;
     b->onClick.Add(std::move(onClick));
-    ui::Label(tile, "Title", title, ui::kBottom, {0, 92}, {480, 84}, 72, ui::kGoldLight)->effect = Text::Effect::Shadow;
-    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 46}, {480, 44}, 30, ui::kTextSecondary,
+    // Both lines sit in the art's label band, under its gold divider (139 px above the tile's bottom edge).
+    ui::Label(tile, "Title", title, ui::kBottom, {0, 64}, {480, 70}, 64, ui::kGoldLight)->effect = Text::Effect::Shadow;
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 28}, {480, 38}, 28, ui::kTextSecondary,
               TextAnchor::MiddleCenter, "text");
     return b;
 }
