@@ -269,6 +269,32 @@ bool SlotData::Parse(const std::string& text, const std::string& name, SlotData&
         }
         d.bets.push_back(static_cast<int32_t>(b.get<int64_t>()));
     }
+    auto fig = j.find("figures");
+    if (fig != j.end()) {
+        if (!fig->is_object()) {
+            r.Fail("figures", "expected an object");
+            return fail();
+        }
+        SlotFigures& f = d.figures;
+        f.present = true;
+        for (auto [key, target] : {std::pair{"rtp", &f.rtp}, std::pair{"baseShare", &f.baseShare},
+                                   std::pair{"freeSpinShare", &f.freeSpinShare}, std::pair{"bonusShare", &f.bonusShare},
+                                   std::pair{"hitFrequency", &f.hitFrequency},
+                                   std::pair{"freeSpinsEvery", &f.freeSpinsEvery},
+                                   std::pair{"bonusEvery", &f.bonusEvery}, std::pair{"stdDev", &f.stdDev},
+                                   std::pair{"largestWin", &f.largestWin}}) {
+            auto it = fig->find(key);
+            if (it == fig->end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
+                r.Fail(std::string("figures.") + key, "expected a number of 0 or more");
+                return fail();
+            }
+            *target = it->get<double>();
+        }
+        auto byLines = fig->find("rtpByLines");
+        if (byLines != fig->end() && byLines->is_array())
+            for (const auto& v : *byLines)
+                if (v.is_number()) f.rtpByLines.push_back(v.get<double>());
+    }
     auto m = j.find("machine");
     if (m == j.end()) {
         r.Fail("machine", "missing");
