@@ -503,11 +503,18 @@ void CustomSlot::ReelStop(Reel& reel) {
     for (const auto& r : reels) allStopped = allStopped && r.stopped;
     if (allStopped) undecidedStake_ = 0;
     int topRow = INT_MAX;
+    // The reel settles as one piece: the top holder's stop decides and the others keep their places below it
+    // (each holder rounding on its own could put two of them into one row at a half-row boundary).
+    const SymbolHolder* top = nullptr;
+    for (auto& h : reel.holders)
+        if (!top || h->y > top->y) top = h.get();
+    const float topY = top ? top->y : 0;
+    const float topDest = StopDestination(topY, p, k);
     for (auto& h : reel.holders) {
         SymbolHolder* hp = h.get();
         hp->speedTween.Kill();
         hp->speed = 0;
-        float destY = StopDestination(hp->y, p, k);
+        float destY = topDest - p * std::round((topY - hp->y) / p);
         // A holder that would settle below the last row wraps to the top first (it is hidden at both ends),
         // so no two holders of a reel ever settle into the same row.
         const float H = p * static_cast<float>(reel.holders.size());
