@@ -449,10 +449,19 @@ bool CustomSlot::QuickStop() {
     return true;
 }
 
-bool CustomSlot::SkipPresentation() {
-    if (state_ == SlotState::SpinStarting || state_ == SlotState::Spinning || state_ == SlotState::SpinStopping)
+bool CustomSlot::CanSkip() const {
+    if (skipRound_ || state_ == SlotState::SpinStarting || state_ == SlotState::Spinning ||
+        state_ == SlotState::SpinStopping)
         return false;
-    if (!isLocked()) return false;
+    // Only presentations can be cut short (a bonus game holding the queue plays on).
+    if (dynamic_cast<EventTweenSequence*>(currentEvent.get())) return true;
+    for (const auto& e : events)
+        if (dynamic_cast<EventTweenSequence*>(e.get())) return true;
+    return false;
+}
+
+bool CustomSlot::SkipPresentation() {
+    if (!CanSkip()) return false;
     skipRound_ = true;
     return true;
 }

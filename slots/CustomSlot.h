@@ -266,6 +266,7 @@ public:
     // A tap during the win presentation: the running presentation and every one after it in this round end
     // at once. Coins are paid exactly as without the tap. False while the reels turn.
     bool SkipPresentation();
+    bool CanSkip() const;
     bool isSkipping() const { return skipRound_; }
     // The strip position shown in the top visible row of reel `i`.
     int32_t StopPosition(size_t i) const;

@@ -35,6 +35,8 @@ void Vimo::Play() {
     if (!slot) return;
     // A second press while the reels turn stops them all at once.
     if (slot->QuickStop()) return;
+    // A press during the win presentation ends it.
+    if (slot->SkipPresentation()) return;
     const int coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
     if (slot->state() == SlotState::Idle && !allowDebt && coins < slot->gameInfo.roundCost()) {
         if (coins <= 4) {

@@ -8,6 +8,8 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
@@ -74,6 +76,14 @@ TEST_F(SlotShopTest, PurchasesAndTheTopUpItem) {
     slot->gameInfo.balance = 99;
     shop->Refresh();
     EXPECT_TRUE(shop->items[1].actor->gameObject->activeSelf());
+    // The top-up shows that it costs nothing; the bought item shows as owned and is not sold twice.
+    EXPECT_EQ(shop->items[1].actor->textCost->text, "FREE");
+    EXPECT_EQ(shop->items[0].actor->textCost->text, "OWNED");
+    EXPECT_FALSE(shop->items[0].actor->button->interactable);
+    slot->gameInfo.balance = 5000;
+    EXPECT_FALSE(shop->Buy(shop->items[0]));
+    EXPECT_EQ(slot->gameInfo.balance, 5000);
+    EXPECT_EQ(Prefs::GetInt(VimoShop::OwnedKey(shop->items[0]), 0), 1);
 }
 
 TEST_F(SlotShopTest, CloseIsIgnoredWhileTheDimmerFades) {
