@@ -863,8 +863,8 @@ void CustomSlot::OnDestroy() {
     for (const auto& r : reels) decided = decided && r.stopped;
     if (decided && modes.current == &modes.freeSpinMode) left = std::max(0, left - 1);
     if (left > 0)
-        Prefs::SetString(resumeKey, std::to_string(left) + "," + std::to_string(gameInfo.bet) + "," +
-                                        std::to_string(activeLines));
+        Prefs::SetString(resumeKey,
+                         std::to_string(left) + "," + std::to_string(gameInfo.bet) + "," + std::to_string(activeLines));
 }
 
 bool CustomSlot::TakeResume(int32_t& spins, int32_t& bet, int32_t& lineCount) {

@@ -277,12 +277,12 @@ bool SlotData::Parse(const std::string& text, const std::string& name, SlotData&
         }
         SlotFigures& f = d.figures;
         f.present = true;
-        for (auto [key, target] : {std::pair{"rtp", &f.rtp}, std::pair{"baseShare", &f.baseShare},
-                                   std::pair{"freeSpinShare", &f.freeSpinShare}, std::pair{"bonusShare", &f.bonusShare},
-                                   std::pair{"hitFrequency", &f.hitFrequency},
-                                   std::pair{"freeSpinsEvery", &f.freeSpinsEvery},
-                                   std::pair{"bonusEvery", &f.bonusEvery}, std::pair{"stdDev", &f.stdDev},
-                                   std::pair{"largestWin", &f.largestWin}}) {
+        for (auto [key, target] :
+             {std::pair{"rtp", &f.rtp}, std::pair{"baseShare", &f.baseShare},
+              std::pair{"freeSpinShare", &f.freeSpinShare}, std::pair{"bonusShare", &f.bonusShare},
+              std::pair{"hitFrequency", &f.hitFrequency}, std::pair{"freeSpinsEvery", &f.freeSpinsEvery},
+              std::pair{"bonusEvery", &f.bonusEvery}, std::pair{"stdDev", &f.stdDev},
+              std::pair{"largestWin", &f.largestWin}}) {
             auto it = fig->find(key);
             if (it == fig->end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < 0) {
                 r.Fail(std::string("figures.") + key, "expected a number of 0 or more");

@@ -108,9 +108,9 @@ void SlotPlayControls::ApplyTurbo() {
 void SlotPlayControls::RefreshLabels() {
     if (autoLabel) {
         std::string s = "AUTO";
-        if (IsRunning()) s = remaining_ > 0 && slot->currentMode() == &slot->modes.defaultMode
-                                 ? "STOP " + std::to_string(remaining_)
-                                 : "STOP";
+        if (IsRunning())
+            s = remaining_ > 0 && slot->currentMode() == &slot->modes.defaultMode ? "STOP " + std::to_string(remaining_)
+                                                                                  : "STOP";
         if (autoLabel->text != s) autoLabel->text = s;
     }
     if (stopOnFeatureLabel) {

@@ -357,6 +357,7 @@ void BuildControls(Scene& sc) {
     // The auto-play counts, opened above the AUTO button.
     auto* chooser =
         ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 360}, true)->gameObject;
+    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 336}, Color::Hex("#0B1530"));
     ui::Label(chooser, "Caption", "AUTO PLAY", ui::kTop, {0, -14}, {560, 44}, 38, ui::kGoldLight);
     const std::pair<const char*, int32_t> counts[] = {{"10", 10}, {"25", 25}, {"50", 50}, {"UNTIL STOP", 0}};
     for (size_t i = 0; i < 4; ++i) {
@@ -387,14 +388,12 @@ void BuildFeatureCounters(Scene& sc) {
     auto* goFree =
         ui::Picture(sc.machine, "FreeSpins", "panel_dark", ui::kTopRight, {-60, -150}, {320, 110}, true)->gameObject;
     ui::Label(goFree, "Caption", "FREE SPINS", ui::kTop, {0, -6}, {300, 36}, 32, ui::kGoldLight);
-    sc.screen->textFreeSpin =
-        ui::Label(goFree, "TxtFreeSpins", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
+    sc.screen->textFreeSpin = ui::Label(goFree, "TxtFreeSpins", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
     sc.screen->goFreeSpin = goFree;
     auto* goBonus =
         ui::Picture(sc.machine, "BonusRounds", "panel_dark", ui::kTopLeft, {60, -150}, {320, 110}, true)->gameObject;
     ui::Label(goBonus, "Caption", "BONUS ROUNDS", ui::kTop, {0, -6}, {300, 36}, 32, ui::kGoldLight);
-    sc.screen->textBonus =
-        ui::Label(goBonus, "TxtBonusRounds", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
+    sc.screen->textBonus = ui::Label(goBonus, "TxtBonusRounds", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
     sc.screen->goBonus = goBonus;
 }
 
@@ -457,9 +456,9 @@ void BuildWinShow(Scene& sc) {
     art->preserveAspect = true;
     art->raycastTarget = false;
     show->bigWinTitle =
-        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 150}, {1200, 170}, 150, ui::kGoldLight);
+        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 175}, {1200, 170}, 150, ui::kGoldLight);
     show->bigWinTitle->effect = Text::Effect::Outline;
-    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, -30}, {1200, 190}, 170, ui::kWinGreen);
+    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
     show->bigWinAmount->effect = Text::Effect::Outline;
     ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
     auto* coins = Particles(big, "CoinShower", "coin", ui::kTop, {0, 20});

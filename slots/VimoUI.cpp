@@ -67,8 +67,7 @@ void VimoUI::RollMeter() {
     meterShown_ = to;
     Tw::Virtual(
         from, to, slot && slot->turbo ? 0.15f : 0.35f,
-        [meter](float v) { meter->text = "WIN " + std::to_string(static_cast<int64_t>(v + 0.5f)); },
-        meter->gameObject)
+        [meter](float v) { meter->text = "WIN " + std::to_string(static_cast<int64_t>(v + 0.5f)); }, meter->gameObject)
         .SetEase(Ease::OutQuad);
 }
 
@@ -110,9 +109,14 @@ void VimoUI::OnRoundComplete() {
     RefreshBonus();
 }
 
+bool VimoUI::StakeLocked() const {
+    // Free spins pay at the bet and lines they were won with.
+    return slot && (slot->currentMode() == &slot->modes.freeSpinMode || slot->gameInfo.freeSpins > 0);
+}
+
 bool VimoUI::EnableNextLine() {
     const int32_t before = slot ? slot->activeLines : 0;
-    BaseSlotGameUI::EnableNextLine();
+    if (!StakeLocked()) BaseSlotGameUI::EnableNextLine();
     const bool changed = slot && slot->activeLines != before;
     Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
     return changed;
@@ -120,14 +124,14 @@ bool VimoUI::EnableNextLine() {
 
 bool VimoUI::DisableCurrentLine() {
     const int32_t before = slot ? slot->activeLines : 0;
-    BaseSlotGameUI::DisableCurrentLine();
+    if (!StakeLocked()) BaseSlotGameUI::DisableCurrentLine();
     const bool changed = slot && slot->activeLines != before;
     Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
     return changed;
 }
 
 bool VimoUI::SetBet(int32_t index) {
-    if (BaseSlotGameUI::SetBet(index)) {
+    if (!StakeLocked() && BaseSlotGameUI::SetBet(index)) {
         Sfx(&SoundController::Bet);
         return true;
     }
@@ -164,9 +168,8 @@ void VimoUI::OnProcessHit(HitInfo* hit) {
         const std::vector<std::string> en = {speaker->symbol()->talk};
         // Beside the reels at the speaker's row, on the side it stands nearer to.
         const Vector2 at = PositionIn(layer, speaker->obj);
-        const float side = speaker->reel && speaker->reel->index * 2 < static_cast<int>(slot->reels.size()) - 1
-                               ? -1.0f
-                               : 1.0f;
+        const float side =
+            speaker->reel && speaker->reel->index * 2 < static_cast<int>(slot->reels.size()) - 1 ? -1.0f : 1.0f;
         VimoEffectBalloon::Create(layer, {side * sideColumnX, at.y - 40})
             ->Play(RandomTalk(speaker->symbol()->talk.empty() ? std::vector<std::string>{} : en, {}));
     }

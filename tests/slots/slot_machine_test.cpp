@@ -1,6 +1,5 @@
 // The reel machine without pictures: the round's timing, the charge, line and scatter hits paid one at a
 // time, the play modes, manual stops, auto-play and the money record.
-#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "engine/tween/Tween.h"
 #include "shell/DataManager.h"
 #include "slots/CustomSlot.h"
+#include "tests/slots/SlotTestSupport.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;

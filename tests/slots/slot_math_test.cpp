@@ -19,7 +19,8 @@ std::string Tiny(const std::string& second) {
                     {"name": "F", "sprite": "f", "pays": "0,0,2", "payType": "FreesSpin", "matchType": "Scatter"},
                     {"name": "B", "sprite": "b", "pays": "0,0,1", "payType": "Custom", "matchType": "Scatter"}],
         "defaultSymbol": "A",
-        "strips": [["A", ")" + second + R"("], ["A", ")" + second + R"("], ["A", ")" + second + R"("]],
+        "strips": [["A", ")" +
+           second + R"("], ["A", ")" + second + R"("], ["A", ")" + second + R"("]],
         "lines": [{"row": 0}],
         "modes": {"default": {"costPerLine": 1}, "freeSpin": {"costPerLine": 0, "forcePlay": true}}},
       "bonus": {"reels": 1, "rows": 1, "symbolsPerReel": 2,

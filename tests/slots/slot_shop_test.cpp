@@ -1,6 +1,5 @@
 // The symbol shop: purchases from the machine's balance, the top-up item's visibility, refusals and the
 // guarded close.
-#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,16 +7,17 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "shell/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/Vimo.h"
 #include "slots/VimoShop.h"
+#include "tests/slots/SlotTestSupport.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;

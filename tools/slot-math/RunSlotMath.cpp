@@ -70,19 +70,18 @@ int RunSlotMath(int argc, char** argv) {
         std::printf("lines  return   base    free   bonus   hit freq  free 1 in  bonus 1 in  sd/bet  largest\n");
         for (const auto& f : figures)
             std::printf("%5d  %6.2f%%  %5.2f%%  %5.2f%%  %5.2f%%  %6.2f%%  %9.1f  %10.1f  %6.2f  %7.1fx\n", f.lines,
-                        100 * f.rtp, 100 * f.baseShare, 100 * f.freeSpinShare, 100 * f.bonusShare,
-                        100 * f.hitFrequency, f.freeSpinsEvery, f.bonusEvery, f.stdDev, f.largestWin);
+                        100 * f.rtp, 100 * f.baseShare, 100 * f.freeSpinShare, 100 * f.bonusShare, 100 * f.hitFrequency,
+                        f.freeSpinsEvery, f.bonusEvery, f.stdDev, f.largestWin);
         std::printf("free spins per trigger (retriggers included): %.2f; bonus game mean: %.2fx total bet\n",
                     top.freeSpinsPerSession, top.bonusMean);
         std::printf("every bet gives the same return: wins scale with the bet\n");
     }
     if (spins > 0) {
-        const SimResult s =
-            Simulate(model, top.lines, spins, static_cast<int>(threads), static_cast<uint64_t>(seed));
-        std::printf("simulated %lld spins at %d lines (seed %lld, %lld threads): return %.3f%% +- %.3f%% (95%%), "
-                    "free spins 1 in %.1f, bonus 1 in %.1f\n",
-                    spins, top.lines, seed, threads, 100 * s.rtp, 100 * s.halfWidth95, s.freeSpinsEvery,
-                    s.bonusEvery);
+        const SimResult s = Simulate(model, top.lines, spins, static_cast<int>(threads), static_cast<uint64_t>(seed));
+        std::printf(
+            "simulated %lld spins at %d lines (seed %lld, %lld threads): return %.3f%% +- %.3f%% (95%%), "
+            "free spins 1 in %.1f, bonus 1 in %.1f\n",
+            spins, top.lines, seed, threads, 100 * s.rtp, 100 * s.halfWidth95, s.freeSpinsEvery, s.bonusEvery);
         const bool agrees = std::abs(s.rtp - top.rtp) <= s.halfWidth95;
         std::printf("exact %.3f%% is %s the simulation's interval\n", 100 * top.rtp, agrees ? "inside" : "OUTSIDE");
     }

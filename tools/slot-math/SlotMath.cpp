@@ -185,8 +185,7 @@ double StripCount(const std::vector<std::vector<int32_t>>& strips) {
 // Sums over a mode's screens for every line count: L the line and scatter coins, A free spins added,
 // K bonus games started.
 struct Moments {
-    double L = 0, L2 = 0, K = 0, KK1 = 0, A = 0, AA1 = 0, LK = 0, LA = 0, KA = 0, hit = 0, anyA = 0, anyK = 0,
-           maxL = 0;
+    double L = 0, L2 = 0, K = 0, KK1 = 0, A = 0, AA1 = 0, LK = 0, LA = 0, KA = 0, hit = 0, anyA = 0, anyK = 0, maxL = 0;
 };
 
 std::vector<Moments> Accumulate(const Model& m, const std::vector<std::vector<int32_t>>& strips) {

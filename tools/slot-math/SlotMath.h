@@ -38,11 +38,11 @@ bool BuildModel(const SlotData& data, Model& out, std::string& error);
 struct Figures {
     int32_t lines = 0;
     double rtp = 0, baseShare = 0, freeSpinShare = 0, bonusShare = 0;
-    double hitFrequency = 0;   // chance that a paid spin wins anything (features included)
-    double freeSpinsEvery = 0; // one paid spin in this many starts free spins
-    double bonusEvery = 0;     // one paid spin in this many starts the bonus game
-    double stdDev = 0;         // of one paid spin's whole win, features included
-    double largestWin = 0;     // the largest line and scatter win of one spin
+    double hitFrequency = 0;         // chance that a paid spin wins anything (features included)
+    double freeSpinsEvery = 0;       // one paid spin in this many starts free spins
+    double bonusEvery = 0;           // one paid spin in this many starts the bonus game
+    double stdDev = 0;               // of one paid spin's whole win, features included
+    double largestWin = 0;           // the largest line and scatter win of one spin
     double freeSpinsPerSession = 0;  // free spins played per trigger, retriggers included
     double bonusMean = 0;            // the bonus game's mean pay
 };
