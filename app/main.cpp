@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneRegistry.h"
 #include "blackjack/BlackjackScriptCommands.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -28,7 +29,6 @@
 #include "services/RewardScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
-#include "shell/Scenes.h"
 #include "slots/SlotScriptCommands.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,6 @@
 #include "poker/HandEvaluator.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace q {
 
@@ -81,11 +80,6 @@ RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& 
             if (count[r] == 2) return RewardRule::JOB;
     }
     return RewardRule::NONE;
-}
-
-int32_t SaturatingMul(int32_t a, int32_t b) {
-    int64_t r = static_cast<int64_t>(a) * b;
-    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r);
 }
 
 }  // namespace q

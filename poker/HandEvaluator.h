@@ -36,7 +36,4 @@ bool IsBlack(char suit);
 // Ranks a five-card hand from one deck. Ace-to-five counts as a straight (the ace low), no wrap-around.
 RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& suits);
 
-// bet x multiplier held to the 32-bit range.
-int32_t SaturatingMul(int32_t a, int32_t b);
-
 }  // namespace q

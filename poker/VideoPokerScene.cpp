@@ -23,12 +23,14 @@
 #include "engine/ui/RaycastArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/BalanceLabel.h"
+#include "kit/FlatHider.h"
+#include "kit/UiKit.h"
 #include "poker/BannerCaption.h"
 #include "poker/Common.h"
 #include "poker/ControlBet.h"
 #include "poker/DoubleUp.h"
 #include "poker/Effect.h"
-#include "shell/FlatHider.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PayTableHeader.h"
 #include "poker/PickMarker.h"
@@ -39,9 +41,7 @@
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
 #include "services/AdManager.h"
-#include "shell/BalanceLabel.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
+#include "services/Services.h"
 
 namespace q {
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -17,7 +18,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     GameObject* dailyRewardBtn = nullptr;
     // 1 while a daily-event video has been asked for and not yet paid.
-    static inline int isFreeAd = 0;
+    static inline SceneStatic<int> isFreeAd{0};
     int minRewardCoinValue = 5;
     int maxRewardCoinValue = 20;
     std::string eventId = "dailyEvent";

@@ -6,10 +6,10 @@
 #include "audio/SoundController.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/DailyRewardController1.h"
 #include "services/RewardUIController.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -25,7 +26,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     Animator* dailyRewardAnimator = nullptr;
     // 0 none; 1 this panel or the home screen's free-coin button asked for the video; 2 the blackjack menu.
-    static inline int isFreeAd = 0;
+    static inline SceneStatic<int> isFreeAd{0};
     Text* CountNumAds = nullptr;
 
     void Start() override;

@@ -11,10 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/UiKit.h"
 #include "services/PrizeWheel.h"
 #include "services/PrizeWheel_Reward.h"
 #include "services/SpinWheelController.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {

@@ -15,7 +15,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 
@@ -369,7 +369,7 @@ void CustomSlot::StartSpin(float duration) {
     pendingStops_.clear();
     stopsThisSpin_ = std::move(forcedStops_);
     forcedStops_.clear();
-    auto seq = Sequence::Create(false);
+    auto seq = CreateSequence(false);
     float at = 0;
     for (auto& reel : reels) {
         Reel* r = &reel;
@@ -417,8 +417,7 @@ void CustomSlot::StopReels(float d) {
         if (at <= 0)
             ReelStop(*r);
         else
-            pendingStops_.push_back(Tw::DelayedCall(
-                at, [this, r] { ReelStop(*r); }, gameObject));
+            pendingStops_.push_back(DelayedCall(at, [this, r] { ReelStop(*r); }));
     }
     currentReelIndex = static_cast<int32_t>(reels.size());
     StopCompletion(d * static_cast<float>(static_cast<int>(reels.size()) - first));
@@ -481,13 +480,10 @@ void CustomSlot::StopReel() {
 
 void CustomSlot::StopCompletion(float t) {
     SetState(SlotState::SpinStopping);
-    endOfSpin_ = Tw::DelayedCall(
-        modes.current->reelStopTime + t + 0.1f,
-        [this] {
-            callbacks.onRoundInterval.Invoke();
-            SetState(SlotState::Result);
-        },
-        gameObject);
+    endOfSpin_ = DelayedCall(modes.current->reelStopTime + t + 0.1f, [this] {
+        callbacks.onRoundInterval.Invoke();
+        SetState(SlotState::Result);
+    });
 }
 
 void CustomSlot::ReelStop(Reel& reel) {
@@ -665,7 +661,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
         case PayType::Custom:
             break;
     }
-    hit.sequence = Sequence::Create(false);
+    hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
     if (const SymbolHitEffect* chosen = GetHitEffect(hit)) {
@@ -791,7 +787,7 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(Sequence s) {
 
 std::shared_ptr<SlotEvent> CustomSlot::AddEvent(float duration, std::function<void()> onStart,
                                                 std::function<void()> onEnd) {
-    auto s = Sequence::Create(false);
+    auto s = CreateSequence(false);
     if (onStart) s.InsertCallback(0, std::move(onStart));
     s.Append(Tw::Timer(duration));
     if (onEnd) s.AppendCallback(std::move(onEnd));
@@ -807,7 +803,7 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::function<void()> fn) {
     return AddEvent(e);
 }
 
-std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(Sequence::Create(false).Append(t)); }
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(CreateSequence(false).Append(t)); }
 
 // ---- Leaving mid-round ------------------------------------------------------------------------------------
 

@@ -5,8 +5,8 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
-#include "shell/DataManager.h"
 
 namespace q {
 

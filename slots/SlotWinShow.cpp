@@ -50,7 +50,7 @@ void SlotWinShow::Celebrate(int64_t win, bool mega) {
     Text* title = bigWinTitle;
     Text* amount = bigWinAmount;
     ParticleSystem* shower = coinShower;
-    auto seq = Sequence::Create(false);
+    auto seq = CreateSequence(false);
     seq.InsertCallback(0, [=] {
         panel->SetActive(true);
         panel->transform->localScale = {0.6f, 0.6f, 1};
@@ -83,7 +83,7 @@ void SlotWinShow::ShowFeature(const std::string& title, const std::string& amoun
     GameObject* panel = featurePanel;
     Text* t = featureTitle;
     Text* a = featureAmount;
-    auto seq = Sequence::Create(false);
+    auto seq = CreateSequence(false);
     seq.InsertCallback(0, [=] {
         panel->SetActive(true);
         panel->transform->localScale = {0, 0, 1};

@@ -5,7 +5,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/ui/Text.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"
 #include "slots/Vimo.h"

@@ -41,8 +41,6 @@ class BlackjackTableTest : public test::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         SetCoins(1000);
         auto* tableObj = GameObject::Create("Table", nullptr, false);
         auto* atlas = tableObj->AddComponent<CardAtlas>();
@@ -96,8 +94,6 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         HubTest::TearDown();
     }
     void SetCoins(int coins) { wallet->AddCoins(coins - wallet->Coins()); }

@@ -26,6 +26,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
 #include "poker/ControlBet.h"
@@ -35,7 +36,6 @@
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
-#include "shell/DataManager.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +62,7 @@ protected:
         Tweens::KillAll();
         Time::Reset();
         Random::Seed(7);
-        CardDraw::ClearQueue();
+        SceneManager::Clear();
         SoundHistory::Clear();
         path = (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
@@ -117,7 +117,6 @@ protected:
     void TearDown() override {
         World::Clear();
         Tweens::KillAll();
-        CardDraw::ClearQueue();
         Prefs::Close();
         fs::remove(path);
         fs::remove(path + "-wal");

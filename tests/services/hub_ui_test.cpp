@@ -8,12 +8,12 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "services/HomeHub.h"
+#include "kit/Lang.h"
 #include "shell/ButtonSound.h"
 #include "shell/ControlBTNScript.h"
+#include "shell/HomeHub.h"
 #include "shell/HomePopup.h"
 #include "shell/HowToPlay.h"
-#include "shell/Lang.h"
 #include "tests/services/HubTestSupport.h"
 
 namespace q::test {

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
@@ -17,7 +18,6 @@
 #include "services/PrizeWheel.h"
 #include "services/PrizeWheel_Reward.h"
 #include "services/SpinWheelController.h"
-#include "shell/DataManager.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace q {
@@ -30,7 +30,6 @@ protected:
         Random::Seed(11);
         AnalyticsSdk::Reset();
         PrizeWheel::nextPaidReward = -1;
-        SpinWheelController::isFreeSpin = 0;
         GameObject::Create("DataManager", nullptr, false)->AddComponent<DataManager>();
         GameObject::Create("Analytics", nullptr, false)->AddComponent<AnalyticsManager>();
     }

@@ -13,7 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/Vimo.h"
 #include "slots/VimoShop.h"

@@ -1,4 +1,4 @@
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,9 +1,7 @@
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
 
 #include <climits>
 #include <cmath>
-
-#include "poker/HandEvaluator.h"
 
 namespace q {
 
@@ -39,6 +37,11 @@ int32_t RoundHalfEven(double v) {
     if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
     if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
     return static_cast<int32_t>(r);
+}
+
+int32_t SaturatingMul(int32_t a, int32_t b) {
+    int64_t r = static_cast<int64_t>(a) * b;
+    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r);
 }
 
 int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick) {

@@ -1,4 +1,4 @@
-#include "services/HomeHub.h"
+#include "shell/HomeHub.h"
 
 #include <fstream>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/UiKit.h"
 #include "sdk/AdvertPanel.h"
 #include "services/AdManager.h"
 #include "services/DailyEvent.h"
@@ -24,7 +25,6 @@
 #include "shell/HomePopup.h"
 #include "shell/HowToPlay.h"
 #include "shell/PopIn.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {

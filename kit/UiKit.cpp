@@ -1,4 +1,4 @@
-#include "shell/UiKit.h"
+#include "kit/UiKit.h"
 
 #include "engine/Assets.h"
 #include "engine/Transform.h"
@@ -9,7 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "shell/FlatHider.h"
+#include "kit/FlatHider.h"
 
 namespace q::ui {
 namespace {

@@ -1,15 +1,15 @@
-#include "shell/InGameMenu.h"
+#include "kit/InGameMenu.h"
 
 #include "audio/SoundController.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
-#include "services/AdManager.h"
+#include "sdk/AdvertSdk.h"
 
 namespace q {
 
 void InGameMenu::Update() {
-    if (VideoAdsBtn) VideoAdsBtn->interactable = AdManager::IsReady("rewardedVideo");
+    if (VideoAdsBtn) VideoAdsBtn->interactable = AdvertSdk::IsReady("rewardedVideo");
 }
 
 void InGameMenu::Move(Transform* popup) {

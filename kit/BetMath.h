@@ -17,6 +17,8 @@ int32_t ClampBet(int64_t v, int32_t balance);
 int32_t RoundHalfEven(double v);
 // The double-up prize after k right cards: stake x 2^k for a colour, x 4^k for a suit.
 int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick);
+// bet x multiplier held to the 32-bit range.
+int32_t SaturatingMul(int32_t a, int32_t b);
 // The label text of a multiplied amount (x2, x4), held to the 32-bit range.
 std::string Times(int32_t amount, int32_t factor);
 

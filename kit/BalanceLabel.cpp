@@ -1,9 +1,9 @@
-#include "shell/BalanceLabel.h"
+#include "kit/BalanceLabel.h"
 
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 

@@ -1,16 +1,13 @@
+#include "services/Services.h"
+
 #include "audio/ButtonActionController.h"
 #include "audio/MusicController.h"
 #include "audio/SoundController.h"
-#include "blackjack/BlackjackScene.h"
 #include "engine/AudioSource.h"
-#include "engine/SceneManager.h"
-#include "poker/VideoPokerScene.h"
+#include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/LeaderboardController.h"
 #include "services/TimeManager.h"
-#include "shell/DataManager.h"
-#include "shell/Scenes.h"
-#include "slots/SlotScenes.h"
 
 namespace q {
 
@@ -38,13 +35,5 @@ void CreateServices() {
 }
 
 void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, false)->AddComponent<AnalyticsManager>(); }
-
-void RegisterScenes() {
-    SceneManager::Register("HomeScene", BuildHomeScene);
-    SceneManager::Register("JackOrBetter", BuildVideoPokerScene);
-    SceneManager::Register("Blackjack", BuildBlackjackScene);
-    SceneManager::Register("SlotMachine", BuildSlotMachineScene);
-    SceneManager::Register("SlotMachine2", BuildSlotMachine2Scene);
-}
 
 }  // namespace q

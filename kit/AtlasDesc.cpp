@@ -1,4 +1,4 @@
-#include "blackjack/AtlasDesc.h"
+#include "kit/AtlasDesc.h"
 
 #include <algorithm>
 #include <cstring>

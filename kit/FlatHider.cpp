@@ -1,4 +1,4 @@
-#include "shell/FlatHider.h"
+#include "kit/FlatHider.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blackjack/CardShape.h"
+#include "kit/CardShape.h"
 
 // Straight (not premultiplied) RGBA8 pixels, rows top to bottom.
 struct AtlasImage {

@@ -1,14 +1,11 @@
 #pragma once
-// The five scenes of the game, registered by name.
+// The services every scene needs; each scene builder that can come first creates them.
 
 namespace q {
 
-void RegisterScenes();
 // The services that outlive scenes; every scene that can come first creates them (copies remove themselves).
 void CreateServices();
 // The per-scene facades every scene carries (analytics).
 void CreateSceneServices();
-
-void BuildHomeScene();
 
 }  // namespace q
