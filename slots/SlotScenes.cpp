@@ -130,6 +130,25 @@ ParticleSystem* Particles(GameObject* parent, const std::string& name, const std
     return p;
 }
 
+// Coins falling from the top edge across the screen: the free-spin rain and the big-win shower.
+struct ShowerLook {
+    float rate, speedMin, speedMax, size, lifetime;
+};
+ParticleSystem* CoinShower(GameObject* parent, const std::string& name, ShowerLook look) {
+    auto* p = Particles(parent, name, "coin", ui::kTop, {0, 20});
+    p->shapeSize = {1800, 10};
+    p->direction = -90;
+    p->spread = 12;
+    p->rate = look.rate;
+    p->speedMin = look.speedMin;
+    p->speedMax = look.speedMax;
+    p->startSize = look.size;
+    p->endSize = look.size * 0.8f;
+    p->lifetimeMin = look.lifetime;
+    p->lifetimeMax = look.lifetime + 1;
+    return p;
+}
+
 // The pay table: every symbol with what it pays for 3, 4 and 5 in a row (per coin of bet and line).
 GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
     auto* shell = ui::Fill(root, "PayTable");
@@ -418,18 +437,7 @@ void BuildEffects(Scene& sc) {
     pay->speedMin = 400;
     pay->speedMax = 700;
     vimo->assets.particlePay = pay;
-    auto* shower = Particles(sc.effects, "ParticleFreeSpin", "coin", ui::kTop, {0, 20});
-    shower->shapeSize = {1800, 10};
-    shower->direction = -90;
-    shower->spread = 10;
-    shower->speedMin = 200;
-    shower->speedMax = 380;
-    shower->rate = 12;
-    shower->startSize = 44;
-    shower->endSize = 36;
-    shower->lifetimeMin = 3;
-    shower->lifetimeMax = 4;
-    vimo->assets.particleFreeSpin = shower;
+    vimo->assets.particleFreeSpin = CoinShower(sc.effects, "ParticleFreeSpin", {12, 200, 380, 44, 3});
     auto& tw = vimo->assets.tweens;
     const Vector2 overMarquee{0, 343}, size{900, 150};
     tw.tsIntro1 = Banner(sc.effects, "BannerIntro", "banner_win", sc.data.title, 80, overMarquee, size);
@@ -461,18 +469,7 @@ void BuildWinShow(Scene& sc) {
     show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
     show->bigWinAmount->effect = Text::Effect::Outline;
     ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
-    auto* coins = Particles(big, "CoinShower", "coin", ui::kTop, {0, 20});
-    coins->shapeSize = {1800, 10};
-    coins->direction = -90;
-    coins->spread = 15;
-    coins->speedMin = 350;
-    coins->speedMax = 650;
-    coins->rate = 45;
-    coins->startSize = 56;
-    coins->endSize = 44;
-    coins->lifetimeMin = 2;
-    coins->lifetimeMax = 3;
-    show->coinShower = coins;
+    show->coinShower = CoinShower(big, "CoinShower", {45, 350, 650, 56, 2});
     show->bigWin = big;
 
     auto* feature = ui::Fill(sc.root, "FeaturePanel");

@@ -214,7 +214,7 @@ void VimoUI::OnProcessHit(HitInfo* hit) {
         if (type == PayType::Normal)
             what += "  PAYS " + std::to_string(static_cast<int64_t>(hit->payout) * slot->gameInfo.bet);
         if (type == PayType::FreesSpin) what += "  +" + std::to_string(hit->payout) + " FREE SPINS";
-        if (type == PayType::Custom) what += "  BONUS GAME!";
+        if (type == PayType::Custom) what += "  STARTS THE BONUS GAME";
         textWinLine->text = what;
     }
 }
