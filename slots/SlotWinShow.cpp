@@ -102,7 +102,8 @@ void SlotWinShow::OnModeChange(SlotMode* last) {
     const SlotMode* free = &slot->modes.freeSpinMode;
     if (now == free && last != free) {
         sessionWin_ = 0;
-        ShowFeature(std::to_string(slot->gameInfo.freeSpins) + " FREE SPINS", "GOOD LUCK!", 2.0f);
+        const int32_t n = slot->gameInfo.freeSpins;
+        ShowFeature(std::to_string(n) + (n == 1 ? " FREE SPIN" : " FREE SPINS"), "GOOD LUCK!", 2.0f);
     } else if (last == free && now != free) {
         ShowFeature("FREE SPINS WON", std::to_string(sessionWin_), 2.5f);
     }

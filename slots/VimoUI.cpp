@@ -1,10 +1,12 @@
 #include "slots/VimoUI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
 #include "audio/SoundController.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/particles/ParticleSystem.h"
@@ -42,8 +44,12 @@ void VimoUI::Initialize() {
     // Free spins left behind on leaving are played at the bet and lines they were won with.
     int32_t spins = 0, bet = 0, lines = 0;
     if (slot && slot->TakeResume(spins, bet, lines)) {
-        for (size_t i = 0; i < betList.size(); ++i)
-            if (betList[i] == bet) betIndex = static_cast<int32_t>(i);
+        const auto it = std::find(betList.begin(), betList.end(), bet);
+        if (it == betList.end()) {
+            Debug::LogError("slot: stored free spins name a bet this machine does not offer; dropped");
+            return;
+        }
+        betIndex = static_cast<int32_t>(it - betList.begin());
         slot->gameInfo.bet = bet;
         slot->SwitchAllLines(false, true, true);
         for (int32_t i = 0; i < lines; ++i) slot->SwitchLine(i, true, true, true);
