@@ -55,6 +55,10 @@ void SlotPlayControls::PressAuto() {
     if (chooser) chooser->SetActive(!chooser->activeSelf());
 }
 
+void SlotPlayControls::CloseChooser() {
+    if (chooser && chooser->activeSelf()) chooser->SetActive(false);
+}
+
 void SlotPlayControls::Choose(int32_t spins) {
     if (!slot) return;
     Click();

@@ -31,6 +31,7 @@ public:
 
     // AUTO: opens the counts while auto play is off, stops it while it runs.
     void PressAuto();
+    void CloseChooser();
     // Starts auto play for `spins` paid spins; 0 plays until stopped.
     void Choose(int32_t spins);
     // Stops auto play; during free spins the remaining ones wait for SPIN.

@@ -185,10 +185,15 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
     // The machine's return as its exact calculation gives it (the same at every bet and line count).
     if (data.figures.present) {
         char rtp[160];
-        std::snprintf(rtp, sizeof rtp, "RETURN TO PLAYER %.1f %%   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
-                      data.figures.rtp * 100, data.figures.freeSpinsEvery, data.figures.bonusEvery);
-        ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1300, 44}, 30, ui::kGoldLight,
-                  TextAnchor::MiddleCenter, "text_bold");
+        const auto& f = data.figures;
+        std::snprintf(rtp, sizeof rtp,
+                      "RETURN TO PLAYER %.1f %% (FEATURES %.1f %%)   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
+                      f.rtp * 100, (f.freeSpinShare + f.bonusShare) * 100, f.freeSpinsEvery, f.bonusEvery);
+        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1360, 44}, 30, ui::kGoldLight,
+                            TextAnchor::MiddleCenter, "text_bold");
+        t->bestFit = true;
+        t->bestFitMinSize = 20;
+        t->bestFitMaxSize = 30;
     }
     ui::IconButton(frame, "BtnClosePayTable", "icon_close", ui::kTopRight, {-24, -24},
                    [screen] { screen->TogglePayTable(); });
@@ -356,15 +361,17 @@ void BuildControls(Scene& sc) {
     screen->textRoundCost =
         ui::Label(totalPlate->gameObject, "TxtTotalBet", "1", ui::kBottom, {0, 12}, {280, 80}, 72, ui::kGoldLight);
 
-    Vimo* vimo = sc.vimo;
-    auto* spin = ui::TextButton(sc.machine, "BtnSpin", "SPIN", ui::kBottomRight, {-48, 16}, {360, 136},
-                                ui::ButtonStyle::Gold, [vimo] { vimo->Play(); });
-    screen->buttonPlay = spin;
-    screen->playLabel = spin->gameObject->Find("Label")->GetComponent<Text>();
-
     sc.controls = sc.slotObj->AddComponent<SlotPlayControls>();
     SlotPlayControls* controls = sc.controls;
     controls->slot = sc.slot;
+    Vimo* vimo = sc.vimo;
+    auto* spin = ui::TextButton(sc.machine, "BtnSpin", "SPIN", ui::kBottomRight, {-48, 16}, {360, 136},
+                                ui::ButtonStyle::Gold, [vimo, controls] {
+                                    controls->CloseChooser();
+                                    vimo->Play();
+                                });
+    screen->buttonPlay = spin;
+    screen->playLabel = spin->gameObject->Find("Label")->GetComponent<Text>();
     auto* autoBtn = ui::TextButton(sc.machine, "BtnAuto", "AUTO", ui::kBottomRight, {-432, 16}, {220, 136},
                                    ui::ButtonStyle::Navy, [controls] { controls->PressAuto(); });
     controls->autoLabel = autoBtn->gameObject->Find("Label")->GetComponent<Text>();
