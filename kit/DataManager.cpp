@@ -1,9 +1,12 @@
 #include "kit/DataManager.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "kit/SaveBanner.h"
 
 namespace q {
 
@@ -31,6 +34,7 @@ void DataManager::Awake() {
     Instance = this;
     DontDestroyOnLoad(gameObject);
     InstallDefaultSubscribers();
+    SaveBanner::Install();
     // Loaded now so that everything starting in the first scene already sees the balance.
     Reset();
 }
@@ -42,14 +46,12 @@ void DataManager::OnDestroy() {
 }
 
 void DataManager::AddCoins(int amount) {
-    _coins = SaturatingAdd(_coins, amount);
-    Prefs::SetInt("coins", _coins);
+    SetCoins(SaturatingAdd(_coins, amount));
     CoinsUpdated.Invoke(_coins);
 }
 
 void DataManager::RemoveCoins(int amount) {
-    _coins = SaturatingSub(_coins, amount);
-    Prefs::SetInt("coins", _coins);
+    SetCoins(SaturatingSub(_coins, amount));
     CoinsUpdated.Invoke(_coins);
 }
 
@@ -65,11 +67,21 @@ void DataManager::RemoveFreeAdNumber(int amount) {
     FreeAdNumberUpdated.Invoke(_freeadnum);
 }
 
+void DataManager::SetCoins(int coins) {
+    // The ledger: every movement is logged before it is stored, so a check (or a crash) can account for it.
+    Debug::Log("wallet: coins " + std::to_string(_coins) + " -> " + std::to_string(coins));
+    _coins = coins;
+    Prefs::SetInt("coins", _coins);
+}
+
 void DataManager::Reset() {
     _coins = Prefs::GetInt("coins", initialCoins);
     ResetFreeAds();
 }
 
-void DataManager::ResetFreeAds() { _freeadnum = Prefs::GetInt("FreeAdsNumber", initialFreeAdNumber); }
+void DataManager::ResetFreeAds() {
+    // A count of videos left is never below zero, whatever the store says.
+    _freeadnum = std::max(0, Prefs::GetInt("FreeAdsNumber", initialFreeAdNumber));
+}
 
 }  // namespace q

@@ -34,6 +34,7 @@ public:
     static void InstallDefaultSubscribers();
 
 private:
+    void SetCoins(int coins);
     int _coins = 0;
     int _freeadnum = 0;
 };

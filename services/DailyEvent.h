@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/SceneStatic.h"
 
 namespace q {
@@ -33,7 +34,7 @@ public:
     void HideRewardUI();
 
 private:
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -5,6 +5,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "services/AdManager.h"
@@ -28,13 +29,13 @@ Routine FreeCoinRewardUI::KeepCountdownMoving() {
 }
 
 void FreeCoinRewardUI::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
 void FreeCoinRewardUI::SetLabels(const std::string& text) {
     for (Text* t : {dailyRewardBtnText, dailyRewardBtnText1, dailyRewardBtnText2})
         if (t) t->text = text;
+    if (shopVideoBtn) shopVideoBtn->dimmed = text != kActive;
 }
 
 void FreeCoinRewardUI::SetTrigger(const char* trigger) {
@@ -108,10 +109,7 @@ void FreeCoinRewardUI::ShowRewardUI(int reward) {
 }
 
 void FreeCoinRewardUI::OnRewardUIClosed() {
-    if (!closedSubscriptions_.empty()) {
-        RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-        closedSubscriptions_.pop_back();
-    }
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 #include "engine/SceneStatic.h"
 
 namespace q {
 
 class Animator;
+class Button;
 class Text;
 
 class FreeCoinRewardUI : public Behaviour {
@@ -21,6 +23,7 @@ public:
     GameObject* dailyRewardBtn = nullptr;
     Text* dailyRewardBtnText = nullptr;
     Text* dailyRewardBtnText1 = nullptr;
+    Button* shopVideoBtn = nullptr;  // the shop's copy of the video button: dimmed unless the video is ACTIVE
     Text* dailyRewardBtnText2 = nullptr;
     GameObject* rewardUI = nullptr;
     GameObject* rewardUIBG = nullptr;
@@ -47,7 +50,7 @@ private:
     void SetLabels(const std::string& text);
     void SetTrigger(const char* trigger);
     const char* lastTrigger_ = nullptr;
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
+#include "sdk/PressShield.h"
 #include "services/AnalyticsManager.h"
 #include "services/RewardBurstAnimation.h"
 
@@ -109,8 +110,11 @@ Routine RewardUIController::Present(RewardUIController* self, int rewardValue) {
     self->isRewarding = false;
     co_await Wait::Seconds(1);
 
-    // 9.
-    if (self->gameObject->activeSelf()) self->Close();
+    // 9. Closed by itself: a press meant for the popup must not land on the home screen.
+    if (self->gameObject->activeSelf()) {
+        RaisePressShield();
+        self->Close();
+    }
 }
 
 }  // namespace q

@@ -1,3 +1,11 @@
+// The reel machine. Sections:
+//   holders      symbol holders and hit records
+//   events       the sequences the machine's events run
+//   money        the game record: balance, bets, wins
+//   machine      set-up and activation (Awake ... Deactivate), the per-frame state machine (Update), a round
+//                (ChooseMode, StartRound, Play), spinning and stopping the reels (StartSpin ... SnapToRow),
+//                hits and their effects (ProcessHitCheck ... PlayHitEffect), line paths (DrawPath, SwitchLine),
+//                free spins and the bonus
 #include "slots/CustomSlot.h"
 
 #include <algorithm>

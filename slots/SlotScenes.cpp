@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -581,32 +579,15 @@ void BuildMenu(Scene& sc) {
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
     auto* overlay = ui::Blocker(sc.root, "Overlay");
     overlay->gameObject->SetActive(false);
-    auto* menuTarget = ui::Box(sc.root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    auto* menu = ui::PopupFrame(sc.root, "MenuPopup", "MENU", {860, 660});
-    menu->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(menu, "Options", ui::kCenter, {0, 60}, {760, 280});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto row = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = row("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
-    toggles->Sound = row("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
-    auto* exitGame = ui::Box(menu, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    auto* lobby = ui::TextButton(exitGame, "BtnLobby", "BACK TO LOBBY", ui::kCenter, {0, 0}, {460, 120},
-                                 ui::ButtonStyle::Red, [settings] { settings->BackToHomeScene(); });
-    auto* menuT = menu->transform;
-    ui::IconButton(menu, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [settings, menuT] { settings->Move(menuT); });
-    btnMenu->onClick.Add([settings, menuT] { settings->Move(menuT); });
+    auto menu =
+        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+                      [settings](Transform* popup) { settings->Move(popup); });
     settings->overlay = overlay->gameObject;
-    settings->OptionsObj = options;
-    settings->ExitGameObj = exitGame;
-    settings->target = menuTarget->transform;
+    settings->OptionsObj = menu.options;
+    settings->ExitGameObj = menu.exitGame;
+    settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
-    settings->QuitBtn = lobby->gameObject;
+    settings->QuitBtn = menu.exit->gameObject;
 }
 
 void BuildSlotScene(const Theme& theme) {

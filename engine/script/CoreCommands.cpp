@@ -161,6 +161,21 @@ R ExpectInactive(ScriptRunner& sr, const Line& l) {
     return R::Failed(l.rest + " inactive, got active");
 }
 
+// Whether a control looks usable: not greyed out by its own flags or an enclosing group. `want` is the look asked.
+R ExpectLook(ScriptRunner& sr, const Line& l, bool wantLit) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    auto* s = obj->GetComponent<Selectable>();
+    if (!s) return R::Failed("a control on " + l.rest + ", got none");
+    const bool lit = s->IsInteractable() && !s->dimmed;
+    if (lit == wantLit) return R::Ok();
+    return R::Failed(l.rest + (wantLit ? " lit, got dimmed" : " dimmed, got lit"));
+}
+
+R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
+R ExpectLit(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, true); }
+
 R ExpectImage(ScriptRunner& sr, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-image NAME SPRITE");
     std::string why;
@@ -176,21 +191,16 @@ R ExpectPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-pref KEY VALUE");
     const std::string& key = l.args[0];
     const std::string& want = l.tail;
-    if (auto iv = Prefs::TryGetInt(key)) {
-        if (std::to_string(*iv) == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got " + std::to_string(*iv));
-    }
-    if (auto sv = Prefs::TryGetString(key)) {
-        if (*sv == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got \"" + *sv + "\"");
-    }
-    return R::Failed("pref " + key + " = " + want + ", got none");
+    auto stored = Prefs::Describe(key);
+    if (!stored) return R::Failed("pref " + key + " = " + want + ", got none");
+    if (*stored == want) return R::Ok();
+    return R::Failed("pref " + key + " = " + want + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R ExpectNoPref(ScriptRunner&, const Line& l) {
-    if (!Prefs::HasKey(l.rest)) return R::Ok();
-    auto iv = Prefs::TryGetInt(l.rest);
-    return R::Failed("no pref " + l.rest + ", got " + (iv ? std::to_string(*iv) : "\"" + Prefs::GetString(l.rest) + "\""));
+    auto stored = Prefs::Describe(l.rest);
+    if (!stored) return R::Ok();
+    return R::Failed("no pref " + l.rest + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R SetPref(ScriptRunner&, const Line& l) {
@@ -322,6 +332,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);
     ScriptRunner::AddCommand("expect-inactive", ExpectInactive, false);
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
+    ScriptRunner::AddCommand("expect-dimmed", ExpectDimmed, false);
+    ScriptRunner::AddCommand("expect-lit", ExpectLit, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
     ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);

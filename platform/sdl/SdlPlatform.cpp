@@ -207,8 +207,11 @@ bool SdlPlatform::SavePNG(const CapturedImage& image, const std::string& path) {
 
 void SdlPlatform::SetFullscreen(bool on) {
     if (on == Fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Debug::LogWarning(std::string("window: fullscreen failed: ") + SDL_GetError());
+    // Without a window manager nobody gives the window its old size back: ask the server for it ourselves.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     Relayout();
 }
 

@@ -76,6 +76,7 @@ private:
     float canvasScale_ = 1;
     int canvasW_ = 0, canvasH_ = 0;
     SDL_Rect viewport_{0, 0, 0, 0};
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
     DrawList last_;  // redrawn after a resize without asking the game
     bool haveFrame_ = false;
     std::vector<SDL_Event> held_;        // taken by WaitForEvent, handed out by the next PollEvents
