@@ -426,13 +426,8 @@ void BuildEffects(Scene& sc) {
     sc.effects = ui::Fill(sc.root, "Effects");
     Vimo* vimo = sc.vimo;
     vimo->assets.effectParent = sc.effects;
-    auto* prize = Particles(sc.effects, "ParticlePrize", "sparkle", ui::kCenter, {0, 0});
-    prize->spread = 180;
-    prize->speedMin = 150;
-    prize->speedMax = 420;
-    prize->gravity = {0, -250};
-    prize->startSize = 40;
-    prize->endSize = 10;
+    // The same sparkles as the card tables' wins, thrown up at each winning symbol.
+    auto* prize = ui::WinSparkles(sc.effects, ui::kCenter, {0, 0}, {0, 0});
     prize->worldSpace = true;
     vimo->assets.particlePrize = prize;
     auto* pay = Particles(sc.effects, "ParticlePay", "coin", ui::kBottom, {0, 150});
