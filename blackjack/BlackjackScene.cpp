@@ -194,7 +194,7 @@ void BuildBetControls(Table& t) {
     auto* chips = felt->AddComponent<StakeChips>();
     chips->stack = ui::Box(felt, "StakeStack", ui::kBottomLeft, {0, 0}, {1920, 1080});
     for (int i = 0; i < StakeChips::kMaxChips; ++i) {
-        const float y = kChips.y - 40 + 6.f * static_cast<float>(i);
+        const float y = kChips.y - 40 + 4.f * static_cast<float>(i);
         chips->chips[static_cast<size_t>(i)] = ui::Picture(chips->stack, "StakeChip" + std::to_string(i + 1), "chip_1",
                                                            ui::kBottomLeft, {kChips.x - 40, y}, {80, 80});
     }
