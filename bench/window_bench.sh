@@ -15,5 +15,6 @@ for s in "$here"/window/*.script; do
   name=$(basename "$s" .script)
   SDL_AUDIODRIVER=dummy QUINTARO_SET_RENDER_DRIVER=software \
     xvfb-run -a -s "-screen 0 ${size}x24" taskset -c "$core" "$game" --seed 7 --data-dir "$data/$name" \
-    --script "$s" 2>/dev/null | awk -v n="$name" '/^phase/ { if (!shown) print; shown = 1; next } /^[a-z0-9-]+ +[0-9]+ / { print }'
+    --script "$s" 2>&1 | awk '/^phase/ { if (!shown) print; shown = 1; next } /^[a-z0-9-]+ +[0-9]+ / { print }
+      /\.script:[0-9]+: / { print "FAILED " $0 }'
 done | awk '!(/^phase/ && seen++)'
