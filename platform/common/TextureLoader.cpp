@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 namespace q {
 namespace {
@@ -82,6 +85,9 @@ bool TextureLoader::Start() {
     if (worker_.joinable()) return true;
     try {
         worker_ = std::thread([this] { Run(); });
+#ifdef __linux__
+        pthread_setname_np(worker_.native_handle(), "picture-loader");  // named in profilers and debuggers
+#endif
     } catch (const std::system_error&) {
         return false;
     }
