@@ -4,6 +4,7 @@
 //   quintaro_atlas atlas    <manifest.json> <asset dir> [--font name=file]...
 //   quintaro_atlas textures <manifest.json> <asset dir> <listing.json>
 //   quintaro_atlas merge    <art_manifest.json> <asset dir> --fonts a,b,.. <atlas or listing json>...
+//   quintaro_atlas icon     <svg> <out.png> <size>        (the web app's square icons)
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -399,8 +400,13 @@ int main(int argc, char** argv) {
         else if (pos.size() == 4 && pos[0] == "textures") rc = RunTextures(pos[1], pos[2], pos[3], fonts);
         else if (pos.size() >= 3 && pos[0] == "merge")
             rc = RunMerge(pos[1], pos[2], fontList, std::vector<std::string>(pos.begin() + 3, pos.end()));
-        else
-            std::cerr << "usage: quintaro_atlas atlas|textures|merge ...\n";
+        else if (pos.size() == 4 && pos[0] == "icon") {
+            int size = std::atoi(pos[3].c_str());
+            if (size < 16 || size > 4096) Fail(pos[3], "icon size must be 16..4096");
+            WritePng(RenderSvg(ReadTextFile(pos[1]), pos[1], size, size), pos[2]);
+            rc = 0;
+        } else
+            std::cerr << "usage: quintaro_atlas atlas|textures|merge|icon ...\n";
         if (rc == 0 && pos[0] != "merge") {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
             std::cout << "quintaro_atlas: " << pos[1] << " in " << ms.count() << " ms\n";
