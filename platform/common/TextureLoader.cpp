@@ -82,6 +82,9 @@ TextureLoader::~TextureLoader() {
 }
 
 bool TextureLoader::Start() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;  // a browser build without threads decodes in the frame
+#endif
     if (worker_.joinable()) return true;
     try {
         worker_ = std::thread([this] { Run(); });

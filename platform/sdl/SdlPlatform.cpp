@@ -115,8 +115,7 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     mallopt(M_ARENA_MAX, 1);
 #endif
     // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
-    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp))
-        Debug::LogWarning("window: no loader thread; pictures decode inside the frame");
+    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp)) Debug::Log("window: pictures decode inside the frame");
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
@@ -214,6 +213,9 @@ void SdlPlatform::Present() {
 }
 
 void SdlPlatform::CapFrameRate() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser paces frames itself (one a display refresh); a sleep there would block the page
+#endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;
     Uint64 now = SDL_GetPerformanceCounter();
