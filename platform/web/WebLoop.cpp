@@ -9,6 +9,7 @@ namespace q {
 namespace {
 struct Loop {
     Engine* engine = nullptr;
+    WebPlatform* platform = nullptr;
     bool scripted = false;
     bool firstFrameSeen = false;
     double frameMs = 0;  // time spent in the engine's frames (benchmarks compare it with the native build)
@@ -28,6 +29,7 @@ void OneAnimationFrame() {
     do {
         engine.Frame();
     } while (g_loop.scripted && !engine.quitting() && elapsedMs() < kScriptBudgetMs);
+    g_loop.platform->ShowLatest();
     g_loop.frameMs += elapsedMs();
     if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
         g_loop.firstFrameSeen = true;
@@ -46,6 +48,7 @@ void OneAnimationFrame() {
 
 void RunInBrowser(Engine& engine, bool scripted) {
     g_loop.engine = &engine;
+    g_loop.platform = static_cast<WebPlatform*>(&engine.platform());
     g_loop.scripted = scripted;
     emscripten_set_main_loop(OneAnimationFrame, 0, 1);
     __builtin_unreachable();

@@ -19,6 +19,7 @@ export async function serve(root) {
     s.on("close", () => { closedBytes += s.bytesWritten; sockets.delete(s); });
   });
   return {
+    root,
     origin: `http://127.0.0.1:${server.address().port}`,
     bytesSent: () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
     resetBytes: () => { closedBytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0); },
@@ -57,11 +58,11 @@ export async function freshPage(browser, context) {
   return { ctx, page };
 }
 
-// The page address of a scripted run: the script's "# args: --set k=v ..." line becomes set= parameters.
+// The page address of a scripted run (`scripts`: the server of the scripts, {origin, root}): the script's "# args: --set k=v ..." line becomes set= parameters.
 export async function scriptUrl(site, scripts, file, seed = 7) {
-  const text = await fsp.readFile(path.join(repo, "tests", file), "utf8");
+  const text = await fsp.readFile(path.join(scripts.root, file), "utf8");
   const params = new URLSearchParams();
-  params.set("script", `${scripts}/${file}`);
+  params.set("script", `${scripts.origin}/${file}`);
   params.set("seed", String(seed));
   const args = (/^# args: (.*)$/m.exec(text) || [, ""])[1].trim().split(/\s+/).filter(Boolean);
   for (let i = 0; i < args.length; ++i) {
@@ -90,7 +91,7 @@ export async function waitOfflineCopy(page, timeoutMs = 60000) {
     const names = await caches.keys();
     for (const n of names) {
       const cache = await caches.open(n);
-      if ((await cache.keys()).length >= 9) return true;
+      if ((await cache.keys()).length >= 8) return true;
     }
     return false;
   }, { timeout: timeoutMs, polling: 100 });

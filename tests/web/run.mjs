@@ -83,7 +83,7 @@ async function main() {
     const { ctx, page } = await freshPage(browser);
     try {
       for (const part of parts) {
-        const title = await runInPage(page, await scriptUrl(site.origin, scripts.origin, part));
+        const title = await runInPage(page, await scriptUrl(site.origin, scripts, part));
         if (title !== "PASS") throw new Error(`${part}: ${title}\n    ${page.quintaroLog.slice(-8).join("\n    ")}`);
       }
     } finally {
@@ -106,7 +106,7 @@ async function main() {
       try {
         const text = await fsp.readFile(path.join(repo, "tests/e2e/failed_check.fails"), "utf8");
         const want = "FAIL " + /^# expect: (.*)$/m.exec(text)[1].replace("FILE", "/scripts/failed_check.fails");
-        const title = await runInPage(page, await scriptUrl(site.origin, scripts.origin, "e2e/failed_check.fails"));
+        const title = await runInPage(page, await scriptUrl(site.origin, scripts, "e2e/failed_check.fails"));
         if (title !== want) throw new Error(`expected title "${want}", got "${title}"`);
         if (!page.quintaroLog.includes(want)) throw new Error("the console does not carry the result");
       } finally {
@@ -117,7 +117,7 @@ async function main() {
     await test("fails.unknown_command", async () => {
       const { ctx, page } = await freshPage(browser);
       try {
-        const title = await runInPage(page, await scriptUrl(site.origin, scripts.origin, "web/unknown_command.script"));
+        const title = await runInPage(page, await scriptUrl(site.origin, scripts, "web/unknown_command.script"));
         if (!/^FAIL .*summon-dragon/.test(title)) throw new Error(`expected a FAIL naming the command, got "${title}"`);
         // The game never takes the title back once the result is in it.
         await new Promise((r) => setTimeout(r, 500));
@@ -130,10 +130,10 @@ async function main() {
     await test("storage.reload_after_win", async () => {
       const { ctx, page } = await freshPage(browser);
       try {
-        const title = await runInPage(page, await scriptUrl(site.origin, scripts.origin, WIN_SCRIPT));
+        const title = await runInPage(page, await scriptUrl(site.origin, scripts, WIN_SCRIPT));
         if (title !== "PASS") throw new Error(`the winning round: ${title}`);
         // At once: no waiting for anything after the result.
-        const after = await runInPage(page, await scriptUrl(site.origin, scripts.origin, "web/balance_after_win.script"));
+        const after = await runInPage(page, await scriptUrl(site.origin, scripts, "web/balance_after_win.script"));
         if (after !== "PASS") throw new Error(`after the reload: ${after}`);
       } finally {
         await ctx.close();
@@ -143,16 +143,23 @@ async function main() {
     await test("storage.tab_killed_after_win", async () => {
       const { ctx, page } = await freshPage(browser);
       try {
-        await page.goto(await scriptUrl(site.origin, scripts.origin, "web/win_then_stay.script"));
+        await page.goto(await scriptUrl(site.origin, scripts, "web/win_then_stay.script"));
         await waitFirstFrame(page);
-        // The round is played once commits stop (the script then waits on the table); one second later
-        // the tab dies without a chance to save (no pagehide).
-        await page.waitForFunction(() => window.quintaroLastCommit && performance.now() - window.quintaroLastCommit > 1000,
-          { timeout: 120000, polling: 50 });
+        // The wallet logs each change; one second after the last one of the round the tab dies, with no
+        // chance to save on the way out (no pagehide).
+        const paid = new RegExp(`^wallet: coins \\d+ -> ${WIN_COINS}$`);
+        const t0 = Date.now();
+        while (!page.quintaroLog.some((l) => paid.test(l))) {
+          if (Date.now() - t0 > 120000) throw new Error("the winning round never reached its balance");
+          await new Promise((r) => setTimeout(r, 20));
+        }
+        await new Promise((r) => setTimeout(r, 1000));
         const cdp = await page.createCDPSession();
-        await cdp.send("Page.crash").catch(() => {});
+        const crashed = new Promise((resolve) => page.once("error", resolve));
+        cdp.send("Page.crash").catch(() => {});  // never answers: the page is gone
+        await Promise.race([crashed, new Promise((r) => setTimeout(r, 5000))]);
         const { page: again } = await freshPage(browser, ctx);
-        const title = await runInPage(again, await scriptUrl(site.origin, scripts.origin, "web/balance_after_win.script"));
+        const title = await runInPage(again, await scriptUrl(site.origin, scripts, "web/balance_after_win.script"));
         if (title !== "PASS") throw new Error(`after the crash: ${title}`);
       } finally {
         await ctx.close();
@@ -184,7 +191,7 @@ async function main() {
         await waitFirstFrame(page);
         await waitOfflineCopy(page);
         await site.stop();
-        const title = await runInPage(page, await scriptUrl(site.origin, scripts.origin, WIN_SCRIPT));
+        const title = await runInPage(page, await scriptUrl(site.origin, scripts, WIN_SCRIPT));
         if (title !== "PASS") throw new Error(`with the server stopped: ${title}`);
       } finally {
         await ctx.close();
