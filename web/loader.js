@@ -31,6 +31,17 @@
         fill.style.width = "100%";
         loader.classList.add("done");
         setTimeout(function () { loader.style.display = "none"; }, 400);
+      } else if (name === "quit") {
+        // A page cannot close itself: the player leaves from the browser, or plays again from here.
+        loader.style.display = "";
+        loader.classList.remove("done");
+        document.getElementById("bar").style.display = "none";
+        show("See you soon!");
+        var again = document.createElement("button");
+        again.id = "again";
+        again.textContent = "PLAY AGAIN";
+        again.onclick = function () { location.reload(); };
+        loader.appendChild(again);
       }
     },
   };
