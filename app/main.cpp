@@ -29,6 +29,7 @@
 #include "platform/web/WebPlatform.h"
 #else
 #include "platform/common/CurlHttpClient.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/sdl/SdlPlatform.h"
 #endif
 #include "poker/PokerScriptCommands.h"
@@ -205,6 +206,7 @@ int main(int argc, char** argv) {
         RegisterPokerScriptCommands();
         RegisterBlackjackScriptCommands();
         RegisterSlotScriptCommands();
+        RegisterBenchScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
 #ifdef __EMSCRIPTEN__
@@ -254,6 +256,7 @@ int main(int argc, char** argv) {
         std::printf("peak-rss-mb %.1f\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
         std::printf("frames-run %ld frames-drawn %ld\n", engine.framesRun(), engine.framesDrawn());
     }
+    if (FrameTimes::Any()) FrameTimes::Print(stdout);
     World::Clear();
     Assets::Shutdown();
     Http::SetClient(nullptr);

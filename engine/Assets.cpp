@@ -106,7 +106,7 @@ void Assets::LoadCatalog() {
     std::sort(atlases.begin(), atlases.end());
     for (auto& p : atlases) LoadAtlasFile(p);
     for (auto& e : fs::directory_iterator(root / "textures", ec)) {
-        if (e.path().extension() != ".png") continue;
+        if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
         auto sp = std::make_unique<Sprite>();
         sp->name = e.path().stem().string();
         sp->texturePath = "textures/" + e.path().filename().string();

@@ -35,7 +35,7 @@ public:
     static const std::string& Root();
     static Platform* GetPlatform();
 
-    // Reads atlas/*.json and textures/*.png of the asset folder. Missing files are logged, never fatal.
+    // Reads atlas/*.json and textures/*.{png,jpg} of the asset folder. Missing files are logged, never fatal.
     static void LoadCatalog();
     // A sprite by id; nullptr (logged once per id) when there is none.
     static const Sprite* GetSprite(const std::string& name);

@@ -28,6 +28,21 @@ void RewardUIController::Reward(int rewardValue) {
     StartRoutine(Present(this, rewardValue));
 }
 
+Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, int reward,
+                                      std::function<void()> onClosed) {
+    if (!popup) return {};
+    popup->SetActive(true);
+    if (backdrop) backdrop->SetActive(true);
+    if (auto* controller = popup->GetComponent<RewardUIController>()) controller->Reward(reward);
+    return SubscribeClosed(std::move(onClosed));
+}
+
+void RewardUIController::Hide(GameObject* popup, GameObject* backdrop) {
+    if (backdrop) backdrop->SetActive(false);
+    if (popup)
+        if (auto* controller = popup->GetComponent<RewardUIController>()) controller->Close();
+}
+
 void RewardUIController::Close() {
     if (isRewarding) return;
     gameObject->SetActive(false);
