@@ -1,25 +1,20 @@
 #pragma once
-// The frame loop. One frame:
-//   input -> starts -> updates -> routines -> delayed calls -> systems (tweens, animators, particles)
-//   -> late updates -> draw list -> render -> end-of-frame routines -> captures -> present
-//   -> deferred destruction -> pending scene load.
-// In a window it steps real time and sleeps while nothing moves; headless and scripted runs step 1/60 s.
+// The frame loop: one FrameStep (engine/FrameStep.h) a frame, with the platform's input, drawing and
+// presenting in it. In a window it steps real time and sleeps while nothing moves; headless and scripted
+// runs step 1/60 s.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/FrameStep.h"
 #include "engine/Platform.h"
 
 namespace q {
 
 class Engine {
 public:
-    struct System {
-        std::string name;
-        std::function<void(float deltaTime, float unscaledDeltaTime)> tick;
-        std::function<bool()> busy;  // true while it animates (the loop may not sleep)
-    };
+    using System = FrameStep::System;
 
     explicit Engine(Platform& platform);
     ~Engine();
@@ -28,12 +23,13 @@ public:
     Platform& platform() { return platform_; }
 
     // Wiring done by the app.
-    void AddSystem(System system);
+    void AddSystem(System system) { step_.AddSystem(std::move(system)); }
+    void AddAnimationSystems() { step_.AddAnimationSystems(); }
     void SetInputHandler(std::function<void(const std::vector<InputEvent>&)> handler);
     void SetDrawListBuilder(std::function<void(DrawList&)> builder);
     // Runs before the updates of each frame (scripted runs drive the game from here).
     void SetFrameDriver(std::function<void()> driver);
-    // Runs `fn` once at the start of the next frame (a release that follows a press).
+    // Runs `fn` once at the start of the next frame, before the frame driver.
     void SetFrameDriverOnce(std::function<void(Engine&)> fn) { nextFrame_.push_back(std::move(fn)); }
 
     // Fixed 1/60 s steps instead of real time (headless and scripted runs).
@@ -69,7 +65,7 @@ private:
     bool Busy(double& waitSeconds);
 
     Platform& platform_;
-    std::vector<System> systems_;
+    FrameStep step_;
     std::function<void(const std::vector<InputEvent>&)> inputHandler_;
     std::function<void(DrawList&)> drawListBuilder_;
     std::function<void()> frameDriver_;

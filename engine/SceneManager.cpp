@@ -3,6 +3,7 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/SceneStatic.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 
@@ -42,11 +43,13 @@ void SceneManager::ApplyPendingLoad() {
     World::DestroySceneObjects();
     // What belonged to nobody belonged to the scene that just ended.
     Tweens::KillDetached(true);
+    scene_static_detail::ResetAll();
     S().active = name;
     S().builders[name]();
 }
 
 void SceneManager::Clear() {
+    scene_static_detail::ResetAll();
     S().builders.clear();
     S().active.clear();
     S().pending.clear();

@@ -1,8 +1,10 @@
 #include "kit/UiKit.h"
 
+#include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Transform.h"
 #include "engine/anim/ClipLibrary.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -188,6 +190,43 @@ SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, cons
     parts.slider = BetSlider(body, "SliderBet", kLeft, {40, -30}, {540, 44});
     parts.field = NumberField(body, fieldName, kRight, {-40, -30}, {260, 96}, 48);
     return parts;
+}
+
+MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
+    MenuPopupParts parts;
+    parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
+    parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
+    parts.popup->transform->anchoredPosition = {0, 1080};
+    parts.options = Box(parts.popup, "Options", kCenter, {0, 60}, {760, 280});
+    auto* toggles = parts.options->AddComponent<SoundMusicButtonControll>();
+    auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
+        Label(parts.options, label + "Label", label, kCenter, {-150, y}, {360, 96}, 56, kText, TextAnchor::MiddleLeft);
+        return IconButton(parts.options, name, "", kCenter, {200, y}, std::move(fn), 120)
+            ->gameObject->GetComponent<Image>();
+    };
+    toggles->Music = toggleRow("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
+    toggles->Sound = toggleRow("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
+    parts.exitGame = Box(parts.popup, "ExitGame", kBottom, {0, 48}, {760, 128});
+    parts.exit = TextButton(parts.exitGame, exit.name, exit.label, kCenter, {0, 0}, {exit.width, 120},
+                            ButtonStyle::Red, std::move(exit.onClick));
+    auto* popupT = parts.popup->transform;
+    IconButton(parts.popup, "BtnCloseMenu", "icon_close", kTopRight, {-24, -24}, [toggle, popupT] { toggle(popupT); });
+    if (menuButton) menuButton->onClick.Add([toggle, popupT] { toggle(popupT); });
+    return parts;
+}
+
+ParticleSystem* WinSparkles(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 spread) {
+    auto* sparkles = Box(parent, "WinSparkles", anchor, pos, {10, 10})->AddComponent<ParticleSystem>();
+    sparkles->SetSprite("sparkle");
+    sparkles->raycastTarget = false;
+    sparkles->shapeSize = spread;
+    sparkles->spread = 180;
+    sparkles->gravity = {0, -300};
+    sparkles->speedMin = 200;
+    sparkles->speedMax = 520;
+    sparkles->startSize = 44;
+    sparkles->endSize = 12;
+    return sparkles;
 }
 
 void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error) {

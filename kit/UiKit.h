@@ -13,8 +13,10 @@ namespace q {
 class Button;
 class Image;
 class InputField;
+class ParticleSystem;
 class Slider;
 class Text;
+class Transform;
 
 namespace ui {
 
@@ -85,6 +87,25 @@ struct SliderPanelParts {
 };
 SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, const std::string& caption,
                              const std::string& fieldName);
+// The in-game menu of the tables and machines: a "MenuTarget" mark in the middle of `root` and the "MenuPopup"
+// frame parked above the screen, holding "Options" (the music and sound toggles) and "ExitGame" (one red
+// button); its close button and `menuButton` call `toggle` with the popup's transform.
+struct MenuExit {
+    std::string name;
+    std::string label;
+    float width = 420;
+    std::function<void()> onClick;
+};
+struct MenuPopupParts {
+    Transform* target = nullptr;
+    GameObject* popup = nullptr;
+    GameObject* options = nullptr;
+    GameObject* exitGame = nullptr;
+    Button* exit = nullptr;
+};
+MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle);
+// The burst of sparkles a win throws up over an area `spread` wide.
+ParticleSystem* WinSparkles(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 spread);
 // What a table shows when its data cannot be read: `title` and the error, over the room.
 void ClosedPlaque(GameObject* root, const std::string& title, const std::string& error);
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -389,44 +388,16 @@ void BuildVideoPokerScene() {
     loseCaption->source = reward->txtWin;
     loseCaption->caption = noWin->gameObject;
     reward->txtWin->effect = Text::Effect::Shadow;
-    auto* winSparkles =
-        ui::Box(root, "WinSparkles", ui::kBottom, {0, kCardY}, {10, 10})->AddComponent<ParticleSystem>();
-    winSparkles->SetSprite("sparkle");
-    winSparkles->raycastTarget = false;
-    winSparkles->shapeSize = {900, 160};
-    winSparkles->spread = 180;
-    winSparkles->gravity = {0, -300};
-    winSparkles->speedMin = 200;
-    winSparkles->speedMax = 520;
-    winSparkles->startSize = 44;
-    winSparkles->endSize = 12;
+    auto* winSparkles = ui::WinSparkles(root, ui::kBottom, {0, kCardY}, {900, 160});
     reward->winEffect = winSparkles;
     reward->txtWin->lineSpacing = 0.9f;
 
     // ---- Menu popup: flies in from above over the blocker -------------------------------------------------
-    auto* menuTarget = ui::Box(root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    common->target = menuTarget->transform;
-    auto* menu = ui::PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    menu->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(menu, "Options", ui::kCenter, {0, 60}, {760, 280});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = toggleRow("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
-    toggles->Sound = toggleRow("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
-    common->OptionsObj = options;
-    auto* exitGame = ui::Box(menu, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    ui::TextButton(exitGame, "BtnQuitGame", "QUIT GAME", ui::kCenter, {0, 0}, {420, 120}, ui::ButtonStyle::Red,
-                   [common] { common->QuitGame(); });
-    common->ExitGameObj = exitGame;
-    auto* menuT = menu->transform;
-    ui::IconButton(menu, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [common, menuT] { common->Move(menuT); });
-    btnMenu->onClick.Add([common, menuT] { common->Move(menuT); });
+    auto menu = ui::MenuPopup(root, btnMenu, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
+                              [common](Transform* popup) { common->Move(popup); });
+    common->target = menu.target;
+    common->OptionsObj = menu.options;
+    common->ExitGameObj = menu.exitGame;
 
     // ---- How to play: zooms over the blocker --------------------------------------------------------------
     auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});

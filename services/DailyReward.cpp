@@ -20,15 +20,14 @@ void DailyReward::Awake() {
 }
 
 void DailyReward::Start() {
-    refreshingId_ = TimeManager::OnRefreshing.Add([this] { TimeManager_OnRefreshing(); });
-    refreshId_ = TimeManager::OnRefresh.Add([this](bool trusted) { TimeManager_OnRefresh(trusted); });
+    refreshing_ = TimeManager::OnRefreshing.Subscribe([this] { TimeManager_OnRefreshing(); });
+    refreshed_ = TimeManager::OnRefresh.Subscribe([this](bool trusted) { TimeManager_OnRefresh(trusted); });
     if (dailyRewardBtn) dailyRewardAnimator = dailyRewardBtn->GetComponent<Animator>();
 }
 
 void DailyReward::OnDestroy() {
-    TimeManager::OnRefreshing.Remove(refreshingId_);
-    TimeManager::OnRefresh.Remove(refreshId_);
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
+    refreshing_.Reset();
+    refreshed_.Reset();
     closedSubscriptions_.clear();
 }
 
@@ -91,23 +90,15 @@ int DailyReward::GetRandomRewardCoins() const {
 }
 
 void DailyReward::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void DailyReward::OnRewardUIClosed() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
-void DailyReward::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void DailyReward::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 }  // namespace q

@@ -23,7 +23,6 @@ Routine DailyRewardUI::KeepCountdownMoving() {
 }
 
 void DailyRewardUI::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
@@ -70,25 +69,15 @@ void DailyRewardUI::GrabDailyReward() {
 }
 
 void DailyRewardUI::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void DailyRewardUI::OnRewardUIClosed() {
-    if (!closedSubscriptions_.empty()) {
-        RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-        closedSubscriptions_.pop_back();
-    }
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
-void DailyRewardUI::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void DailyRewardUI::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 }  // namespace q

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
 class Animator;
+class Button;
 class Text;
 
 class FreeCoinRewardUI : public Behaviour {
@@ -20,12 +23,13 @@ public:
     GameObject* dailyRewardBtn = nullptr;
     Text* dailyRewardBtnText = nullptr;
     Text* dailyRewardBtnText1 = nullptr;
+    Button* shopVideoBtn = nullptr;  // the shop's copy of the video button: dimmed unless the video is ACTIVE
     Text* dailyRewardBtnText2 = nullptr;
     GameObject* rewardUI = nullptr;
     GameObject* rewardUIBG = nullptr;
     Animator* dailyRewardAnimator = nullptr;
     // 0 none; 1 this panel or the home screen's free-coin button asked for the video; 2 the blackjack menu.
-    static inline int isFreeAd = 0;
+    static inline SceneStatic<int> isFreeAd{0};
     Text* CountNumAds = nullptr;
 
     void Start() override;
@@ -46,7 +50,7 @@ private:
     void SetLabels(const std::string& text);
     void SetTrigger(const char* trigger);
     const char* lastTrigger_ = nullptr;
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

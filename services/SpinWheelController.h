@@ -2,20 +2,23 @@
 // The lucky wheel's prizes and its two spin controls: the paid spin while the balance holds 100 coins, the
 // spin after a video below that.
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
 class PrizeWheel;
+class Text;
 
 class SpinWheelController : public Behaviour {
 public:
     static constexpr int kSpinCost = 100;
     // Context flag of the advert facade: 1 while a wheel video has been asked for and not yet paid.
-    static inline int isFreeSpin = 0;
+    static inline SceneStatic<int> isFreeSpin{0};
 
     GameObject* SpinNormal = nullptr;
     GameObject* SpinAfterWatchAds = nullptr;
     PrizeWheel* wheel = nullptr;
+    Text* resultText = nullptr;  // "+500" or "TRY AGAIN" after a spin, until the next spin or the panel closes
 
     void Update() override;
     // Leaving the wheel forfeits a video spin not yet paid, so no other screen's video pays it.

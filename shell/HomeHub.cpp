@@ -1,11 +1,11 @@
 #include "shell/HomeHub.h"
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
@@ -245,26 +245,24 @@ void BuildRewardPopup(HomeHub& hub) {
 
 std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string& path, std::string& error) {
     std::vector<std::pair<std::string, std::string>> pages;
-    error.clear();
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return pages;
-    }
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("pages") || !j["pages"].is_array() || j["pages"].empty()) {
-        error = path + ": \"pages\" must be a list of at least one page";
-        return pages;
-    }
-    for (size_t i = 0; i < j["pages"].size(); ++i) {
-        auto& p = j["pages"][i];
-        if (!p.is_object() || !p.contains("title") || !p["title"].is_string() || !p.contains("body") ||
-            !p["body"].is_string()) {
-            error = path + ": pages[" + std::to_string(i) + "] needs a \"title\" and a \"body\" text";
-            pages.clear();
-            return pages;
+    JsonFile file(path);
+    auto read = [&] {
+        if (!file.Load()) return false;
+        auto list = file.Root()["pages"];
+        if (!list.List(1, SIZE_MAX, "expected a list of at least one page", JsonField::Required)) return false;
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::string title, body;
+            if (!list[i].Object(JsonField::Required) || !list[i]["title"].Text(title, JsonField::Required, true) ||
+                !list[i]["body"].Text(body, JsonField::Required, true))
+                return false;
+            pages.emplace_back(std::move(title), std::move(body));
         }
-        pages.emplace_back(p["title"].get<std::string>(), p["body"].get<std::string>());
+        return true;
+    };
+    error.clear();
+    if (!read()) {
+        error = file.error();
+        pages.clear();
     }
     return pages;
 }
@@ -336,12 +334,14 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     freeCoins->CountNumAds =
         ui::Label(badge->gameObject, "TxtAdsLeft", "10", ui::kCenter, {0, 1}, {64, 46}, 34, ui::kText);
     freeCoins->CountNumAds->raycastTarget = false;
-    // The shop shows the same status.
-    ui::Label(hub.shopContent, "TxtShopFreeVideos", "FREE VIDEO", ui::kBottom, {-180, 40}, {360, 60}, 40,
-              ui::kTextSecondary, TextAnchor::MiddleRight);
-    freeCoins->dailyRewardBtnText1 =
-        ui::Label(hub.shopContent, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive, ui::kBottom, {180, 40}, {300, 60},
-                  44, ui::kGoldLight, TextAnchor::MiddleLeft);
+    // The shop offers the same video as a button of its own, with the same status; dimmed while it waits.
+    auto* shopVideo = ui::TextButton(hub.shopContent, "BtnShopFreeVideo", "", ui::kBottom, {0, 20}, {520, 104},
+                                     ui::ButtonStyle::Green, [freeCoins] { freeCoins->FreeCoinWatchAds(); });
+    ui::Label(shopVideo->gameObject, "TxtShopFreeVideos", "FREE VIDEO", ui::kLeft, {36, 0}, {240, 60}, 44, ui::kText,
+              TextAnchor::MiddleLeft);
+    freeCoins->dailyRewardBtnText1 = ui::Label(shopVideo->gameObject, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive,
+                                               ui::kRight, {-36, 0}, {220, 60}, 44, ui::kGoldLight, TextAnchor::MiddleRight);
+    freeCoins->shopVideoBtn = shopVideo;
     hub.freeCoins = freeCoins;
 
     GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",

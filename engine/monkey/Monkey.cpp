@@ -9,7 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/script/ScriptRunner.h"
+#include "engine/Lifetimes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/tween/Tween.h"
@@ -99,7 +99,7 @@ Monkey::Monkey(Engine& engine, uint64_t steps, uint64_t seed) : engine_(engine),
     AddCheck("orphans", [this] {
         if (frames_ % 30 != 0) return std::string();
         std::string got;
-        for (auto& o : Orphans()) got += (got.empty() ? "" : "; ") + o;
+        for (auto& o : Lifetimes::Orphans()) got += (got.empty() ? "" : "; ") + o;
         return got;
     });
 }

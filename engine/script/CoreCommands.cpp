@@ -12,6 +12,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/Lifetimes.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
@@ -215,6 +216,21 @@ R ExpectInactive(ScriptRunner& sr, const Line& l) {
     return R::Failed(l.rest + " inactive, got active");
 }
 
+// Whether a control looks usable: not greyed out by its own flags or an enclosing group. `want` is the look asked.
+R ExpectLook(ScriptRunner& sr, const Line& l, bool wantLit) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    auto* s = obj->GetComponent<Selectable>();
+    if (!s) return R::Failed("a control on " + l.rest + ", got none");
+    const bool lit = s->IsInteractable() && !s->dimmed;
+    if (lit == wantLit) return R::Ok();
+    return R::Failed(l.rest + (wantLit ? " lit, got dimmed" : " dimmed, got lit"));
+}
+
+R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
+R ExpectLit(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, true); }
+
 R ExpectImage(ScriptRunner& sr, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-image NAME SPRITE");
     std::string why;
@@ -285,29 +301,8 @@ R Dump(ScriptRunner& sr, const Line&) {
     return R::Ok();
 }
 
-}  // namespace
-
-std::vector<std::string> Orphans() {
-    std::vector<std::string> out;
-    for (auto [id, n] : Tweens::CountByTarget())
-        if (id != 0 && !World::FindById(id))
-            out.push_back(std::to_string(n) + " tween(s) of dead object #" + std::to_string(id));
-    for (Behaviour* b : World::AllBehaviours()) {
-        GameObject* o = b->gameObject;
-        const bool gone = !o || o->destroyed();
-        const std::string name = o ? o->Path() : std::string("(no object)");
-        if (b->RoutineCount() > 0 && (gone || !o->activeInHierarchy()))
-            out.push_back(std::to_string(b->RoutineCount()) + " routine(s) of " + (gone ? "destroyed " : "inactive ") +
-                          name);
-        if (b->PendingInvokes() > 0 && gone)
-            out.push_back(std::to_string(b->PendingInvokes()) + " delayed call(s) of destroyed " + name);
-    }
-    return out;
-}
-
-namespace {
 R ExpectNoOrphans(ScriptRunner&, const Line&) {
-    auto orphans = Orphans();
+    auto orphans = Lifetimes::Orphans();
     if (orphans.empty()) return R::Ok();
     std::string got;
     for (auto& o : orphans) got += (got.empty() ? "" : "; ") + o;
@@ -355,7 +350,7 @@ void ScriptRunner::PrintTree() const {
     for (auto& r : World::Roots())
         if (!r->destroyed()) PrintObject(r.get(), 0, running);
     std::printf("tweens with no target (they die at the next scene load): %d\n", unbound);
-    for (auto& o : Orphans()) std::printf("orphan: %s\n", o.c_str());
+    for (auto& o : Lifetimes::Orphans()) std::printf("orphan: %s\n", o.c_str());
     std::fflush(stdout);
 }
 
@@ -374,6 +369,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);
     ScriptRunner::AddCommand("expect-inactive", ExpectInactive, false);
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
+    ScriptRunner::AddCommand("expect-dimmed", ExpectDimmed, false);
+    ScriptRunner::AddCommand("expect-lit", ExpectLit, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
     ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);

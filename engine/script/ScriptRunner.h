@@ -64,12 +64,8 @@ private:
     std::string error_;
 };
 
-// What still runs code for something that is gone: tweens of a dead object, routines of a behaviour whose
-// object is destroyed or switched off, delayed calls of a destroyed one.
-std::vector<std::string> Orphans();
-
 // Registers the commands every run has (wait, click, tap, type, key, the expect-* checks on objects, texts,
-// images, prefs, the log and sounds, set-pref, shot, dump).
+// images, prefs, the log and sounds, set-pref, shot, dump, expect-no-orphans).
 void RegisterCoreScriptCommands();
 
 }  // namespace q

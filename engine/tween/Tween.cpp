@@ -1,3 +1,10 @@
+// The tween engine. Sections:
+//   cores        the manager's state and how one tween or sequence core starts, renders, completes, dies
+//   sequences    a sequence core renders its children between two positions
+//   property     value, shake and punch tweens
+//   manager      Tweens:: add, update, kill or complete by target, busy
+//   handles      TweenHandle: ease, delay, loops, callbacks, kill, complete, goto, queries
+//   building     Sequence: append, join, insert, intervals, callbacks
 #include "engine/tween/Tween.h"
 
 #include <algorithm>

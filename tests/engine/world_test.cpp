@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Lifetimes.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneStatic.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tw.h"
@@ -104,6 +106,35 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
 }
 
+SceneStatic<std::vector<int>> g_sceneList;
+SceneStatic<int> g_sceneFlag{3};
+
+class FlagReader : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back("destroyed with flag " + std::to_string(g_sceneFlag)); }
+};
+
+TEST_F(WorldTest, SceneStaticsGoBackToTheirFirstValueAtEverySceneLoad) {
+    std::vector<std::string> log;
+    SceneManager::Register("Next", [&] {
+        log.push_back("built with flag " + std::to_string(g_sceneFlag) + ", " +
+                      std::to_string(g_sceneList.size()) + " items");
+        g_sceneFlag = 5;
+    });
+    GameObject::Create("Table")->AddComponent<FlagReader>()->log = &log;
+    g_sceneList.push_back(1);
+    g_sceneFlag = 9;
+    ++g_sceneFlag.value();
+    SceneManager::LoadScene("Next");
+    Frame();
+    // The old scene still reads its values while it is torn down; the new one starts from the first values.
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed with flag 10", "built with flag 3, 0 items"}));
+    EXPECT_EQ(g_sceneFlag, 5);
+    SceneManager::Clear();
+    EXPECT_EQ(g_sceneFlag, 3);
+}
+
 TEST_F(WorldTest, FindResolvesPathsAndHandlesDieWithTheirObject) {
     auto* a = GameObject::Create("Cards");
     auto* one = GameObject::Create("1", a);
@@ -154,6 +185,20 @@ TEST_F(WorldTest, RoutinesWaitForFramesSecondsConditionsAndChildren) {
     Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "next 1", "second 61", "until 71", "child 72",
                                              "after child 72"}));
+}
+
+TEST_F(WorldTest, FramesFollowTheGamesClockRules) {
+    // Half speed: the scaled clock moves half a step, the real one a whole step.
+    Time::timeScale = 0.5f;
+    test::StepFrame(0.2);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 0.2, 1e-9);
+    // A stalled frame moves the game at most a third of a second.
+    Time::timeScale = 1;
+    test::StepFrame(5);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1 + 1.0 / 3, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0 / 3, 1e-6);
+    EXPECT_EQ(Time::frameCount, 2);
 }
 
 TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
@@ -251,6 +296,23 @@ TEST_F(WorldTest, TweensDieWithTheirOwnerAndUnboundOnesAtTheSceneLoad) {
     for (int i = 0; i < 30; ++i) Frame();
     // The machine's steps and calls never ran on its freed behaviour; the persistent owner's all did.
     EXPECT_EQ(log, (std::vector<std::string>{"Keep step 0", "Keep step 1", "Keep delayed", "Keep step 2"}));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(WorldTest, TheOrphanReportSeesWhatOutlivesItsObjectUntilTheFrameEnds) {
+    auto* obj = GameObject::Create("Doomed");
+    auto* p = obj->AddComponent<Probe>();
+    p->DelayedCall(1, [] {});
+    p->Invoke([] {}, 1);
+    Frame();
+    EXPECT_TRUE(Lifetimes::Orphans().empty());
+    Destroy(obj);
+    // Between the Destroy and the end of the frame the object is dead but not yet freed.
+    const std::string id = std::to_string(obj->id());
+    EXPECT_EQ(Lifetimes::Orphans(), (std::vector<std::string>{"1 tween(s) of dead object #" + id,
+                                                              "1 delayed call(s) of destroyed Doomed"}));
+    Frame();
+    EXPECT_TRUE(Lifetimes::Orphans().empty());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 

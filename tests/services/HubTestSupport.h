@@ -74,10 +74,7 @@ protected:
         AdvertSdk::SetPresenter(nullptr);
         AnalyticsSdk::Reset();
         SoundHistory::Clear();
-        FreeCoinRewardUI::isFreeAd = 0;
-        DailyEvent::isFreeAd = 0;
-        AdManager::slotIsFreeAds = 0;
-        AdManager::hooks = {};
+        AdManager::hooks.beforeRules = nullptr;
         RewardUIController::RewardUIOpened.Clear();
         RewardUIController::RewardUIClosed.Clear();
         path =

@@ -1,3 +1,9 @@
+// The score language. Sections:
+//   lexing       numbers, tokens, key=value pairs
+//   files        ParseFile, ParseText, the line loop (Run)
+//   directives   the statements that set up the score (Number, Directive)
+//   voices       a voice line: lengths, keys, notes and rests (ParseVoice, ParseLength, ParseKey, Play)
+//   layers       synthesised wave layers (ParseLayer)
 #include "ScoreParser.h"
 
 #include <algorithm>
@@ -215,9 +221,16 @@ void ScoreParser::Directive(const Statement &st) {
     } else if (w.text == "peak") {
         args(1);
         score.peakDb = Number(h[1], h[1].text, -30, -0.1);
+    } else if (w.text == "loudness") {
+        args(1);
+        score.levelled = true;
+        score.loudnessLufs = Number(h[1], h[1].text, -40, -6);
     } else if (w.text == "fadein") {
         args(1);
         score.fadeIn = Number(h[1], h[1].text, 0, 2);
+    } else if (w.text == "fadeout") {
+        args(1);
+        score.fadeOut = Number(h[1], h[1].text, 0.005, 3);
     } else if (w.text == "reverb") {
         args(4);
         score.roomSize = Number(h[1], h[1].text, 0, 1);
