@@ -242,6 +242,9 @@ int main(int argc, char** argv) {
     int status;
     if (monkey) {
         status = engine.Run();
+        if (monkey->stepsDone() < static_cast<uint64_t>(opt.monkey) && monkey->failure().empty())
+            std::fprintf(stderr, "monkey: stopped after %llu steps, every check held\n",
+                         static_cast<unsigned long long>(monkey->stepsDone()));
         std::fprintf(stderr, "monkey: %llu coin movements in the ledger\n",
                      static_cast<unsigned long long>(audit.movements()));
     } else if (opt.frames >= 0) {
