@@ -1,5 +1,6 @@
 #include "casinomath/BestHold.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "casinomath/Cards.h"
@@ -8,48 +9,56 @@
 namespace cm {
 namespace {
 
-// Class of a final hand from its rank counts, the flush left out.
-HandClass RankClass(const int* count) {
+// What the ranks decided so far add up to.
+struct Shape {
     int pairs = 0, trips = 0, quads = 0;
-    unsigned mask = 0;
     bool highPair = false;
-    for (int r = 0; r < kRanks; ++r) {
-        const int n = count[r];
-        if (n == 0) continue;
-        mask |= 1u << r;
-        if (n == 2) {
-            ++pairs;
-            highPair |= r >= 9;  // jack or better
-        } else if (n == 3) {
-            ++trips;
-        } else if (n == 4) {
-            ++quads;
-        }
-    }
-    if (quads) return HandClass::FourOfAKind;
-    if (trips && pairs) return HandClass::FullHouse;
-    if (trips) return HandClass::ThreeOfAKind;
-    if (pairs == 2) return HandClass::TwoPair;
-    if (pairs == 1) return highPair ? HandClass::JacksOrBetter : HandClass::Nothing;
-    return RankDistinct(mask, false);
-}
+    unsigned mask = 0;
 
+    void Add(int rank, int count) {
+        if (count == 0) return;
+        mask |= 1u << rank;
+        if (count == 2) {
+            ++pairs;
+            highPair |= rank >= 9;  // jack or better
+        }
+        trips += count == 3;
+        quads += count == 4;
+    }
+    Shape operator+(const Shape& o) const {
+        return {pairs + o.pairs, trips + o.trips, quads + o.quads, highPair || o.highPair, mask | o.mask};
+    }
+    // Class of the final hand, a flush left out.
+    HandClass Class() const {
+        if (quads) return HandClass::FourOfAKind;
+        if (trips) return pairs ? HandClass::FullHouse : HandClass::ThreeOfAKind;
+        if (pairs == 2) return HandClass::TwoPair;
+        if (pairs == 1) return highPair ? HandClass::JacksOrBetter : HandClass::Nothing;
+        return RankDistinct(mask, false);
+    }
+};
+
+// Walks the rank multisets the draw can bring, rank by rank, each weighted by the ways to pick its cards.
 struct RankDraws {
-    int count[kRanks];  // ranks of the final hand so far
-    int left[kRanks];   // cards of each rank still in the deck
+    int held[kRanks];            // held cards of each rank
+    int left[kRanks];            // cards of each rank still in the deck
+    Shape heldFrom[kRanks + 1];  // the held cards of ranks r ... 12 alone
     double* outcomes;
 
-    void Draw(int rank, int need, double ways) {
-        if (need == 0) {
-            outcomes[static_cast<int>(RankClass(count))] += ways;
-            return;
-        }
-        if (rank == kRanks) return;
-        Draw(rank + 1, need, ways);
-        for (int k = 1; k <= need && k <= left[rank]; ++k) {
-            count[rank] += k;
-            Draw(rank + 1, need - k, ways * static_cast<double>(Choose(left[rank], k)));
-            count[rank] -= k;
+    void Draw(int rank, int need, int64_t ways, Shape shape) {
+        for (; rank < kRanks; ++rank) {
+            const int most = std::min(need, left[rank]);
+            for (int k = 1; k <= most; ++k) {
+                Shape next = shape;
+                next.Add(rank, held[rank] + k);
+                const int64_t w = ways * Choose(left[rank], k);
+                if (k == need)
+                    outcomes[static_cast<int>((next + heldFrom[rank + 1]).Class())] += static_cast<double>(w);
+                else
+                    Draw(rank + 1, need - k, w, next);
+            }
+            // No card of this rank drawn: its held cards stand as they are.
+            shape.Add(rank, held[rank]);
         }
     }
 };
@@ -71,13 +80,20 @@ HoldValue EvaluateHold(const std::array<int, 5>& deal, uint8_t mask, const PayTa
         suitRanksDealt[suit] |= 1u << rank;
         if (!(mask >> i & 1)) continue;
         ++held;
-        ++draws.count[rank];
+        ++draws.held[rank];
         heldRanks |= 1u << rank;
         if (heldSuit >= 0 && heldSuit != suit) oneSuit = false;
         heldSuit = suit;
     }
+    for (int r = kRanks - 1; r >= 0; --r) {
+        draws.heldFrom[r] = draws.heldFrom[r + 1];
+        draws.heldFrom[r].Add(r, draws.held[r]);
+    }
     const int need = 5 - held;
-    draws.Draw(0, need, 1.0);
+    if (need == 0)
+        v.outcomes[static_cast<int>(draws.heldFrom[0].Class())] = 1;
+    else
+        draws.Draw(0, need, 1, Shape{});
 
     // The draws that end in one suit were counted above as straights or nothing: move them.
     if (oneSuit) {

@@ -9,8 +9,8 @@
 namespace cm {
 
 struct HoldValue {
-    uint8_t mask = 0;  // bit i holds card i of the deal
-    double ev = 0;     // expected win per coin
+    uint8_t mask = 0;                             // bit i holds card i of the deal
+    double ev = 0;                                // expected win per coin
     std::array<double, kHandClasses> outcomes{};  // number of draws ending in each class
 };
 

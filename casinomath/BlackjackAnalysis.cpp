@@ -251,7 +251,9 @@ SimulationResult SimulateBlackjack(Solver& solver, int64_t hands, uint64_t seed,
     const Solver::Memo& memo = *solver.memo_;
     for (int i = 0; i < threads; ++i) {
         const int64_t share = hands / threads + (i < hands % threads ? 1 : 0);
-        pool.emplace_back([&, i, share] { tallies[static_cast<size_t>(i)] = Play(memo, share, seed + static_cast<uint64_t>(i) * 0x1000193); });
+        pool.emplace_back([&, i, share] {
+            tallies[static_cast<size_t>(i)] = Play(memo, share, seed + static_cast<uint64_t>(i) * 0x1000193);
+        });
     }
     for (auto& th : pool) th.join();
     Tally all;

@@ -55,7 +55,7 @@ std::string DealerColumnLabel(int column);
 
 struct SimulationResult {
     int64_t hands = 0;
-    double mean = 0;    // per coin
+    double mean = 0;  // per coin
     double stdError = 0;
     int64_t unknownPositions = 0;  // decisions the solver had not met (0 after AnalyseBlackjack)
 };

@@ -5,8 +5,8 @@
 namespace cm {
 
 const std::array<const char*, kHandClasses> kHandClassNames = {
-    "nothing",   "jacks or better", "two pair",       "three of a kind", "straight",
-    "flush",     "full house",      "four of a kind", "straight flush",  "royal flush"};
+    "nothing", "jacks or better", "two pair",       "three of a kind", "straight",
+    "flush",   "full house",      "four of a kind", "straight flush",  "royal flush"};
 
 namespace detail {
 namespace {
@@ -21,9 +21,7 @@ constexpr bool IsRun(unsigned mask) {
 constexpr RankTables Build() {
     RankTables t{};
     for (int c = 0; c < kDeckSize; ++c) {
-        t.rankBit[c] = static_cast<uint16_t>(1u << RankOf(c));
-        t.suitBit[c] = static_cast<uint8_t>(1u << SuitOf(c));
-        t.rankNibble[c] = uint64_t{1} << (4 * RankOf(c));
+        t.bits[c] = 1u << RankOf(c) | 1u << (16 + SuitOf(c));
     }
     constexpr unsigned kRoyal = 0x1F00;
     for (unsigned m = 0; m < (1u << 13); ++m) {
@@ -34,6 +32,17 @@ constexpr RankTables Build() {
                                                 : run       ? HandClass::StraightFlush
                                                             : HandClass::Flush);
     }
+    // Fewer than five ranks: the counts follow from how many ranks there are and how many are odd.
+    for (unsigned four = 0; four < 2; ++four)
+        for (unsigned high = 0; high < 2; ++high) {
+            auto set = [&](unsigned distinct, unsigned odd, HandClass c) {
+                t.paired[PairedKey(distinct, odd, four, high)] = static_cast<uint8_t>(c);
+            };
+            set(4, 3, high ? HandClass::JacksOrBetter : HandClass::Nothing);  // 2 1 1 1
+            set(3, 1, HandClass::TwoPair);                                    // 2 2 1
+            set(3, 3, HandClass::ThreeOfAKind);                               // 3 1 1
+            set(2, 1, four ? HandClass::FourOfAKind : HandClass::FullHouse);  // 4 1 or 3 2
+        }
     return t;
 }
 }  // namespace

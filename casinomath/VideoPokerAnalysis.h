@@ -10,12 +10,12 @@
 namespace cm {
 
 struct VideoPokerReport {
-    double returnRate = 0;                           // expected win per coin staked (0.995439 for 9/6)
-    double variance = 0;                             // of the win per coin
-    std::array<double, kHandClasses> finalHand{};    // probability of each final hand, by HandClass
-    std::array<double, 6> heldCards{};               // probability of holding 0 ... 5 cards
-    int64_t dealClasses = 0;                         // deals told apart up to suit (134,459)
-    int64_t deals = 0;                               // their total weight (2,598,960)
+    double returnRate = 0;                         // expected win per coin staked (0.995439 for 9/6)
+    double variance = 0;                           // of the win per coin
+    std::array<double, kHandClasses> finalHand{};  // probability of each final hand, by HandClass
+    std::array<double, 6> heldCards{};             // probability of holding 0 ... 5 cards
+    int64_t dealClasses = 0;                       // deals told apart up to suit (134,459)
+    int64_t deals = 0;                             // their total weight (2,598,960)
 };
 
 VideoPokerReport AnalyseVideoPoker(const PayTable& pays);

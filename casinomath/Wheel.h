@@ -13,9 +13,9 @@ struct WheelPrize {
 
 struct WheelReport {
     double spinCost = 0;
-    double expectedCoins = 0;      // per spin
-    double returnRate = 0;         // expectedCoins / spinCost
-    std::vector<double> chance;    // of each prize, in the order given
+    double expectedCoins = 0;    // per spin
+    double returnRate = 0;       // expectedCoins / spinCost
+    std::vector<double> chance;  // of each prize, in the order given
 };
 
 // Weights must be non-negative with a positive sum, and the cost positive; otherwise `error` says why.

@@ -55,11 +55,16 @@ bool IsBlack(char suit) { return suit == 's' || suit == 'c'; }
 
 int SuitIndex(char suit) {
     switch (suit) {
-        case 's': return 0;
-        case 'c': return 1;
-        case 'd': return 2;
-        case 'h': return 3;
-        default: return -1;
+        case 's':
+            return 0;
+        case 'c':
+            return 1;
+        case 'd':
+            return 2;
+        case 'h':
+            return 3;
+        default:
+            return -1;
     }
 }
 

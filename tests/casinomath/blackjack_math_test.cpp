@@ -33,7 +33,7 @@ TEST(BlackjackRules, TheDealerStopsWhenAheadDrawsOnTiesAndBelowEighteen) {
         Verdict want;
     };
     const Case cases[] = {
-        {22, false, 17, false, Verdict::DealerWins}, {18, false, 23, false, Verdict::PlayerWins},
+        {22, false, 17, false, Verdict::DealerWins},  {18, false, 23, false, Verdict::PlayerWins},
         {15, false, 16, false, Verdict::DealerWins},  // ahead below 18: stops
         {16, false, 16, false, Verdict::DealerDraws}, {19, false, 17, false, Verdict::DealerDraws},
         {18, false, 18, false, Verdict::Push},        {20, false, 18, false, Verdict::PlayerWins},

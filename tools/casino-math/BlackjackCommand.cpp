@@ -19,7 +19,8 @@ int RunBlackjack(int argc, char** argv) {
         if (a == "--strategy") {
             strategy = true;
         } else if (a == "--simulate" && value) {
-            if (!ReadCount(argv[++i], 1, 10000000000LL, simulate)) return Fail(self, "--simulate takes a count of hands", 2);
+            if (!ReadCount(argv[++i], 1, 10000000000LL, simulate))
+                return Fail(self, "--simulate takes a count of hands", 2);
         } else if (a == "--threads" && value) {
             if (!ReadCount(argv[++i], 1, 4, threads)) return Fail(self, "--threads takes 1 to 4", 2);
         } else if (a == "--seed" && value) {
@@ -56,15 +57,16 @@ int RunBlackjack(int argc, char** argv) {
     }
     if (simulate) {
         start = std::chrono::steady_clock::now();
-        const auto sim = cm::bj::SimulateBlackjack(*r.solver, simulate, static_cast<uint64_t>(seed),
-                                                   static_cast<int>(threads));
+        const auto sim =
+            cm::bj::SimulateBlackjack(*r.solver, simulate, static_cast<uint64_t>(seed), static_cast<int>(threads));
         const double simSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double half = 1.96 * sim.stdError;
         const bool agrees = std::fabs(sim.mean - r.ev) <= half && sim.unknownPositions == 0;
-        std::printf("\nsimulated %lld hands on %lld threads in %.1f s: expected win %+.6f per coin, 95 %% interval "
-                    "[%+.6f, %+.6f]: %s the exact %+.6f\n",
-                    static_cast<long long>(sim.hands), threads, simSeconds, sim.mean, sim.mean - half,
-                    sim.mean + half, agrees ? "holds" : "DOES NOT hold", r.ev);
+        std::printf(
+            "\nsimulated %lld hands on %lld threads in %.1f s: expected win %+.6f per coin, 95 %% interval "
+            "[%+.6f, %+.6f]: %s the exact %+.6f\n",
+            static_cast<long long>(sim.hands), threads, simSeconds, sim.mean, sim.mean - half, sim.mean + half,
+            agrees ? "holds" : "DOES NOT hold", r.ev);
         if (!agrees) return 1;
     }
     return 0;

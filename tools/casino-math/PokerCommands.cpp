@@ -114,8 +114,8 @@ int RunVideoPoker(int argc, char** argv) {
     std::printf("\n\n%-18s %12s %14s %12s\n", "final hand", "probability", "one hand in", "return %");
     for (int h = cm::kHandClasses - 1; h >= 0; --h) {
         const double p = r.finalHand[static_cast<size_t>(h)];
-        std::printf("%-18s %12.8f %14.2f %12.4f\n", cm::kHandClassNames[static_cast<size_t>(h)], p,
-                    p > 0 ? 1 / p : 0.0, p * pays.pay[static_cast<size_t>(h)] * 100);
+        std::printf("%-18s %12.8f %14.2f %12.4f\n", cm::kHandClassNames[static_cast<size_t>(h)], p, p > 0 ? 1 / p : 0.0,
+                    p * pays.pay[static_cast<size_t>(h)] * 100);
     }
     std::printf("\ncards held:");
     for (int n = 0; n <= 5; ++n) std::printf("  %d %.4f %%", n, r.heldCards[static_cast<size_t>(n)] * 100);
@@ -150,7 +150,8 @@ int RunBestHold(int argc, char** argv) {
     if (check) return CheckHolds(check, threads, seed, pays);
     const auto cards = cm::ParseCards(hand);
     if (!cards || cards->size() != 5)
-        return Fail(self, "give five different cards such as \"Kh Qh Jh Th 3c\" (ranks 2-9 T J Q K A, suits s c d h)", 2);
+        return Fail(self, "give five different cards such as \"Kh Qh Jh Th 3c\" (ranks 2-9 T J Q K A, suits s c d h)",
+                    2);
     std::array<int, 5> deal;
     std::copy(cards->begin(), cards->end(), deal.begin());
     const auto start = std::chrono::steady_clock::now();

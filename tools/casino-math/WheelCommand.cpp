@@ -29,8 +29,8 @@ int RunWheel(int argc, char** argv) {
     cm::WheelReport r;
     std::string error;
     if (!cm::AnalyseWheel(prizes, doc["spinCost"].get<double>(), r, error)) return Fail(self, file + ": " + error, 1);
-    std::printf("expected value %.4f coins per paid spin of %g coins (return %.4f %%)\n\n", r.expectedCoins,
-                r.spinCost, r.returnRate * 100);
+    std::printf("expected value %.4f coins per paid spin of %g coins (return %.4f %%)\n\n", r.expectedCoins, r.spinCost,
+                r.returnRate * 100);
     for (size_t i = 0; i < prizes.size(); ++i)
         std::printf("%2zu  %-10s %8g coins  chance %8.4f %%\n", i, prizes[i].label.c_str(), prizes[i].coins,
                     r.chance[i] * 100);
