@@ -48,11 +48,9 @@ std::string CardText(int card) {
     return std::string{kRankChars[static_cast<size_t>(RankOf(card))], kSuitChars[static_cast<size_t>(SuitOf(card))]};
 }
 
-std::string CardLabel(int card) {
-    static const char* const kSuitSymbols[] = {"\u2660", "\u2663", "\u2666", "\u2665"};
+std::string RankLabel(int card) {
     const int rank = RankOf(card);
-    std::string text = rank == 8 ? std::string("10") : std::string(1, kRankChars[static_cast<size_t>(rank)]);
-    return text + kSuitSymbols[SuitOf(card)];
+    return rank == 8 ? std::string("10") : std::string(1, kRankChars[static_cast<size_t>(rank)]);
 }
 
 }  // namespace cm

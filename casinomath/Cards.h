@@ -23,7 +23,7 @@ std::optional<int> ParseCard(std::string_view text);
 std::optional<std::vector<int>> ParseCards(std::string_view text);
 // "Kh", "Tc": the short form the parser reads back.
 std::string CardText(int card);
-// The form a player reads: "K♥", "10♣".
-std::string CardLabel(int card);
+// The rank as a player reads it: "2" ... "10", "J", "Q", "K", "A".
+std::string RankLabel(int card);
 
 }  // namespace cm

@@ -56,6 +56,20 @@ bool PokerData::Load(const std::string& path, PokerData& out, std::string& error
         error = path + ": field timeDelay: must exceed time - 1 s (" + std::to_string(d.time - 1.0f) + ")";
         return false;
     }
+    if (auto it = j.find("suitSymbols"); it != j.end()) {
+        if (!it->is_array() || it->size() != 4) {
+            error = path + ": field suitSymbols: expected 4 texts (spades, clubs, diamonds, hearts)";
+            return false;
+        }
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& v = (*it)[i];
+            if (!v.is_string() || v.get<std::string>().empty()) {
+                error = path + ": field suitSymbols[" + std::to_string(i) + "]: expected a non-empty text";
+                return false;
+            }
+            d.suitSymbols[i] = v.get<std::string>();
+        }
+    }
     out = std::move(d);
     return true;
 }

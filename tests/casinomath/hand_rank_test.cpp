@@ -88,7 +88,8 @@ TEST(Cards, TextFormsReadBackAndBadOnesAreRefused) {
     EXPECT_EQ(cm::ParseCard("2S"), cm::MakeCard(0, 0));
     for (const char* bad : {"", "K", "1h", "11h", "Kx", "Khh", "0s"}) EXPECT_FALSE(cm::ParseCard(bad)) << bad;
     for (int c = 0; c < 52; ++c) EXPECT_EQ(cm::ParseCard(cm::CardText(c)), c);
-    EXPECT_EQ(cm::CardLabel(cm::MakeCard(8, 3)), "10\u2665");
+    EXPECT_EQ(cm::RankLabel(cm::MakeCard(8, 3)), "10");
+    EXPECT_EQ(cm::RankLabel(cm::MakeCard(11, 0)), "K");
     EXPECT_FALSE(cm::ParseCards("Kh Kh Qh Jh Th"));  // a card twice
     EXPECT_EQ(cm::ParseCards("Kh, Qh Jh Th 3c")->size(), 5u);
 }
