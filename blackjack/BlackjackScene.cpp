@@ -8,6 +8,7 @@
 #include <string>
 
 #include "audio/SoundMusicButtonControll.h"
+#include "blackjack/BlackjackAdvisor.h"
 #include "blackjack/BlackjackData.h"
 #include "blackjack/Card.h"
 #include "blackjack/CardAtlas.h"
@@ -252,6 +253,8 @@ void BuildBlackjackScene() {
     ui::IconButton(popup, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
                    [menu, popupT] { menu->Move(popupT); });
     btnMenu->onClick.Add([menu, popupT] { menu->Move(popupT); });
+
+    BuildBlackjackAdvice(root, game);
 }
 
 }  // namespace q
