@@ -45,6 +45,24 @@ void BM_BestHoldColdStart(benchmark::State& state) {
 }
 BENCHMARK(BM_BestHoldColdStart)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
+// The trainer counts PokerTrainer::kHoldsPerFrame (8) holds a frame; the first eight, with the draw of five,
+// are the heaviest share.
+void BM_TrainerHeaviestFrameShare(benchmark::State& state) {
+    const cm::PayTable pays = cm::PayTable::NineSix();
+    std::mt19937 rng(9);
+    std::array<int, 52> deck;
+    for (int i = 0; i < 52; ++i) deck[static_cast<size_t>(i)] = i;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(deck.begin(), deck.end(), rng);
+        const std::array<int, 5> deal = {deck[0], deck[1], deck[2], deck[3], deck[4]};
+        state.ResumeTiming();
+        for (uint8_t m = 0; m < 8; ++m) benchmark::DoNotOptimize(cm::EvaluateHold(deal, m, pays).outcomes);
+    }
+    state.SetLabel("holds 0 ... 7 of one hand: the most one frame spends on the trainer");
+}
+BENCHMARK(BM_TrainerHeaviestFrameShare)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
 void BM_TableEvaluatorAllHands(benchmark::State& state) {
     static const std::vector<std::array<uint8_t, 5>> hands = [] {
         std::vector<std::array<uint8_t, 5>> h;

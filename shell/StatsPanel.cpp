@@ -20,7 +20,7 @@ constexpr const char* kGameNames[kStatsGames] = {"VIDEO POKER", "BLACKJACK", "LU
 constexpr const char* kReturnKeys[kStatsGames] = {"videoPoker", "blackjack", "slots1", "slots2"};
 constexpr const char* kHeaders[StatsPanel::kColumns] = {"ROUNDS", "STAKED",      "WON",       "RETURN",
                                                         "EXACT",  "BIGGEST WIN", "RUNS W / L"};
-constexpr float kNameW = 330, kColW = 170, kRowH = 96;
+constexpr float kNameW = 330, kColW = 170, kRowH = 84;
 
 std::string Percent(double p) {
     if (p < 0) return "-";
@@ -96,14 +96,14 @@ GameObject* BuildStatsPanel(GameObject* layer, GameObject* bar) {
     auto* panel = ui::Fill(layer, "StatsPanel");
     ui::Blocker(panel, "StatsBlocker");
     const float width = kNameW + kColW * StatsPanel::kColumns + 80;
-    auto* frame = ui::PopupFrame(panel, "StatsFrame", "STATISTICS", {width, 820});
+    auto* frame = ui::PopupFrame(panel, "StatsFrame", "STATISTICS", {width, 880});
     frame->AddComponent<PopIn>();
     auto* stats = panel->AddComponent<StatsPanel>();
     std::string error;
     stats->exactReturn = LoadExactReturns(Assets::Root() + "/data/help.json", error);
     if (!error.empty()) Debug::LogError(error);
 
-    auto* table = ui::Box(frame, "Table", ui::kTop, {0, -150}, {width - 80, kRowH * (kStatsGames + 1)});
+    auto* table = ui::Box(frame, "Table", ui::kTop, {0, -130}, {width - 80, kRowH * (kStatsGames + 1)});
     for (int c = 0; c < StatsPanel::kColumns; ++c)
         ui::Label(table, std::string("Header") + std::to_string(c + 1), kHeaders[c], ui::kTopLeft,
                   {kNameW + kColW * static_cast<float>(c), 0}, {kColW, kRowH}, 30, ui::kTextSecondary);
@@ -118,17 +118,19 @@ GameObject* BuildStatsPanel(GameObject* layer, GameObject* bar) {
                 ui::Label(row, std::string("Cell") + std::to_string(c + 1), "0", ui::kLeft,
                           {kNameW + kColW * static_cast<float>(c), 0}, {kColW, kRowH}, 36, ui::kText);
     }
-    ui::Label(frame, "TxtNote",
-              "RETURN: coins won back for every 100 staked, so far. EXACT: the long-run figure of the game as "
-              "shipped, with the best play.",
-              ui::kBottom, {0, 170}, {width - 160, 80}, 26, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
-    auto* reset = ui::TextButton(frame, "BtnResetStats", StatsPanel::kResetLabel, ui::kBottom, {0, 48}, {520, 110},
+    auto* note =
+        ui::Label(frame, "TxtNote",
+                  "RETURN: coins paid back for every 100 staked so far. EXACT: the long-run return of the game "
+                  "as shipped, with the best play.",
+                  ui::kBottom, {0, 146}, {width - 160, 96}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+    note->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    auto* reset = ui::TextButton(frame, "BtnResetStats", StatsPanel::kResetLabel, ui::kBottom, {0, 36}, {520, 100},
                                  ui::ButtonStyle::Red, [stats] { stats->ResetPressed(); });
     stats->resetLabel = reset->gameObject->Find("Label")->GetComponent<Text>();
     ui::IconButton(frame, "BtnCloseStats", "icon_close", ui::kTopRight, {-24, -24},
                    [panel] { panel->SetActive(false); });
     panel->SetActive(false);
-    ui::TextButton(bar, "BtnStats", "STATS", ui::kRight, {-540, 0}, {180, 96}, ui::ButtonStyle::Navy,
+    ui::TextButton(bar, "BtnStats", "STATS", ui::kRight, {-590, 0}, {164, 88}, ui::ButtonStyle::Navy,
                    [panel] { panel->SetActive(true); });
     return panel;
 }
