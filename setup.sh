@@ -14,6 +14,7 @@ PACKAGES=(
   fluidsynth libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
   xvfb xauth
+  sqlite3 clang-14 libclang-rt-14-dev
 )
 
 install_missing() {
@@ -58,8 +59,11 @@ case "${1:-}" in
     build release
     # The sanitizer build reuses the release build's generated assets instead of rendering them again.
     build asan -DQUINTARO_PREBUILT_ASSETS="$PWD/build/release/assets"
+    # The fuzz targets are built with clang for its libFuzzer.
+    build fuzz
     ctest --preset release -j "$(jobs)"
     ctest --preset asan -j "$(jobs)"
+    ctest --preset fuzz -j "$(jobs)"
     ;;
   *)
     echo "usage: ./setup.sh play | test"

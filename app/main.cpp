@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneRegistry.h"
 #include "blackjack/BlackjackScriptCommands.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
@@ -19,7 +20,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "engine/monkey/Monkey.h"
 #include "engine/script/ScriptRunner.h"
+#include "kit/WalletAudit.h"
 #include "platform/Platforms.h"
 #include "platform/common/CurlHttpClient.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -28,7 +31,6 @@
 #include "services/RewardScriptCommands.h"
 #include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
-#include "shell/Scenes.h"
 #include "slots/SlotScriptCommands.h"
 
 namespace fs = std::filesystem;
@@ -45,12 +47,13 @@ struct Options {
     long frames = -1;  // stop after this many frames (benchmarks)
     bool report = false;  // print start-up time and peak memory (benchmarks)
     bool fullscreen = false;
+    long long monkey = -1;  // random input steps to feed (monkey runs)
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
-                 "                [--assets DIR] [--frames N] [--fullscreen] [--report]\n");
+                 "                [--assets DIR] [--frames N] [--fullscreen] [--report] [--monkey STEPS]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -78,6 +81,11 @@ bool Parse(int argc, char** argv, Options& o) {
         else if (a == "--frames") {
             if (!value(v)) return false;
             o.frames = std::atol(v.c_str());
+        } else if (a == "--monkey") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            o.monkey = std::strtoll(v.c_str(), &end, 10);
+            if (!end || *end || o.monkey < 0) return false;
         } else if (a == "--help" || a == "-h") return false;
         else {
             std::fprintf(stderr, "unknown option: %s\n", a.c_str());
@@ -108,6 +116,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool scripted = !opt.script.empty();
+    bool monkeying = opt.monkey >= 0;
+    if (monkeying && scripted) {
+        std::fprintf(stderr, "quintaro: --monkey and --script do not go together\n");
+        return 2;
+    }
+    // A monkey run is headless and repeatable: the same seed plays the same run.
+    if (monkeying) {
+        opt.headless = true;
+        if (!opt.seeded) opt.seed = 1, opt.seeded = true;
+    }
 
     std::string assets = FindAssets(opt, argv[0]);
     Settings::LoadFile((fs::path(assets) / "data" / "settings.json").string());
@@ -129,6 +147,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
+    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
     auto http = CreateHttpClient();
     // An answer that arrives while the window sleeps wakes the frame loop.
     if (auto* curl = dynamic_cast<CurlHttpClient*>(http.get())) curl->SetOnAnswer([] { SdlPlatform::WakeUp(); });
@@ -139,7 +158,7 @@ int main(int argc, char** argv) {
     Engine engine(*platform);
     std::signal(SIGTERM, [](int) { Engine::QuitFromSignal(); });
     std::signal(SIGINT, [](int) { Engine::QuitFromSignal(); });
-    engine.SetFixedStep(opt.headless || scripted);
+    engine.SetFixedStep(opt.headless || scripted || monkeying);
     WireEngine(engine, dataDir);
     RegisterScenes();
 
@@ -159,6 +178,17 @@ int main(int argc, char** argv) {
         engine.SetFrameDriver([&runner] { runner.Step(); });
     }
 
+    std::unique_ptr<Monkey> monkey;
+    WalletAudit audit;
+    if (monkeying) {
+        monkey = std::make_unique<Monkey>(engine, static_cast<uint64_t>(opt.monkey), opt.seed);
+        // The buttons that end the program; everything else is fair game.
+        monkey->Avoid("BtnQuitConfirm");
+        monkey->Avoid("BtnQuitGame");
+        monkey->AddCheck("wallet", [&audit] { return audit(); });
+        engine.SetFrameDriver([&monkey] { monkey->Step(); });
+    }
+
     SceneManager::LoadScene("HomeScene");
     SceneManager::ApplyPendingLoad();
     if (opt.report) {
@@ -168,7 +198,11 @@ int main(int argc, char** argv) {
         std::printf("first-frame-ms %.1f\n", ms);
     }
     int status;
-    if (opt.frames >= 0) {
+    if (monkey) {
+        status = engine.Run();
+        std::fprintf(stderr, "monkey: %llu coin movements in the ledger\n",
+                     static_cast<unsigned long long>(audit.movements()));
+    } else if (opt.frames >= 0) {
         for (long i = 0; i < opt.frames && !engine.quitting(); ++i) engine.Frame();
         status = engine.exitStatus();
     } else {

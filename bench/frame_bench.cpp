@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "app/SceneRegistry.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,7 +18,6 @@
 #include "engine/World.h"
 #include "platform/Platforms.h"
 #include "shell/GameWiring.h"
-#include "shell/Scenes.h"
 
 namespace fs = std::filesystem;
 using namespace q;

@@ -7,21 +7,21 @@
 #include <memory>
 #include <vector>
 
+#include "app/SceneRegistry.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
+#include "kit/DataManager.h"
 #include "platform/Platforms.h"
 #include "poker/CardDraw.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PokerTrainer.h"
 #include "poker/RotateCard.h"
 #include "poker/VideoPokerScene.h"
-#include "shell/DataManager.h"
 #include "shell/GameWiring.h"
-#include "shell/Scenes.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/UiKit.h"
+#include "kit/UiKit.h"
 
 namespace q {
 namespace {

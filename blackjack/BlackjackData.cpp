@@ -1,118 +1,59 @@
 #include "blackjack/BlackjackData.h"
 
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/JsonFields.h"
 
 namespace q {
 namespace {
-using json = nlohmann::json;
-
-bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
-
-// A number in [lo, hi] when present; `what` names it in the error.
-bool Number(const json& obj, const char* key, float lo, float hi, float& out, std::string& error,
-            const std::string& what) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!Finite(*it) || it->get<double>() < lo || it->get<double>() > hi) {
-        error = "field " + what + key + ": expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                ", got " + it->dump();
+// Two numbers from lo to hi, when present.
+bool Pair(const JsonField& f, float lo, float hi, Vector2& out) {
+    if (!f.List(2, 2, "expected two numbers from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                          (f.present() ? f->dump() : "")))
         return false;
-    }
-    out = it->get<float>();
-    return true;
+    return !f.present() || (f[0].Number(out.x, lo, hi) && f[1].Number(out.y, lo, hi));
 }
 
-bool Pair(const json& obj, const char* key, float lo, float hi, Vector2& out, std::string& error) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_array() || it->size() != 2 || !Finite((*it)[0]) || !Finite((*it)[1]) || (*it)[0].get<double>() < lo ||
-        (*it)[0].get<double>() > hi || (*it)[1].get<double>() < lo || (*it)[1].get<double>() > hi) {
-        error = std::string("field stock.") + key + ": expected two numbers from " + std::to_string(lo) + " to " +
-                std::to_string(hi) + ", got " + it->dump();
-        return false;
-    }
-    out = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-    return true;
-}
-
-bool Name(const json& obj, const char* key, std::string& out, std::string& error, const std::string& what) {
-    auto it = obj.find(key);
-    if (it == obj.end()) return true;
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        error = "field " + what + key + ": expected a name, got " + it->dump();
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-}  // namespace
-
-bool BlackjackData::Parse(const std::string& text, BlackjackData& out, std::string& error) {
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
+bool Read(JsonFile& file, BlackjackData& out) {
+    auto root = file.Root();
+    if (!root->is_object()) return file.Fail("not a JSON object");
     BlackjackData d;
-    if (!Name(j, "atlas", d.atlas, error, "")) return false;
-    if (auto s = j.find("stock"); s != j.end()) {
-        if (!s->is_object()) {
-            error = "field stock: expected an object";
-            return false;
-        }
-        if (!Name(*s, "paper", d.paper, error, "stock.") || !Name(*s, "back", d.back, error, "stock.") ||
-            !Pair(*s, "size", 0.01f, 100, d.size, error) || !Pair(*s, "border", 0, 50, d.border, error) ||
-            !Number(*s, "cornerSize", 0, 50, d.cornerSize, error, "stock."))
-            return false;
+    if (!root["atlas"].Text(d.atlas)) return false;
+    if (auto s = root["stock"]; s.present()) {
         float smooth = static_cast<float>(d.smooth);
-        if (!Number(*s, "smooth", 0, 16, smooth, error, "stock.")) return false;
-        if (smooth != std::floor(smooth)) {
-            error = "field stock.smooth: expected a whole number";
+        if (!s.Object() || !s["paper"].Text(d.paper) || !s["back"].Text(d.back) || !Pair(s["size"], 0.01f, 100, d.size) ||
+            !Pair(s["border"], 0, 50, d.border) || !s["cornerSize"].Number(d.cornerSize, 0, 50) ||
+            !s["smooth"].Number(smooth, 0, 16) ||
+            !s["smooth"].Check(smooth == std::floor(smooth), "expected a whole number") ||
+            !s["twoSided"].Bool(d.twoSided))
             return false;
-        }
         d.smooth = static_cast<int>(smooth);
-        if (auto t = s->find("twoSided"); t != s->end()) {
-            if (!t->is_boolean()) {
-                error = "field stock.twoSided: expected true or false, got " + t->dump();
-                return false;
-            }
-            d.twoSided = t->get<bool>();
-        }
-        if (d.border.x * 2 >= d.size.x || d.border.y * 2 >= d.size.y) {
-            error = "field stock.border: must leave an inner area inside stock.size";
+        if (!s["border"].Check(d.border.x * 2 < d.size.x && d.border.y * 2 < d.size.y,
+                               "must leave an inner area inside stock.size"))
             return false;
-        }
     }
-    if (auto c = j.find("camera"); c != j.end()) {
-        if (!c->is_object()) {
-            error = "field camera: expected an object";
-            return false;
-        }
-        if (!Number(*c, "distance", 1, 1000, d.cameraDistance, error, "camera.") ||
-            !Number(*c, "fieldOfView", 5, 120, d.fieldOfView, error, "camera.") ||
-            !Number(*c, "height", -50, 50, d.cameraHeight, error, "camera."))
+    if (auto c = root["camera"]; c.present()) {
+        if (!c.Object() || !c["distance"].Number(d.cameraDistance, 1, 1000) ||
+            !c["fieldOfView"].Number(d.fieldOfView, 5, 120) || !c["height"].Number(d.cameraHeight, -50, 50))
             return false;
     }
     out = std::move(d);
     return true;
 }
+}  // namespace
+
+bool BlackjackData::Parse(const std::string& text, BlackjackData& out, std::string& error) {
+    JsonFile file("");
+    if (file.Parse(text) && Read(file, out)) return true;
+    error = file.error();
+    return false;
+}
 
 bool BlackjackData::Load(const std::string& path, BlackjackData& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!Parse(buf.str(), out, error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
+    JsonFile file(path);
+    if (file.Load() && Read(file, out)) return true;
+    error = file.error();
+    return false;
 }
 
 }  // namespace q

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "blackjack/BlackjackAdvisor.h"
 #include "blackjack/BlackjackData.h"
 #include "blackjack/Card.h"
@@ -24,18 +23,17 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/render/Camera.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "shell/FlatHider.h"
+#include "kit/BalanceLabel.h"
+#include "kit/FlatHider.h"
+#include "kit/UiKit.h"
 #include "services/AdManager.h"
-#include "shell/BalanceLabel.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
+#include "services/Services.h"
 
 namespace q {
 namespace {
@@ -212,47 +210,20 @@ void BuildBlackjackScene() {
                                  TextAnchor::MiddleCenter, "display");
     game->resultText->effect = Text::Effect::Shadow;
     game->InfoPanelObj = info;
-    auto* sparkles = ui::Box(root, "WinSparkles", ui::kCenter, {-60, 20}, {10, 10})->AddComponent<ParticleSystem>();
-    sparkles->SetSprite("sparkle");
-    sparkles->raycastTarget = false;
-    sparkles->shapeSize = {700, 160};
-    sparkles->spread = 180;
-    sparkles->gravity = {0, -300};
-    sparkles->speedMin = 200;
-    sparkles->speedMax = 520;
-    sparkles->startSize = 44;
-    sparkles->endSize = 12;
+    auto* sparkles = ui::WinSparkles(root, ui::kCenter, {-60, 20}, {700, 160});
     game->winEffect = sparkles;
 
     // ---- Menu popup: flies in from above over the blocker ---------------------------------------------------
     auto* overlay = ui::Blocker(root, "Overlay");
     overlay->gameObject->SetActive(false);
     menu->overlay = overlay->gameObject;
-    auto* menuTarget = ui::Box(root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    menu->target = menuTarget->transform;
-    auto* popup = ui::PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    popup->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(popup, "Options", ui::kCenter, {0, 60}, {760, 280});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto toggleRow = [options](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = toggleRow("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
-    toggles->Sound = toggleRow("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
-    options->SetActive(false);
-    menu->OptionsObj = options;
-    auto* exitGame = ui::Box(popup, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    ui::TextButton(exitGame, "BtnLobby", "BACK TO LOBBY", ui::kCenter, {0, 0}, {460, 120}, ui::ButtonStyle::Red,
-                   [menu] { menu->BackToHomeScene(); });
-    exitGame->SetActive(false);
-    menu->ExitGameObj = exitGame;
-    auto* popupT = popup->transform;
-    ui::IconButton(popup, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [menu, popupT] { menu->Move(popupT); });
-    btnMenu->onClick.Add([menu, popupT] { menu->Move(popupT); });
+    auto popup = ui::MenuPopup(root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+                               [menu](Transform* t) { menu->Move(t); });
+    menu->target = popup.target;
+    popup.options->SetActive(false);
+    menu->OptionsObj = popup.options;
+    popup.exitGame->SetActive(false);
+    menu->ExitGameObj = popup.exitGame;
 
     BuildBlackjackAdvice(root, game);
 }

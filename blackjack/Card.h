@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "blackjack/CardDef.h"
-#include "blackjack/CardShape.h"
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/SceneStatic.h"
+#include "kit/CardShape.h"
 
 namespace q {
 
@@ -71,7 +72,7 @@ public:
     static constexpr float kZOffset = -0.01f;
 
     // The material made last; later cards of the same texture and shader share it.
-    static inline std::shared_ptr<Material> LastMat;
+    static inline SceneStatic<std::shared_ptr<Material>> LastMat;
 
     CardDefPtr Definition;
     bool m_built = false;

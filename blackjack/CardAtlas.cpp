@@ -1,11 +1,10 @@
 #include "blackjack/CardAtlas.h"
 
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
+#include <cstdint>
 
 #include "engine/Assets.h"
+#include "engine/JsonFields.h"
 
 namespace q {
 
@@ -16,72 +15,55 @@ const CardShape* CardAtlas::FindById(const std::string& id) const {
     return nullptr;
 }
 
-bool CardAtlas::LoadFromAssets(const std::string& name, std::string& error) {
-    const std::string path = Assets::Root() + "/atlas/" + name + ".json";
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
+namespace {
+// texture, width, height, and sprites with id, x, y, w, h in pixels from the top left.
+bool ReadShapes(JsonFile& file, std::vector<CardShape>& out) {
+    auto root = file.Root();
+    if (!root->is_object()) return file.Fail("not a JSON object");
+    std::string texture;
+    float w = 0, h = 0;
+    auto sprites = root["sprites"];
+    if (!root["texture"].Text(texture, JsonField::Required) ||
+        !root["width"].Check(root["width"].Number(w, 0, HUGE_VALF) && w > 0, "expected a size above 0") ||
+        !root["height"].Check(root["height"].Number(h, 0, HUGE_VALF) && h > 0, "expected a size above 0") ||
+        !sprites.List(0, SIZE_MAX, "expected a list", JsonField::Required))
         return false;
-    }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    if (!LoadFromJson(buf.str(), error)) {
-        error = path + ": " + error;
-        return false;
-    }
-    return true;
-}
-
-bool CardAtlas::LoadFromJson(const std::string& text, std::string& error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
-        return false;
-    }
-    auto texture = j.find("texture");
-    auto width = j.find("width");
-    auto height = j.find("height");
-    auto sprites = j.find("sprites");
-    if (texture == j.end() || !texture->is_string() || texture->get<std::string>().empty()) {
-        error = "field texture: expected a file name";
-        return false;
-    }
-    if (width == j.end() || height == j.end() || !width->is_number() || !height->is_number() ||
-        width->get<double>() <= 0 || height->get<double>() <= 0) {
-        error = "fields width and height: expected sizes above 0";
-        return false;
-    }
-    if (sprites == j.end() || !sprites->is_array()) {
-        error = "field sprites: expected a list";
-        return false;
-    }
-    const std::string image = "atlas/" + texture->get<std::string>();
-    const float w = width->get<float>(), h = height->get<float>();
+    const std::string image = "atlas/" + texture;
     std::vector<CardShape> shapes;
-    for (size_t i = 0; i < sprites->size(); ++i) {
-        const auto& s = (*sprites)[i];
-        auto num = [&s](const char* k, float& out) {
-            auto it = s.find(k);
-            if (it == s.end() || !it->is_number() || !std::isfinite(it->get<double>())) return false;
-            out = it->get<float>();
-            return true;
-        };
-        float x = 0, y = 0, sw = 0, sh = 0;
-        if (!s.is_object() || !s.contains("id") || !s["id"].is_string() || !num("x", x) || !num("y", y) ||
-            !num("w", sw) || !num("h", sh) || sw <= 0 || sh <= 0) {
-            error = "sprites[" + std::to_string(i) + "]: expected id, x, y, w and h";
-            return false;
-        }
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto s = sprites[i];
         CardShape shape;
-        shape.Id = s["id"].get<std::string>();
+        float x = 0, y = 0, sw = 0, sh = 0;
+        if (!s.Object(JsonField::Required) || !s["id"].Text(shape.Id, JsonField::Required, true) ||
+            !s["x"].Number(x, -HUGE_VALF, HUGE_VALF, JsonField::Required) ||
+            !s["y"].Number(y, -HUGE_VALF, HUGE_VALF, JsonField::Required) ||
+            !s["w"].Number(sw, -HUGE_VALF, HUGE_VALF, JsonField::Required) ||
+            !s["h"].Number(sh, -HUGE_VALF, HUGE_VALF, JsonField::Required) ||
+            !s.Check(sw > 0 && sh > 0, "expected a width and a height above 0"))
+            return false;
         shape.Image = image;
         // Pixels count from the top left; shapes have v growing upward.
         shape.Min = {x / w, 1.f - (y + sh) / h};
         shape.Max = {(x + sw) / w, 1.f - y / h};
         shapes.push_back(std::move(shape));
     }
-    ShapeList = std::move(shapes);
+    out = std::move(shapes);
     return true;
+}
+}  // namespace
+
+bool CardAtlas::LoadFromAssets(const std::string& name, std::string& error) {
+    JsonFile file(Assets::Root() + "/atlas/" + name + ".json");
+    if (file.Load() && ReadShapes(file, ShapeList)) return true;
+    error = file.error();
+    return false;
+}
+
+bool CardAtlas::LoadFromJson(const std::string& text, std::string& error) {
+    JsonFile file("");
+    if (file.Parse(text) && ReadShapes(file, ShapeList)) return true;
+    error = file.error();
+    return false;
 }
 
 const Sprite* CardAtlas::TextureSprite(const std::string& image) {

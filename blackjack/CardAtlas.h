@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "blackjack/CardShape.h"
 #include "engine/Behaviour.h"
+#include "kit/CardShape.h"
 
 namespace q {
 

@@ -8,6 +8,7 @@
 
 #include "blackjack/CardDef.h"
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -37,7 +38,7 @@ public:
     static size_t Queued();
 
 private:
-    static inline std::deque<std::pair<std::string, std::string>> queued_;
+    static inline SceneStatic<std::deque<std::pair<std::string, std::string>>> queued_;
 };
 
 // "KC", "10H", "AS", "7D" (rank text then H, S, D or C) into rank text and suit name; false otherwise.

@@ -16,9 +16,9 @@
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
-#include "shell/DataManager.h"
 #include "stats/SessionStats.h"
 
 namespace q {

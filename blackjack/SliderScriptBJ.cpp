@@ -7,8 +7,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
-#include "shell/DataManager.h"
+#include "kit/BetMath.h"
+#include "kit/DataManager.h"
 
 namespace q {
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FreeCoinRewardUI.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

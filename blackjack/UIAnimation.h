@@ -1,7 +1,7 @@
 #pragma once
 // The blackjack scene's top-bar controller: the menu popup (settings and the way to the lobby), the
 // free-coin video for an empty wallet, the start button's animation and the bet bar.
-#include "shell/InGameMenu.h"
+#include "kit/InGameMenu.h"
 
 namespace q {
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <cstdint>
 
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 
 namespace fs = std::filesystem;
@@ -33,32 +34,42 @@ void ReportOnce(const std::string& what) {
 }
 
 void LoadAtlasFile(const fs::path& jsonPath) {
-    std::ifstream in(jsonPath);
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("atlas " + jsonPath.string() + ": not valid JSON");
+    JsonFile file(jsonPath.string());
+    if (!file.Load()) {
+        Debug::LogError("atlas " + file.error());
         return;
     }
-    std::string tex = "atlas/" + j.value("texture", std::string());
-    float w = j.value("width", 0.f), h = j.value("height", 0.f);
-    if (w <= 0 || h <= 0 || !j.contains("sprites") || !j["sprites"].is_array()) {
-        Debug::LogError("atlas " + jsonPath.string() + ": missing texture size or sprites");
+    auto root = file.Root();
+    std::string texture;
+    float w = 0, h = 0;
+    auto sprites = root["sprites"];
+    constexpr auto kRequired = JsonField::Required;
+    if (!root["texture"].Text(texture, kRequired) || !root["width"].Number(w, 1, HUGE_VAL, kRequired) ||
+        !root["height"].Number(h, 1, HUGE_VAL, kRequired) ||
+        !sprites.List(0, SIZE_MAX, "expected a list of sprites", kRequired)) {
+        Debug::LogError("atlas " + file.error());
         return;
     }
-    for (auto& s : j["sprites"]) {
-        if (!s.is_object() || !s.contains("id")) continue;
+    const std::string tex = "atlas/" + texture;
+    // A damaged sprite is left out (and reported); the rest of the atlas still loads.
+    for (size_t i = 0; i < sprites.size(); ++i) {
+        const auto s = sprites[i];
         auto sp = std::make_unique<Sprite>();
-        sp->name = s.value("id", std::string());
+        float x = 0, y = 0, sw = 0, sh = 0;
+        auto border = s["border"];
+        bool ok = s.Object(kRequired) && s["id"].Text(sp->name, kRequired) && s["x"].Number(x, 0, HUGE_VAL) &&
+                  s["y"].Number(y, 0, HUGE_VAL) && s["w"].Number(sw, 0, HUGE_VAL) && s["h"].Number(sh, 0, HUGE_VAL) &&
+                  border.List(4, 4, "expected four borders: left, bottom, right, top");
+        for (size_t k = 0; ok && k < border.size(); ++k) ok = border[k].Number(sp->border[k], 0, HUGE_VAL);
+        if (!ok) continue;
         sp->texturePath = tex;
-        float x = s.value("x", 0.f), y = s.value("y", 0.f), sw = s.value("w", 0.f), sh = s.value("h", 0.f);
         sp->uvMin = {x / w, y / h};
         sp->uvMax = {(x + sw) / w, (y + sh) / h};
         sp->size = {sw, sh};
-        if (s.contains("border") && s["border"].is_array() && s["border"].size() == 4)
-            for (int i = 0; i < 4; ++i) sp->border[i] = s["border"][static_cast<size_t>(i)].get<float>();
         if (S().sprites.count(sp->name)) Debug::LogWarning("sprite " + sp->name + " is defined twice");
         else S().sprites[sp->name] = std::move(sp);
     }
+    if (!file.ok()) Debug::LogError("atlas " + file.error() + " (and any later damaged sprite) left out");
 }
 }  // namespace
 

@@ -4,15 +4,11 @@
 
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/tween/Tw.h"
 
 namespace q {
 
-Behaviour::~Behaviour() {
-    for (auto h : routines_)
-        if (h) h.destroy();
-    routines_.clear();
-    World::UnregisterBehaviour(this);
-}
+Behaviour::~Behaviour() { World::UnregisterBehaviour(this); }
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -39,35 +35,39 @@ bool Behaviour::isActiveAndEnabled() const {
 }
 
 void Behaviour::StartRoutine(Routine r) {
-    auto h = r.Release();
-    if (!h) return;
-    // A behaviour that is not active cannot run routines (as in the usual engines).
-    if (!gameObject || !gameObject->activeInHierarchy() || gameObject->destroyed()) {
-        h.destroy();
-        return;
-    }
-    auto prev = running_;
-    running_ = h;
+    if (!r.valid() || r.done()) return;
+    if (!gameObject || !gameObject->activeInHierarchy() || gameObject->destroyed()) return;
+    Routine::Handle h = r.handle();
+    routines_.push_back({std::move(r), false});
+    const size_t index = routines_.size() - 1;
+    ++resuming_;
     h.resume();
-    running_ = prev;
-    if (h.done()) {
-        h.destroy();
-        return;
-    }
-    routines_.push_back(h);
+    if (h.done()) routines_[index].stopped = true;
+    --resuming_;
+    DropStoppedRoutines();
 }
 
 void Behaviour::StopAllRoutines() {
-    for (auto& h : routines_) {
-        if (!h) continue;
-        if (h == running_) {
-            stopRequested_ = true;  // destroyed once it yields
-            continue;
-        }
-        h.destroy();
-        h = {};
-    }
-    std::erase_if(routines_, [](auto h) { return !h; });
+    for (auto& slot : routines_) slot.stopped = true;
+    DropStoppedRoutines();
+}
+
+bool Behaviour::HasRoutines() const { return RoutineCount() > 0; }
+
+int Behaviour::RoutineCount() const {
+    int n = 0;
+    for (auto& slot : routines_)
+        if (!slot.stopped) ++n;
+    return n;
+}
+
+void Behaviour::DropStoppedRoutines() {
+    if (resuming_ > 0) return;
+    // Moved out first: freeing a frame runs its locals' destructors, which may start or stop routines here.
+    std::vector<Routine> dropped;
+    for (auto& slot : routines_)
+        if (slot.stopped) dropped.push_back(std::move(slot.routine));
+    std::erase_if(routines_, [](const RoutineSlot& slot) { return slot.stopped; });
 }
 
 void Behaviour::Invoke(std::function<void()> fn, float delaySeconds, bool realtime) {
@@ -76,5 +76,11 @@ void Behaviour::Invoke(std::function<void()> fn, float delaySeconds, bool realti
 }
 
 void Behaviour::CancelInvoke() { delayed_.clear(); }
+
+Sequence Behaviour::CreateSequence(bool autoPlay) const { return Sequence::Create(gameObject, autoPlay); }
+
+TweenHandle Behaviour::DelayedCall(float seconds, std::function<void()> fn, bool unscaledTime) const {
+    return Tw::DelayedCall(seconds, std::move(fn), gameObject, unscaledTime);
+}
 
 }  // namespace q

@@ -26,7 +26,6 @@ Engine::~Engine() {
 }
 Engine* Engine::Current() { return g_current; }
 
-void Engine::AddSystem(System system) { systems_.push_back(std::move(system)); }
 void Engine::SetInputHandler(std::function<void(const std::vector<InputEvent>&)> h) { inputHandler_ = std::move(h); }
 void Engine::SetDrawListBuilder(std::function<void(DrawList&)> b) { drawListBuilder_ = std::move(b); }
 void Engine::SetFrameDriver(std::function<void()> d) { frameDriver_ = std::move(d); }
@@ -42,79 +41,63 @@ void Engine::Quit(int status) {
 
 void Engine::Frame() {
     ++framesRun_;
-    // Clock
-    double dt;
+    double dt, realNow = -1;
     if (fixedStep_) {
         platform_.Advance(kFixedStep);
         dt = kFixedStep;
     } else {
-        double now = platform_.Seconds();
-        dt = lastClock_ < 0 ? kFixedStep : now - lastClock_;
-        lastClock_ = now;
+        realNow = platform_.Seconds();
+        dt = lastClock_ < 0 ? kFixedStep : realNow - lastClock_;
+        lastClock_ = realNow;
     }
-    double capped = std::min(dt, static_cast<double>(Time::maximumDeltaTime));
-    Time::unscaledDeltaTime = static_cast<float>(capped);
-    Time::deltaTime = static_cast<float>(capped * Time::timeScale);
-    Time::unscaledTime += Time::unscaledDeltaTime;
-    Time::timeAsDouble += capped * Time::timeScale;
-    Time::time = static_cast<float>(Time::timeAsDouble);
-    Time::realtimeSinceStartup = fixedStep_ ? Time::realtimeSinceStartup + dt : platform_.Seconds();
-    ++Time::frameCount;
-
-    // Input
-    events_.clear();
-    platform_.PollEvents(events_);
-    auto once = std::move(nextFrame_);
-    nextFrame_.clear();
-    for (auto& fn : once) fn(*this);
-    if (frameDriver_) frameDriver_();
-    events_.insert(events_.end(), queued_.begin(), queued_.end());
-    queued_.clear();
-    for (auto& e : events_)
-        if (e.type == InputEvent::Type::Quit) Quit(0);
-    Input::BeginFrame(events_);
-    if (inputHandler_) inputHandler_(events_);
-
-    // Behaviours
-    Http::Poll();
-    World::RunStarts();
-    World::RunUpdates();
-    World::RunRoutines(false);
-    World::RunDelayedCalls();
-    for (auto& s : systems_)
-        if (s.tick) s.tick(Time::deltaTime, Time::unscaledDeltaTime);
-    World::RunLateUpdates();
-
-    // Drawing: an unchanged frame is not drawn again unless someone wants to see it.
-    drawList_.Clear();
-    if (drawListBuilder_) drawListBuilder_(drawList_);
-    uint64_t digest = drawList_.Digest();
-    bool draw = forceDraw_ || digest != lastDigest_ || !captures_.empty() || platform_.Headless();
-    if (draw) {
-        platform_.Render(drawList_);
-        ++framesDrawn_;
-    }
-    World::RunRoutines(true);
-    if (!captures_.empty()) {
-        CapturedImage img;
-        bool ok = platform_.Capture(img);
-        auto pending = std::move(captures_);
-        captures_.clear();
-        for (auto& fn : pending) fn(ok ? img : CapturedImage{});
-    }
-    if (draw) platform_.Present();
-    idle_ = !draw && events_.empty();
-    forceDraw_ = false;
-    lastDigest_ = digest;
-
-    World::FlushDestroyed();
-    SceneManager::ApplyPendingLoad();
+    bool draw = false;
+    uint64_t digest = 0;
+    FrameStep::Hooks hooks;
+    hooks.input = [this] {
+        events_.clear();
+        platform_.PollEvents(events_);
+        auto once = std::move(nextFrame_);
+        nextFrame_.clear();
+        for (auto& fn : once) fn(*this);
+        if (frameDriver_) frameDriver_();
+        events_.insert(events_.end(), queued_.begin(), queued_.end());
+        queued_.clear();
+        for (auto& e : events_)
+            if (e.type == InputEvent::Type::Quit) Quit(0);
+        Input::BeginFrame(events_);
+        if (inputHandler_) inputHandler_(events_);
+    };
+    // An unchanged frame is not drawn again unless someone wants to see it.
+    hooks.draw = [&] {
+        drawList_.Clear();
+        if (drawListBuilder_) drawListBuilder_(drawList_);
+        digest = drawList_.Digest();
+        draw = forceDraw_ || digest != lastDigest_ || !captures_.empty() || platform_.Headless();
+        if (draw) {
+            platform_.Render(drawList_);
+            ++framesDrawn_;
+        }
+    };
+    hooks.present = [&] {
+        if (!captures_.empty()) {
+            CapturedImage img;
+            bool ok = platform_.Capture(img);
+            auto pending = std::move(captures_);
+            captures_.clear();
+            for (auto& fn : pending) fn(ok ? img : CapturedImage{});
+        }
+        if (draw) platform_.Present();
+        idle_ = !draw && events_.empty();
+        forceDraw_ = false;
+        lastDigest_ = digest;
+    };
+    step_.Run(dt, realNow, hooks);
 }
 
 bool Engine::Busy(double& waitSeconds) {
     waitSeconds = kMaxSleep;
     if (!queued_.empty() || !nextFrame_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy()) return true;
-    for (auto& s : systems_)
+    for (auto& s : step_.systems())
         if (s.busy && s.busy()) return true;
     double scaledDue, realDue;
     if (World::NeedsEveryFrame(scaledDue, realDue)) return true;

@@ -1,25 +1,20 @@
 #pragma once
-// The frame loop. One frame:
-//   input -> starts -> updates -> routines -> delayed calls -> systems (tweens, animators, particles)
-//   -> late updates -> draw list -> render -> end-of-frame routines -> captures -> present
-//   -> deferred destruction -> pending scene load.
-// In a window it steps real time and sleeps while nothing moves; headless and scripted runs step 1/60 s.
+// The frame loop: one FrameStep (engine/FrameStep.h) a frame, with the platform's input, drawing and
+// presenting in it. In a window it steps real time and sleeps while nothing moves; headless and scripted
+// runs step 1/60 s.
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/DrawList.h"
+#include "engine/FrameStep.h"
 #include "engine/Platform.h"
 
 namespace q {
 
 class Engine {
 public:
-    struct System {
-        std::string name;
-        std::function<void(float deltaTime, float unscaledDeltaTime)> tick;
-        std::function<bool()> busy;  // true while it animates (the loop may not sleep)
-    };
+    using System = FrameStep::System;
 
     explicit Engine(Platform& platform);
     ~Engine();
@@ -28,7 +23,8 @@ public:
     Platform& platform() { return platform_; }
 
     // Wiring done by the app.
-    void AddSystem(System system);
+    void AddSystem(System system) { step_.AddSystem(std::move(system)); }
+    void AddAnimationSystems() { step_.AddAnimationSystems(); }
     void SetInputHandler(std::function<void(const std::vector<InputEvent>&)> handler);
     void SetDrawListBuilder(std::function<void(DrawList&)> builder);
     // Runs before the updates of each frame (scripted runs drive the game from here).
@@ -40,8 +36,10 @@ public:
     void SetFixedStep(bool fixed) { fixedStep_ = fixed; }
     bool fixedStep() const { return fixedStep_; }
 
-    // Events to feed into the next frame as if the platform had sent them.
+    // Events to feed into this frame's input (when queued by the frame driver) or the next one's, as if the
+    // platform had sent them, in the order queued.
     void QueueEvent(InputEvent e);
+    bool HasQueuedInput() const { return !queued_.empty(); }
     // `fn` gets the next frame as the player sees it (after drawing, before presenting).
     void RequestCapture(std::function<void(const CapturedImage&)> fn);
 
@@ -67,7 +65,7 @@ private:
     bool Busy(double& waitSeconds);
 
     Platform& platform_;
-    std::vector<System> systems_;
+    FrameStep step_;
     std::function<void(const std::vector<InputEvent>&)> inputHandler_;
     std::function<void(DrawList&)> drawListBuilder_;
     std::function<void()> frameDriver_;

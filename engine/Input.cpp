@@ -34,6 +34,8 @@ bool Input::GetKeyUp(const std::string& key) { return up_.count(key) > 0; }
 bool Input::GetKey(const std::string& key) { return held_.count(key) > 0; }
 Vector2 Input::pointerPosition() { return pointer_; }
 bool Input::pointerDown() { return pointerDown_; }
+void Input::Consume(const std::string& key) { down_.erase(key); }
+
 void Input::Reset() {
     down_.clear();
     up_.clear();

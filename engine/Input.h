@@ -18,6 +18,8 @@ public:
     static bool GetKey(const std::string& key);      // held
     static Vector2 pointerPosition();
     static bool pointerDown();
+    // A key press taken by the focused text field: nothing else sees it pressed this frame.
+    static void Consume(const std::string& key);
     static void Reset();
 
 private:

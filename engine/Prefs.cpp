@@ -4,7 +4,11 @@
 
 #include <chrono>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 
 #include "engine/Log.h"
 
@@ -12,10 +16,25 @@ namespace fs = std::filesystem;
 
 namespace q {
 namespace {
+// What one key holds, as read from the file or from a change not yet saved.
+struct Value {
+    enum class Kind { Absent, Integer, Real, Text, Blob, Null } kind = Kind::Absent;
+    sqlite3_int64 integer = 0;
+    double real = 0;
+    std::string bytes;  // text or blob
+};
+
 struct State {
     sqlite3* db = nullptr;
     std::string path;
     std::string movedAside;
+    std::string openProblem;   // the file could not be opened for writing: lasts the run
+    std::string writeProblem;  // the last change failed: cleared when a later one reaches the file
+    // Changes that did not reach the file (Absent = deleted), newest value per key; reads see them first.
+    std::map<std::string, Value> unsaved;
+    std::vector<Prefs::DamagedValue> damaged;
+    std::set<std::string> damagedKeys;
+    bool inMemory = false;  // nothing could be opened: the store lasts this run only
 };
 State& S() {
     static State s;
@@ -24,33 +43,60 @@ State& S() {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// Opens and checks a store; returns nullptr when the file is unusable.
-sqlite3* TryOpen(const std::string& path, std::string& why) {
+}  // namespace
+
+std::string Prefs::Folder() {
+    std::string dir = fs::path(S().path).parent_path().string();
+    return dir.empty() ? "." : dir;
+}
+
+namespace {
+
+// Opens and checks a store; returns nullptr when the file is unusable, with SQLite's code in `code`.
+sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code) {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close(db);
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
-    bool ok = Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;");
+    bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
+    bool ok = !writable || (Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;"));
     if (ok) {
         sqlite3_stmt* st = nullptr;
         ok = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr) == SQLITE_OK &&
-             sqlite3_step(st) == SQLITE_ROW &&
+             sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0) &&
              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
     }
-    ok = ok && Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
+    if (ok && writable) ok = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
+    if (ok && !writable) {
+        sqlite3_stmt* st = nullptr;
+        ok = sqlite3_prepare_v2(db, "SELECT 1 FROM prefs LIMIT 1;", -1, &st, nullptr) == SQLITE_OK;
+        sqlite3_finalize(st);
+    }
     if (!ok) {
+        code = sqlite3_extended_errcode(db);
         why = sqlite3_errmsg(db);
+        if (code == SQLITE_OK) code = SQLITE_CORRUPT;  // quick_check found faults
         sqlite3_close(db);
         return nullptr;
     }
     return db;
 }
 
-std::string MoveAside(const std::string& path) {
+// The file itself is bad (not a store, corrupt, or something else sits at its path), as opposed to a store
+// we may not touch (permissions, a read-only folder), which must stay where it is.
+bool IsDamaged(const std::string& path, int code) {
+    std::error_code ec;
+    if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return true;
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+std::string AsideName(const std::string& path) {
     auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch()).count();
     std::error_code ec;
@@ -59,6 +105,12 @@ std::string MoveAside(const std::string& path) {
         target = path + ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
         if (!fs::exists(target, ec)) break;
     }
+    return target;
+}
+
+std::string MoveAside(const std::string& path) {
+    std::string target = AsideName(path);
+    std::error_code ec;
     fs::rename(path, target, ec);
     if (ec) return {};
     // The log files belong to the damaged store; keep them beside it.
@@ -69,115 +121,316 @@ std::string MoveAside(const std::string& path) {
     return target;
 }
 
+// A consistent copy of the open store (write-ahead log included) under the damaged-store name.
+std::string CopyAside() {
+    if (!S().db || S().inMemory) return {};
+    std::string target = AsideName(S().path);
+    sqlite3* out = nullptr;
+    bool ok = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* b = sqlite3_backup_init(out, "main", S().db, "main");
+        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+    }
+    sqlite3_close(out);
+    if (ok) return target;
+    std::error_code ec;
+    fs::remove(target, ec);  // a half-written copy is no copy
+    return {};
+}
+
 sqlite3_stmt* Prepare(const char* sql) {
     if (!S().db) return nullptr;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(S().db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        Debug::LogError(std::string("preferences: ") + sqlite3_errmsg(S().db));
+        Debug::LogError("preferences: " + Debug::Clip(sqlite3_errmsg(S().db)));
         return nullptr;
     }
     return st;
 }
 
-void Write(const std::string& key, const int* iv, const std::string* sv) {
-    sqlite3_stmt* st = Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                               "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
-    if (!st) return;
+void BindKey(sqlite3_stmt* st, const std::string& key) {
     sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    if (iv) sqlite3_bind_int64(st, 2, *iv);
-    else sqlite3_bind_text(st, 2, sv->c_str(), static_cast<int>(sv->size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(st) != SQLITE_DONE) Debug::LogError(std::string("preferences: ") + sqlite3_errmsg(S().db));
+}
+
+Value Read(const std::string& key) {
+    if (auto it = S().unsaved.find(key); it != S().unsaved.end()) return it->second;
+    Value v;
+    sqlite3_stmt* st = Prepare("SELECT value FROM prefs WHERE key = ?1;");
+    if (!st) return v;
+    BindKey(st, key);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        switch (sqlite3_column_type(st, 0)) {
+        case SQLITE_INTEGER:
+            v.kind = Value::Kind::Integer;
+            v.integer = sqlite3_column_int64(st, 0);
+            break;
+        case SQLITE_FLOAT:
+            v.kind = Value::Kind::Real;
+            v.real = sqlite3_column_double(st, 0);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            v.kind = sqlite3_column_type(st, 0) == SQLITE_TEXT ? Value::Kind::Text : Value::Kind::Blob;
+            const void* p = sqlite3_column_blob(st, 0);
+            if (p) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            break;
+        }
+        default:
+            v.kind = Value::Kind::Null;
+        }
+    }
     sqlite3_finalize(st);
+    return v;
+}
+
+int Clamp(double d) {
+    if (std::isnan(d)) return 0;
+    d = std::trunc(d);
+    if (d >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (d <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(d);
+}
+
+// Applies one change to the file; false when it did not get there.
+bool Apply(const std::string& key, const Value& v) {
+    sqlite3_stmt* st = v.kind == Value::Kind::Absent
+                           ? Prepare("DELETE FROM prefs WHERE key = ?1;")
+                           : Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
+    if (!st) return false;
+    BindKey(st, key);
+    if (v.kind == Value::Kind::Integer) sqlite3_bind_int64(st, 2, v.integer);
+    else if (v.kind == Value::Kind::Text)
+        sqlite3_bind_text(st, 2, v.bytes.c_str(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
+    bool ok = sqlite3_step(st) == SQLITE_DONE;
+    sqlite3_finalize(st);
+    return ok;
+}
+
+// Writes every unsaved change in one transaction; they stay unsaved (and keep being served) when it fails.
+void Flush() {
+    auto& s = S();
+    if (s.unsaved.empty() || !s.db) return;
+    bool ok;
+    if (s.unsaved.size() == 1) {
+        ok = Apply(s.unsaved.begin()->first, s.unsaved.begin()->second);
+    } else {
+        ok = Exec(s.db, "BEGIN IMMEDIATE;");
+        for (auto it = s.unsaved.begin(); ok && it != s.unsaved.end(); ++it) ok = Apply(it->first, it->second);
+        ok = ok && Exec(s.db, "COMMIT;");
+        if (!ok) Exec(s.db, "ROLLBACK;");
+    }
+    if (ok) {
+        s.unsaved.clear();
+        if (!s.writeProblem.empty()) {
+            s.writeProblem.clear();
+            Debug::Log("preferences: changes are saved again in " + s.path);
+        }
+        return;
+    }
+    if (!s.openProblem.empty()) return;  // already reported at open
+    std::string why = Debug::Clip(sqlite3_errmsg(s.db));
+    if (s.writeProblem.empty())
+        Debug::LogError("preferences: progress cannot be saved in " + Prefs::Folder() + " (" + why +
+                        "); changes are kept for this run and retried");
+    s.writeProblem = Prefs::Folder() + " cannot be written (" + why + ")";
+}
+
+void Change(const std::string& key, Value v) {
+    S().unsaved[key] = std::move(v);
+    Flush();
+}
+
+// Opens an existing store that may be read but not written: through its log files when they exist, or, when
+// there are none (a clean close), as a file nothing else changes.
+sqlite3* OpenReadOnly(const std::string& path, std::string& why) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return nullptr;
+    int code = 0;
+    if (sqlite3* db = TryOpen(path, SQLITE_OPEN_READONLY, why, code)) return db;
+    if (fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0) return nullptr;
+    std::string uri = "file:" + fs::absolute(path, ec).string() + "?immutable=1";
+    return TryOpen(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why, code);
+}
+
+bool CanWrite(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return false;
+    bool ok = Exec(db, "BEGIN IMMEDIATE;");
+    Exec(db, "ROLLBACK;");
+    return ok;
 }
 }  // namespace
 
 void Prefs::Open(const std::string& path) {
     Close();
-    S().path = path;
-    S().movedAside.clear();
+    auto& s = S();
+    s.path = path;
+    s.movedAside.clear();
+    s.openProblem.clear();
+    s.writeProblem.clear();
+    s.unsaved.clear();
+    s.damaged.clear();
+    s.damagedKeys.clear();
+    s.inMemory = false;
     std::error_code ec;
     if (auto dir = fs::path(path).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
     std::string why;
-    S().db = TryOpen(path, why);
-    if (!S().db) {
+    int code = 0;
+    const int rw = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    s.db = TryOpen(path, rw, why, code);
+    if (!s.db && IsDamaged(path, code)) {
         std::string moved = MoveAside(path);
         if (!moved.empty()) {
-            S().movedAside = moved;
+            s.movedAside = moved;
             Debug::LogError("preferences file " + path + " is damaged (" + why + "); moved aside to " + moved +
                             " and started a fresh store");
-            S().db = TryOpen(path, why);
+            s.db = TryOpen(path, rw, why, code);
         }
     }
-    if (!S().db) {
-        Debug::LogError("preferences file " + path + " cannot be used (" + why + "); settings last this run only");
-        S().db = TryOpen(":memory:", why);
+    if (s.db && !CanWrite(s.db)) {
+        why = sqlite3_errmsg(s.db);
+        s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
+        Debug::LogError("preferences file " + path + " is read only; progress cannot be saved this run");
+    }
+    if (!s.db) {
+        // A store we may read but not write is still the player's: play on what it holds.
+        s.db = OpenReadOnly(path, why);
+        s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
+        if (s.db) {
+            Debug::LogError("preferences file " + path + " cannot be written (" + Debug::Clip(why) +
+                            "); playing on what it holds, progress cannot be saved this run");
+        } else {
+            Debug::LogError("preferences file " + path + " cannot be used (" + Debug::Clip(why) +
+                            "); settings last this run only");
+            s.db = TryOpen(":memory:", rw, why, code);
+            s.inMemory = true;
+        }
     }
 }
 
 void Prefs::Close() {
+    Flush();  // a last try for changes that could not be saved
     if (S().db) sqlite3_close(S().db);
     S().db = nullptr;
+    S().unsaved.clear();
 }
 
 bool Prefs::IsOpen() { return S().db != nullptr; }
 const std::string& Prefs::Path() { return S().path; }
 const std::string& Prefs::MovedAsidePath() { return S().movedAside; }
+const std::string& Prefs::SaveProblem() { return S().openProblem.empty() ? S().writeProblem : S().openProblem; }
+const std::vector<Prefs::DamagedValue>& Prefs::DamagedValues() { return S().damaged; }
 
-bool Prefs::HasKey(const std::string& key) {
-    sqlite3_stmt* st = Prepare("SELECT 1 FROM prefs WHERE key = ?1;");
-    if (!st) return false;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_finalize(st);
-    return found;
+void Prefs::SetAutoCheckpoint(int pages) {
+    if (S().db) sqlite3_wal_autocheckpoint(S().db, pages);
+}
+
+bool Prefs::HasKey(const std::string& key) { return Read(key).kind != Value::Kind::Absent; }
+
+std::optional<int> Prefs::NumberFromText(std::string_view text) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    // Only plain decimals: strtod alone would also take hex, "inf" and "nan".
+    size_t i = 0, n = text.size();
+    auto digits = [&] {
+        size_t from = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    size_t mantissa = digits();
+    if (i < n && text[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return std::nullopt;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return std::nullopt;
+    }
+    if (i != n) return std::nullopt;
+    if (text.find_first_of(".eE") == std::string_view::npos) {
+        // A whole number only needs its sign and length once it passes 32 bits.
+        size_t lead = text[0] == '+' || text[0] == '-' ? 1 : 0;
+        size_t first = text.find_first_not_of('0', lead);
+        if (first == std::string_view::npos) return 0;
+        if (n - first > 10) return text[0] == '-' ? INT_MIN : INT_MAX;
+    }
+    return Clamp(std::strtod(std::string(text).c_str(), nullptr));
 }
 
 std::optional<int> Prefs::TryGetInt(const std::string& key) {
-    sqlite3_stmt* st = Prepare("SELECT value FROM prefs WHERE key = ?1;");
-    if (!st) return std::nullopt;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<int> out;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER) {
-        sqlite3_int64 v = sqlite3_column_int64(st, 0);
-        if (v >= INT_MIN && v <= INT_MAX) out = static_cast<int>(v);
+    Value v = Read(key);
+    switch (v.kind) {
+    case Value::Kind::Absent: return std::nullopt;
+    case Value::Kind::Integer:
+        return v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
+    case Value::Kind::Real: return Clamp(v.real);
+    case Value::Kind::Text:
+        if (auto n = NumberFromText(v.bytes)) return n;
+        break;
+    default: break;
     }
-    sqlite3_finalize(st);
-    return out;
+    // No number at all. Keep the store as it is now before any change can overwrite the value.
+    if (S().damagedKeys.insert(key).second) {
+        std::string shown = v.kind == Value::Kind::Null   ? "NULL"
+                            : v.kind == Value::Kind::Blob ? "a blob of " + std::to_string(v.bytes.size()) + " bytes"
+                                                          : "\"" + Debug::Clip(v.bytes) + "\"";
+        std::string copy = CopyAside();
+        S().damaged.push_back({key, copy});
+        Debug::LogError("preferences: stored " + Debug::Clip(key) + " is not a number (" + shown + "); " +
+                        (copy.empty() ? "the store could not be copied aside" : "the store was copied to " + copy) +
+                        " and the value reads as absent");
+    }
+    return std::nullopt;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) { return TryGetInt(key).value_or(defaultValue); }
 
-void Prefs::SetInt(const std::string& key, int value) { Write(key, &value, nullptr); }
+void Prefs::SetInt(const std::string& key, int value) {
+    Value v;
+    v.kind = Value::Kind::Integer;
+    v.integer = value;
+    Change(key, std::move(v));
+}
 
 std::optional<std::string> Prefs::TryGetString(const std::string& key) {
-    sqlite3_stmt* st = Prepare("SELECT value FROM prefs WHERE key = ?1;");
-    if (!st) return std::nullopt;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    std::optional<std::string> out;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
-        auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        out = std::string(p, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-    }
-    sqlite3_finalize(st);
-    return out;
+    Value v = Read(key);
+    if (v.kind != Value::Kind::Text) return std::nullopt;
+    return v.bytes;
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
     return TryGetString(key).value_or(defaultValue);
 }
 
-void Prefs::SetString(const std::string& key, const std::string& value) { Write(key, nullptr, &value); }
-
-void Prefs::DeleteKey(const std::string& key) {
-    sqlite3_stmt* st = Prepare("DELETE FROM prefs WHERE key = ?1;");
-    if (!st) return;
-    sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_step(st);
-    sqlite3_finalize(st);
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Value v;
+    v.kind = Value::Kind::Text;
+    v.bytes = value;
+    Change(key, std::move(v));
 }
 
+std::optional<std::string> Prefs::Describe(const std::string& key) {
+    Value v = Read(key);
+    switch (v.kind) {
+    case Value::Kind::Absent: return std::nullopt;
+    case Value::Kind::Integer: return std::to_string(v.integer);
+    case Value::Kind::Real: return std::to_string(v.real);
+    case Value::Kind::Null: return "NULL";
+    default: return v.bytes;
+    }
+}
+
+void Prefs::DeleteKey(const std::string& key) { Change(key, Value{}); }
+
 void Prefs::DeleteAll() {
-    if (S().db) Exec(S().db, "DELETE FROM prefs;");
+    S().unsaved.clear();
+    if (S().db && !Exec(S().db, "DELETE FROM prefs;"))
+        Debug::LogError("preferences: " + Debug::Clip(sqlite3_errmsg(S().db)));
 }
 
 }  // namespace q

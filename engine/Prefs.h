@@ -1,33 +1,59 @@
 #pragma once
 // The preferences store: integers and strings under string keys, in an SQLite file (write-ahead log), each
-// set committed at once. A file that cannot be opened or is damaged is moved aside (never deleted) and a fresh
-// store is started; a value of the wrong kind reads as absent.
+// set committed at once. A file that is damaged is moved aside (never deleted) and a fresh store is started.
+// A store that cannot be written still serves what it holds: changes are kept in memory, retried with every
+// later change, and SaveProblem() says why they do not reach the file (the game shows it).
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace q {
 
 class Prefs {
 public:
-    // Opens (or creates) the store at `path`. Never fails: the worst case is a store in memory (logged).
+    // Opens (or creates) the store at `path`. Never fails: the worst case is a store in memory (logged, and
+    // reported by SaveProblem()).
     static void Open(const std::string& path);
     static void Close();
     static bool IsOpen();
     static const std::string& Path();
+    // The folder the store lives in.
+    static std::string Folder();
     // Where a damaged file was moved on the last Open; empty when nothing was moved.
     static const std::string& MovedAsidePath();
+    // Why changes do not reach the file right now; empty while every change is saved.
+    static const std::string& SaveProblem();
+    // Copies of the store taken before an unreadable stored number could be overwritten, oldest first.
+    struct DamagedValue {
+        std::string key;
+        std::string copy;  // where the store was copied; empty when even the copy failed
+    };
+    static const std::vector<DamagedValue>& DamagedValues();
+    // Pages the write-ahead log may grow to before it is folded back into the file (SQLite's default 1000).
+    static void SetAutoCheckpoint(int pages);
 
     static bool HasKey(const std::string& key);
+    // Integers. A stored number of another kind (numeric text, a real, a wider integer) reads as that number,
+    // toward zero and held to the 32-bit range; anything else reads as absent after the store was copied
+    // aside (see DamagedValues()).
     static int GetInt(const std::string& key, int defaultValue = 0);
     static std::optional<int> TryGetInt(const std::string& key);
     static void SetInt(const std::string& key, int value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static std::optional<std::string> TryGetString(const std::string& key);
     static void SetString(const std::string& key, const std::string& value);
+    // Whatever is stored under `key` written out as text (integers as digits), for checks and logs; it never
+    // counts as a damaged read.
+    static std::optional<std::string> Describe(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     // Kept for callers that ask for a flush; every set is already committed.
     static void Save() {}
+
+    // Decimal text (sign, digits, fraction, exponent, spaces around) as a whole number toward zero, held to the
+    // 32-bit range; nullopt when the text is no number.
+    static std::optional<int> NumberFromText(std::string_view text);
 };
 
 }  // namespace q

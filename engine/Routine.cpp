@@ -20,14 +20,13 @@ void Routine::promise_type::unhandled_exception() {
 }
 
 bool Routine::await_suspend(Handle parent) {
-    Handle child = Release();
-    if (!child) return false;
-    child.resume();
-    if (child.done()) {
-        child.destroy();
+    if (!h_) return false;
+    h_.resume();
+    if (h_.done()) {
+        Reset();
         return false;
     }
-    parent.promise().child = child;
+    parent.promise().child = std::move(*this);
     parent.promise().wait = {};
     return true;
 }
@@ -51,10 +50,9 @@ bool Ready(const WaitState& w, bool endOfFrame) {
 bool Routine::Step(Handle h, bool endOfFrame) {
     if (!h || h.done()) return true;
     auto& p = h.promise();
-    if (p.child) {
-        if (Step(p.child, endOfFrame)) {
-            p.child.destroy();
-            p.child = {};
+    if (p.child.valid()) {
+        if (Step(p.child.handle(), endOfFrame)) {
+            p.child = Routine();
             p.wait = {};
             // The parent goes on in the same phase, right after its child.
             h.resume();
@@ -71,7 +69,7 @@ bool Routine::Step(Handle h, bool endOfFrame) {
 bool Routine::NeedsEveryFrame(Handle h, double& scaledDue, double& realDue) {
     if (!h || h.done()) return false;
     auto& p = h.promise();
-    if (p.child) return NeedsEveryFrame(p.child, scaledDue, realDue);
+    if (p.child.valid()) return NeedsEveryFrame(p.child.handle(), scaledDue, realDue);
     using K = WaitState::Kind;
     switch (p.wait.kind) {
         case K::Seconds: scaledDue = std::min(scaledDue, p.wait.due); return false;

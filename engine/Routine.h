@@ -1,7 +1,7 @@
 #pragma once
 // Timed routines as C++20 coroutines. A routine is started by a Behaviour (StartRoutine), runs at once up to
-// its first wait, and is resumed by the frame loop. It never outlives its owner: the owner's list destroys the
-// coroutine frame (and its locals) when the owner dies or its object is deactivated.
+// its first wait, and is resumed by the frame loop. A Routine owns its coroutine frame (and its locals) and
+// frees it when it dies; the owner keeps its routines by value and drops them when they end or are stopped.
 //
 // Routine parameters are taken by value, never by reference, and coroutine lambdas capture nothing.
 #include <coroutine>
@@ -21,18 +21,7 @@ struct WaitState {
 
 class Routine {
 public:
-    struct promise_type {
-        WaitState wait;
-        std::coroutine_handle<promise_type> child;  // a nested routine this one awaits (owned)
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() noexcept {}
-        void unhandled_exception();
-        ~promise_type() {
-            if (child) child.destroy();
-        }
-    };
+    struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;
@@ -52,7 +41,6 @@ public:
     bool valid() const { return static_cast<bool>(h_); }
     bool done() const { return !h_ || h_.done(); }
     Handle handle() const { return h_; }
-    Handle Release() { return std::exchange(h_, {}); }
 
     // Awaiting a routine runs it at once as a child; the parent continues when it ends.
     bool await_ready() const noexcept { return false; }
@@ -67,12 +55,24 @@ public:
     static bool NeedsEveryFrame(Handle h, double& scaledDue, double& realDue);
 
 private:
-    void Reset() {
-        if (h_) h_.destroy();
-        h_ = {};
-    }
+    void Reset();
     Handle h_;
 };
+
+struct Routine::promise_type {
+    WaitState wait;
+    Routine child;  // a nested routine this one awaits
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() noexcept {}
+    void unhandled_exception();
+};
+
+inline void Routine::Reset() {
+    if (h_) h_.destroy();
+    h_ = {};
+}
 
 namespace Wait {
 

@@ -3,7 +3,9 @@
 #include <map>
 
 #include "engine/Log.h"
+#include "engine/SceneStatic.h"
 #include "engine/World.h"
+#include "engine/tween/Tween.h"
 
 namespace q {
 namespace {
@@ -39,11 +41,15 @@ void SceneManager::ApplyPendingLoad() {
     S().hasPending = false;
     std::string name = S().pending;
     World::DestroySceneObjects();
+    // What belonged to nobody belonged to the scene that just ended.
+    Tweens::KillDetached(true);
+    scene_static_detail::ResetAll();
     S().active = name;
     S().builders[name]();
 }
 
 void SceneManager::Clear() {
+    scene_static_detail::ResetAll();
     S().builders.clear();
     S().active.clear();
     S().pending.clear();

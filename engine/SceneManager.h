@@ -1,6 +1,7 @@
 #pragma once
 // Scenes are builder functions registered by name. A load takes effect at the end of the frame: every object
-// not marked to survive is destroyed, then the builder runs.
+// not marked to survive is destroyed (with its routines, delayed calls and tweens), every tween with no target
+// is killed, every SceneStatic goes back to its first value, then the builder runs.
 #include <functional>
 #include <string>
 
@@ -16,6 +17,7 @@ public:
     static bool LoadPending();
     // Run by the frame loop at the end of the frame.
     static void ApplyPendingLoad();
+    // Forgets every scene and puts every SceneStatic back (tests).
     static void Clear();
 };
 

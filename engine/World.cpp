@@ -81,6 +81,13 @@ void World::UnregisterBehaviour(Behaviour* b) {
         if (p == b) p = nullptr;
 }
 
+std::vector<Behaviour*> World::AllBehaviours() {
+    std::vector<Behaviour*> out;
+    for (Behaviour* b : S().behaviours)
+        if (b) out.push_back(b);
+    return out;
+}
+
 void World::QueueStart(Behaviour* b) {
     if (!b->started_ && std::find(S().pendingStart.begin(), S().pendingStart.end(), b) == S().pendingStart.end())
         S().pendingStart.push_back(b);
@@ -118,23 +125,15 @@ void World::RunRoutines(bool endOfFrame) {
     for (size_t i = 0, n = list.size(); i < n; ++i) {
         Behaviour* b = list[i];
         if (!Live(b) || b->routines_.empty()) continue;
-        // Routines started during this pass wait for the next one.
-        size_t count = b->routines_.size();
-        for (size_t k = 0; k < count && k < b->routines_.size(); ++k) {
-            auto h = b->routines_[k];
-            if (!h) continue;
-            b->running_ = h;
-            bool finished = Routine::Step(h, endOfFrame);
-            b->running_ = {};
-            // The behaviour may have been destroyed by what the routine did? No: destruction is deferred.
-            if (finished || b->stopRequested_) {
-                h.destroy();
-                if (k < b->routines_.size() && b->routines_[k] == h) b->routines_[k] = {};
-            }
-            b->stopRequested_ = false;
-            if (!Live(list[i])) break;
+        // Routines started during this pass wait for the next one; slots are only added while it runs.
+        const size_t count = b->routines_.size();
+        ++b->resuming_;
+        for (size_t k = 0; k < count && Live(b); ++k) {
+            if (b->routines_[k].stopped) continue;
+            if (Routine::Step(b->routines_[k].routine.handle(), endOfFrame)) b->routines_[k].stopped = true;
         }
-        std::erase_if(b->routines_, [](auto h) { return !h; });
+        --b->resuming_;
+        b->DropStoppedRoutines();
     }
 }
 
@@ -225,8 +224,8 @@ bool World::NeedsEveryFrame(double& scaledDue, double& realDue) {
     if (!S().pendingStart.empty()) return true;
     for (Behaviour* b : S().behaviours) {
         if (!Live(b)) continue;
-        for (auto h : b->routines_)
-            if (h && Routine::NeedsEveryFrame(h, scaledDue, realDue)) return true;
+        for (auto& slot : b->routines_)
+            if (!slot.stopped && Routine::NeedsEveryFrame(slot.routine.handle(), scaledDue, realDue)) return true;
         for (auto& d : b->delayed_) {
             if (d.realtime) realDue = std::min(realDue, d.due);
             else scaledDue = std::min(scaledDue, d.due);

@@ -35,6 +35,9 @@ public:
         return out;
     }
 
+    // Every behaviour not yet freed (destroyed ones until the end of the frame), for debug reports.
+    static std::vector<Behaviour*> AllBehaviours();
+
     // Frame phases, in the order the engine runs them.
     static void RunStarts();
     static void RunUpdates();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneStatic.h"
+
 namespace q {
 
 class CardDraw {
@@ -22,7 +24,7 @@ public:
 
 private:
     static bool TakeQueued(const std::vector<std::string>& deck, size_t& index);
-    static inline std::deque<std::string> queued_;
+    static inline SceneStatic<std::deque<std::string>> queued_;
 };
 
 }  // namespace q

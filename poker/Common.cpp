@@ -8,9 +8,9 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "poker/RotateCard.h"
 #include "services/AdManager.h"
-#include "shell/DataManager.h"
 
 namespace q {
 

@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "engine/SceneStatic.h"
 #include "poker/PokerMotion.h"
 
 namespace q {
@@ -32,9 +33,9 @@ public:
     Vector3 oriPos{0, 0, 0};
 
     static inline Common* common = nullptr;
-    static inline std::vector<std::string> cardsOut;
-    static inline std::vector<int> holdList;
-    static inline int32_t countNumberBet = 0;
+    static inline SceneStatic<std::vector<std::string>> cardsOut;
+    static inline SceneStatic<std::vector<int>> holdList;
+    static inline SceneStatic<int32_t> countNumberBet{0};
 
     void Start() override;
     void Update() override;

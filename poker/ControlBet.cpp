@@ -6,7 +6,7 @@
 
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
 #include "poker/Common.h"
 #include "poker/HandEvaluator.h"
 

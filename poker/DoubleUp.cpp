@@ -4,13 +4,13 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
+#include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
 #include "poker/HandEvaluator.h"
 #include "poker/PokerMotion.h"
 #include "poker/Reward.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -32,14 +33,14 @@ public:
     std::string spadeCross = "Spade", clubCross = "Club", heartCross = "Heart", diamonCross = "Diamond";
     std::string douldZeroCard = "back";  // the big card's back
     std::array<Image*, 5> cardDoubleUp{};
-    static inline q::kindChose kindChose = q::kindChose::none;  // the current pick
+    static inline SceneStatic<q::kindChose> kindChose{q::kindChose::none};  // the current pick
     static inline DoubleUp* doubleUp = nullptr;
     Image* imgOpenDoubleUp = nullptr;
     GameObject* DoubleUpImgObj = nullptr;
     Text* txtTake = nullptr;
     Text* txtX2 = nullptr;
     Text* txtX4 = nullptr;
-    static inline q::kindChose result = q::kindChose::none;
+    static inline SceneStatic<q::kindChose> result{q::kindChose::none};
     int count = 0;
     int32_t sumDoubleWin = 0;
     bool losed = false;

@@ -1,7 +1,5 @@
 #include "poker/HandEvaluator.h"
 
-#include <climits>
-
 #include "casinomath/Cards.h"
 #include "casinomath/HandRank.h"
 
@@ -80,11 +78,6 @@ RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& 
         seen |= uint64_t{1} << cards[i];
     }
     return static_cast<RewardRule>(cm::RankHand(cards));
-}
-
-int32_t SaturatingMul(int32_t a, int32_t b) {
-    int64_t r = static_cast<int64_t>(a) * b;
-    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r);
 }
 
 }  // namespace q

@@ -39,7 +39,4 @@ int SuitIndex(char suit);
 // Cards that are not faces, or a card given twice, pay nothing.
 RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& suits);
 
-// bet x multiplier held to the 32-bit range.
-int32_t SaturatingMul(int32_t a, int32_t b);
-
 }  // namespace q

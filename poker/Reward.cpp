@@ -7,12 +7,12 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
+#include "kit/DataManager.h"
 #include "poker/Common.h"
 #include "poker/DoubleUp.h"
 #include "poker/PokerMotion.h"
 #include "poker/RotateCard.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

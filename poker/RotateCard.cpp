@@ -7,14 +7,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
+#include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
 #include "poker/PokerTrainer.h"
 #include "poker/Reward.h"
 #include "poker/SliderScript.h"
 #include "services/AdManager.h"
-#include "shell/DataManager.h"
 #include "stats/SessionStats.h"
 
 namespace q {

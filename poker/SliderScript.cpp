@@ -6,11 +6,11 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
+#include "kit/DataManager.h"
 #include "poker/PokerMotion.h"
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -23,6 +22,9 @@
 #include "engine/ui/RaycastArea.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/BalanceLabel.h"
+#include "kit/FlatHider.h"
+#include "kit/UiKit.h"
 #include "poker/BannerCaption.h"
 #include "poker/Common.h"
 #include "poker/ControlBet.h"
@@ -39,10 +41,7 @@
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
 #include "services/AdManager.h"
-#include "shell/BalanceLabel.h"
-#include "shell/FlatHider.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
+#include "services/Services.h"
 
 namespace q {
 namespace {
@@ -435,55 +434,28 @@ void BuildBanners(const Table& t) {
     loseCaption->source = reward->txtWin;
     loseCaption->caption = noWin->gameObject;
     reward->txtWin->effect = Text::Effect::Shadow;
-    auto* winSparkles =
-        ui::Box(root, "WinSparkles", ui::kBottom, {0, kCardY}, {10, 10})->AddComponent<ParticleSystem>();
-    winSparkles->SetSprite("sparkle");
-    winSparkles->raycastTarget = false;
-    winSparkles->shapeSize = {900, 160};
-    winSparkles->spread = 180;
-    winSparkles->gravity = {0, -300};
-    winSparkles->speedMin = 200;
-    winSparkles->speedMax = 520;
-    winSparkles->startSize = 44;
-    winSparkles->endSize = 12;
+    auto* winSparkles = ui::WinSparkles(root, ui::kBottom, {0, kCardY}, {900, 160});
     reward->winEffect = winSparkles;
     reward->txtWin->lineSpacing = 0.9f;
 }
 
-// The menu popup: flies in from above over the blocker; music, sound and the trainer's hints.
+// The menu popup: flies in from above over the blocker; music, sound and the trainer's hints below them.
 void BuildMenuPopup(const Table& t, Button* menuButton) {
-    GameObject* root = t.root;
     Common* common = t.common;
     PokerTrainer* trainer = t.trainer;
-    auto* menuTarget = ui::Box(root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    common->target = menuTarget->transform;
-    auto* menu = ui::PopupFrame(root, "MenuPopup", "MENU", {860, 800});
-    menu->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(menu, "Options", ui::kCenter, {0, 60}, {760, 420});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = toggleRow("MUSIC", "BtnMusic", 140, [toggles] { toggles->BMusic(); });
-    toggles->Sound = toggleRow("SOUND", "BtnSound", 0, [toggles] { toggles->BSound(); });
-    // The trainer's hints after every deal.
-    ui::Label(options, "HINTSLabel", "HINTS", ui::kCenter, {-150, -140}, {360, 96}, 56, ui::kText,
+    auto menu = ui::MenuPopup(t.root, menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
+                              [common](Transform* popup) { common->Move(popup); });
+    common->target = menu.target;
+    common->OptionsObj = menu.options;
+    common->ExitGameObj = menu.exitGame;
+    menu.popup->transform->sizeDelta = {860, 800};
+    menu.options->transform->sizeDelta = {760, 420};
+    menu.options->transform->anchoredPosition = {0, 100};
+    ui::Label(menu.options, "HINTSLabel", "HINTS", ui::kCenter, {-150, -210}, {360, 96}, 56, ui::kText,
               TextAnchor::MiddleLeft);
-    auto* hints = ui::TextButton(options, "BtnHints", "OFF", ui::kCenter, {200, -140}, {200, 110},
+    auto* hints = ui::TextButton(menu.options, "BtnHints", "OFF", ui::kCenter, {200, -210}, {200, 110},
                                  ui::ButtonStyle::Navy, [trainer] { trainer->ToggleHints(); });
     trainer->hintsToggleLabel = hints->gameObject->Find("Label")->GetComponent<Text>();
-    common->OptionsObj = options;
-    auto* exitGame = ui::Box(menu, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    ui::TextButton(exitGame, "BtnQuitGame", "QUIT GAME", ui::kCenter, {0, 0}, {420, 120}, ui::ButtonStyle::Red,
-                   [common] { common->QuitGame(); });
-    common->ExitGameObj = exitGame;
-    auto* menuT = menu->transform;
-    ui::IconButton(menu, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [common, menuT] { common->Move(menuT); });
-    menuButton->onClick.Add([common, menuT] { common->Move(menuT); });
 }
 
 // How to play: zooms over the blocker.

@@ -60,7 +60,7 @@ void GamesServices::ReportScore(int64_t score, const std::string& id, std::funct
 }
 
 int64_t GamesServices::BestScore(const std::string& id) {
-    if (auto v = Prefs::TryGetInt(BestKey(id))) return *v;
+    // Text first: scores past 32 bits are kept as text, and the integer reader would clamp them.
     if (auto s = Prefs::TryGetString(BestKey(id))) {
         try {
             return std::stoll(*s);
@@ -68,6 +68,7 @@ int64_t GamesServices::BestScore(const std::string& id) {
             return -1;
         }
     }
+    if (auto v = Prefs::TryGetInt(BestKey(id))) return *v;
     return -1;
 }
 

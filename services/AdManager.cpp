@@ -5,10 +5,10 @@
 #include "engine/Random.h"
 #include "engine/Settings.h"
 #include "engine/World.h"
+#include "kit/DataManager.h"
 #include "sdk/AdvertSdk.h"
 #include "services/DailyEvent.h"
 #include "services/FreeCoinRewardUI.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -11,7 +11,6 @@
 namespace q {
 
 void DailyEvent::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
@@ -45,9 +44,7 @@ void DailyEvent::ShowRewardUI(int reward) {
 }
 
 void DailyEvent::OnRewardUIClosed() {
-    if (closedSubscriptions_.empty()) return;
-    RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-    closedSubscriptions_.pop_back();
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
 }
 
 void DailyEvent::HideRewardUI() {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -17,7 +19,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     GameObject* dailyRewardBtn = nullptr;
     // 1 while a daily-event video has been asked for and not yet paid.
-    static inline int isFreeAd = 0;
+    static inline SceneStatic<int> isFreeAd{0};
     int minRewardCoinValue = 5;
     int maxRewardCoinValue = 20;
     std::string eventId = "dailyEvent";
@@ -32,7 +34,7 @@ public:
     void HideRewardUI();
 
 private:
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -20,15 +20,14 @@ void DailyReward::Awake() {
 }
 
 void DailyReward::Start() {
-    refreshingId_ = TimeManager::OnRefreshing.Add([this] { TimeManager_OnRefreshing(); });
-    refreshId_ = TimeManager::OnRefresh.Add([this](bool trusted) { TimeManager_OnRefresh(trusted); });
+    refreshing_ = TimeManager::OnRefreshing.Subscribe([this] { TimeManager_OnRefreshing(); });
+    refreshed_ = TimeManager::OnRefresh.Subscribe([this](bool trusted) { TimeManager_OnRefresh(trusted); });
     if (dailyRewardBtn) dailyRewardAnimator = dailyRewardBtn->GetComponent<Animator>();
 }
 
 void DailyReward::OnDestroy() {
-    TimeManager::OnRefreshing.Remove(refreshingId_);
-    TimeManager::OnRefresh.Remove(refreshId_);
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
+    refreshing_.Reset();
+    refreshed_.Reset();
     closedSubscriptions_.clear();
 }
 
@@ -99,7 +98,6 @@ void DailyReward::ShowRewardUI(int reward) {
 }
 
 void DailyReward::OnRewardUIClosed() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 
 namespace q {
 
@@ -44,9 +45,9 @@ public:
 
 private:
     void SetBools(bool active);
-    uint64_t refreshingId_ = 0;
-    uint64_t refreshId_ = 0;
-    std::vector<uint64_t> closedSubscriptions_;
+    Subscription refreshing_;
+    Subscription refreshed_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

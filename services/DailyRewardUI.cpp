@@ -23,7 +23,6 @@ Routine DailyRewardUI::KeepCountdownMoving() {
 }
 
 void DailyRewardUI::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
@@ -78,10 +77,7 @@ void DailyRewardUI::ShowRewardUI(int reward) {
 }
 
 void DailyRewardUI::OnRewardUIClosed() {
-    if (!closedSubscriptions_.empty()) {
-        RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-        closedSubscriptions_.pop_back();
-    }
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
 
 namespace q {
 
@@ -37,7 +38,7 @@ private:
     static Routine KeepCountdownMoving();
     void SetTrigger(const char* trigger);
     const char* lastTrigger_ = nullptr;
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -6,10 +6,10 @@
 #include "audio/SoundController.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/DailyRewardController1.h"
 #include "services/RewardUIController.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {
@@ -28,7 +28,6 @@ Routine FreeCoinRewardUI::KeepCountdownMoving() {
 }
 
 void FreeCoinRewardUI::OnDestroy() {
-    for (auto id : closedSubscriptions_) RewardUIController::UnsubscribeClosed(id);
     closedSubscriptions_.clear();
 }
 
@@ -108,10 +107,7 @@ void FreeCoinRewardUI::ShowRewardUI(int reward) {
 }
 
 void FreeCoinRewardUI::OnRewardUIClosed() {
-    if (!closedSubscriptions_.empty()) {
-        RewardUIController::UnsubscribeClosed(closedSubscriptions_.back());
-        closedSubscriptions_.pop_back();
-    }
+    if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Event.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -25,7 +27,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     Animator* dailyRewardAnimator = nullptr;
     // 0 none; 1 this panel or the home screen's free-coin button asked for the video; 2 the blackjack menu.
-    static inline int isFreeAd = 0;
+    static inline SceneStatic<int> isFreeAd{0};
     Text* CountNumAds = nullptr;
 
     void Start() override;
@@ -46,7 +48,7 @@ private:
     void SetLabels(const std::string& text);
     void SetTrigger(const char* trigger);
     const char* lastTrigger_ = nullptr;
-    std::vector<uint64_t> closedSubscriptions_;
+    std::vector<Subscription> closedSubscriptions_;  // one per reward shown, oldest first
 };
 
 }  // namespace q

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/UiKit.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/PurchaseStore.h"
 #include "sdk/ShareSheet.h"
@@ -19,7 +20,6 @@
 #include "services/QuitRateShareAds.h"
 #include "services/ShareScreenShot.h"
 #include "services/SpinWheelController.h"
-#include "shell/UiKit.h"
 
 namespace fs = std::filesystem;
 

@@ -5,8 +5,8 @@
 #include "audio/SoundController.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "kit/DataManager.h"
 #include "sdk/GamesServices.h"
-#include "shell/DataManager.h"
 
 namespace q {
 

@@ -1,24 +1,23 @@
 #include "services/LuckyWheelPanel.h"
 
 #include <cmath>
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cstdint>
 
 #include "audio/SoundController.h"
 #include "engine/Assets.h"
+#include "engine/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/UiKit.h"
 #include "services/PrizeWheel.h"
 #include "services/PrizeWheel_Reward.h"
 #include "services/SpinWheelController.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {
-using json = nlohmann::json;
 
 // Geometry of the wheel inside its holder, in canvas pixels.
 constexpr float kWheelY = 30;        // centre above the holder's middle
@@ -33,15 +32,6 @@ constexpr float kPointerTipRadius = 212;
 constexpr float kLabelRadius = 126;
 constexpr float kCoinRadius = 201;
 
-bool Number(const json& j, const char* key, float& out, const std::string& where, std::string& error) {
-    if (!j.contains(key)) return true;  // optional: the default stays
-    if (!j[key].is_number() || !std::isfinite(j[key].get<double>())) {
-        error = where + key + " must be a number";
-        return false;
-    }
-    out = j[key].get<float>();
-    return true;
-}
 }  // namespace
 
 double WheelData::ComputedExpectedValue() const {
@@ -55,125 +45,72 @@ double WheelData::ComputedExpectedValue() const {
 
 bool LoadWheelData(const std::string& path, WheelData& out, std::string& error) {
     error.clear();
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = path + ": not a JSON object";
-        return false;
-    }
+    JsonFile file(path);
     WheelData d;
-    const std::string file = path + ": ";
-    if (j.contains("spinCost") && (!j["spinCost"].is_number_integer() || j["spinCost"].get<int>() <= 0)) {
-        error = file + "spinCost must be a whole number above 0";
-        return false;
-    }
-    d.spinCost = j.value("spinCost", 100);
-    if (!j.contains("expectedValue") || !j["expectedValue"].is_number()) {
-        error = file + "expectedValue must be written beside the weights";
-        return false;
-    }
-    d.expectedValue = j["expectedValue"].get<double>();
-    if (j.contains("equalSlices")) {
-        if (!j["equalSlices"].is_boolean()) {
-            error = file + "equalSlices must be true or false";
+    constexpr auto kRequired = JsonField::Required;
+    constexpr double kAny = HUGE_VAL;
+    auto read = [&] {
+        if (!file.Load()) return false;
+        auto root = file.Root();
+        if (!root->is_object()) return file.Fail("not a JSON object");
+        auto expected = root["expectedValue"];
+        if (!root["spinCost"].Int(d.spinCost, 1, INT32_MAX) ||
+            !expected.Check(expected.present() && expected->is_number(), "must be written beside the weights") ||
+            !expected.Number(d.expectedValue, -kAny, kAny) || !root["equalSlices"].Bool(d.equalSlices))
             return false;
-        }
-        d.equalSlices = j["equalSlices"].get<bool>();
-    }
-    if (!j.contains("prizes") || !j["prizes"].is_array() || j["prizes"].size() < 2) {
-        error = file + "prizes must be a list of at least two prizes";
-        return false;
-    }
-    for (size_t i = 0; i < j["prizes"].size(); ++i) {
-        const json& p = j["prizes"][i];
-        std::string where = file + "prizes[" + std::to_string(i) + "].";
-        if (!p.is_object()) {
-            error = file + "prizes[" + std::to_string(i) + "] must be an object";
-            return false;
-        }
-        WheelPrize prize;
-        if (!p.contains("label") || !p["label"].is_string()) {
-            error = where + "label must be a text";
-            return false;
-        }
-        prize.label = p["label"].get<std::string>();
-        if (!p.contains("coins") || !p["coins"].is_number_integer() || p["coins"].get<long long>() < 0 ||
-            p["coins"].get<long long>() > 1000000000) {
-            error = where + "coins must be a whole number from 0";
-            return false;
-        }
-        prize.coins = p["coins"].get<int>();
-        if (!p.contains("weight") || !p["weight"].is_number() || !std::isfinite(p["weight"].get<double>()) ||
-            p["weight"].get<double>() < 0) {
-            error = where + "weight must be a number of 0 or more";
-            return false;
-        }
-        prize.weight = p["weight"].get<float>();
-        if (p.contains("color")) {
-            std::string c = p["color"].is_string() ? p["color"].get<std::string>() : "";
-            if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos) {
-                error = where + "color must be #RRGGBB";
+        auto prizes = root["prizes"];
+        if (!prizes.List(2, SIZE_MAX, "must be a list of at least two prizes", kRequired)) return false;
+        for (size_t i = 0; i < prizes.size(); ++i) {
+            const auto p = prizes[i];
+            WheelPrize prize;
+            int32_t coins = 0;
+            if (!p.Object(kRequired) || !p["label"].Text(prize.label, kRequired, true) ||
+                !p["coins"].Int(coins, 0, 1000000000, kRequired) || !p["weight"].Number(prize.weight, 0, kAny, kRequired))
                 return false;
+            prize.coins = coins;
+            if (auto color = p["color"]; color.present()) {
+                std::string c = color->is_string() ? color->get<std::string>() : "";
+                if (c.size() != 7 || c[0] != '#' || c.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+                    return color.Fail("must be #RRGGBB");
+                prize.color = Color::Hex(c.c_str());
             }
-            prize.color = Color::Hex(c.c_str());
+            d.prizes.push_back(prize);
         }
-        d.prizes.push_back(prize);
-    }
-    double total = 0;
-    for (const auto& p : d.prizes) total += p.weight;
-    if (total <= 0) {
-        error = file + "prizes: the weights add up to 0";
+        double total = 0;
+        for (const auto& p : d.prizes) total += p.weight;
+        if (total <= 0) return prizes.Fail("the weights add up to 0");
+        if (std::abs(d.ComputedExpectedValue() - d.expectedValue) > 0.05)
+            return expected.Fail(std::to_string(d.expectedValue) + " is not what the weights give (" +
+                                 std::to_string(d.ComputedExpectedValue()) + ")");
+        if (auto r = root["rotation"]; r.present()) {
+            if (!r.Object() || !r["minCycles"].Number(d.minCycles, -kAny, kAny) ||
+                !r["maxCycles"].Number(d.maxCycles, -kAny, kAny) || !r["minTime"].Number(d.minTime, -kAny, kAny) ||
+                !r["maxTime"].Number(d.maxTime, -kAny, kAny) || !r["speedUpTime"].Number(d.speedUpTime, -kAny, kAny) ||
+                !r["friction"].Number(d.friction, -kAny, kAny))
+                return false;
+            if (d.minTime <= 0 || d.maxTime < d.minTime || d.minCycles < 0 || d.maxCycles < d.minCycles ||
+                d.friction <= 0 || d.speedUpTime < 0 || d.speedUpTime >= d.minTime)
+                return r.Fail("times, cycles and friction must be positive, min before max, speed-up under minTime");
+        }
+        if (auto s = root["selector"]; s.present()) {
+            if (!s.Object() || !s["maxAngle"].Number(d.selectorMaxAngle, -kAny, kAny) ||
+                !s["elasticDuration"].Number(d.elasticDuration, -kAny, kAny) ||
+                !s["elasticAmplitude"].Number(d.elasticAmplitude, -kAny, kAny) ||
+                !s["elasticPeriod"].Number(d.elasticPeriod, -kAny, kAny))
+                return false;
+        }
+        if (auto v = root["knockVolume"]; v.present()) {
+            if (!v.Object() || !v["min"].Number(d.knockMin, -kAny, kAny) || !v["max"].Number(d.knockMax, -kAny, kAny))
+                return false;
+            if (d.knockMin < 0 || d.knockMax > 1 || d.knockMin > d.knockMax)
+                return v.Fail("min and max must be volumes from 0 to 1, min first");
+        }
+        return root["timeCollectReward"].Number(d.timeCollectReward, -kAny, kAny);
+    };
+    if (!read()) {
+        error = file.error();
         return false;
     }
-    if (std::abs(d.ComputedExpectedValue() - d.expectedValue) > 0.05) {
-        error = file + "expectedValue " + std::to_string(d.expectedValue) + " is not what the weights give (" +
-                std::to_string(d.ComputedExpectedValue()) + ")";
-        return false;
-    }
-    if (j.contains("rotation")) {
-        const json& r = j["rotation"];
-        std::string where = file + "rotation.";
-        if (!r.is_object() || !Number(r, "minCycles", d.minCycles, where, error) ||
-            !Number(r, "maxCycles", d.maxCycles, where, error) || !Number(r, "minTime", d.minTime, where, error) ||
-            !Number(r, "maxTime", d.maxTime, where, error) || !Number(r, "speedUpTime", d.speedUpTime, where, error) ||
-            !Number(r, "friction", d.friction, where, error)) {
-            if (error.empty()) error = where + " must be an object";
-            return false;
-        }
-        if (d.minTime <= 0 || d.maxTime < d.minTime || d.minCycles < 0 || d.maxCycles < d.minCycles ||
-            d.friction <= 0 || d.speedUpTime < 0 || d.speedUpTime >= d.minTime) {
-            error = where + "times, cycles and friction must be positive, min before max, speed-up under minTime";
-            return false;
-        }
-    }
-    if (j.contains("selector")) {
-        const json& s = j["selector"];
-        std::string where = file + "selector.";
-        if (!s.is_object() || !Number(s, "maxAngle", d.selectorMaxAngle, where, error) ||
-            !Number(s, "elasticDuration", d.elasticDuration, where, error) ||
-            !Number(s, "elasticAmplitude", d.elasticAmplitude, where, error) ||
-            !Number(s, "elasticPeriod", d.elasticPeriod, where, error)) {
-            if (error.empty()) error = where + " must be an object";
-            return false;
-        }
-    }
-    if (j.contains("knockVolume")) {
-        const json& v = j["knockVolume"];
-        std::string where = file + "knockVolume.";
-        if (!v.is_object() || !Number(v, "min", d.knockMin, where, error) ||
-            !Number(v, "max", d.knockMax, where, error) || d.knockMin < 0 || d.knockMax > 1 ||
-            d.knockMin > d.knockMax) {
-            if (error.empty()) error = where + "min and max must be volumes from 0 to 1, min first";
-            return false;
-        }
-    }
-    float collect = d.timeCollectReward;
-    if (!Number(j, "timeCollectReward", collect, file, error)) return false;
-    d.timeCollectReward = collect;
     out = std::move(d);
     return true;
 }

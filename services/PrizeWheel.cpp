@@ -9,9 +9,9 @@
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "services/MiniGame_Reward.h"
 #include "services/PrizeWheel_Reward.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -7,8 +7,8 @@
 #include "audio/SoundController.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -10,9 +10,9 @@
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/RewardBurstAnimation.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -29,10 +29,8 @@ public:
     GameObject* rewardUIBG = nullptr;
     bool isRewarding = false;
 
-    static uint64_t SubscribeOpened(std::function<void()> fn) { return RewardUIOpened.Add(std::move(fn)); }
-    static void UnsubscribeOpened(uint64_t id) { RewardUIOpened.Remove(id); }
-    static uint64_t SubscribeClosed(std::function<void()> fn) { return RewardUIClosed.Add(std::move(fn)); }
-    static void UnsubscribeClosed(uint64_t id) { RewardUIClosed.Remove(id); }
+    static Subscription SubscribeOpened(std::function<void()> fn) { return RewardUIOpened.Subscribe(std::move(fn)); }
+    static Subscription SubscribeClosed(std::function<void()> fn) { return RewardUIClosed.Subscribe(std::move(fn)); }
 
     // Ignored while a presentation is locked (that amount is never credited).
     void Reward(int rewardValue);

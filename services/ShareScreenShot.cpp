@@ -5,8 +5,8 @@
 #include "audio/SoundController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "kit/DataManager.h"
 #include "sdk/ShareSheet.h"
-#include "shell/DataManager.h"
 
 namespace fs = std::filesystem;
 

@@ -5,10 +5,10 @@
 #include "audio/SoundController.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/PrizeWheel.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

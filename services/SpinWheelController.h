@@ -2,6 +2,7 @@
 // The lucky wheel's prizes and its two spin controls: the paid spin while the balance holds 100 coins, the
 // spin after a video below that.
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -11,7 +12,7 @@ class SpinWheelController : public Behaviour {
 public:
     static constexpr int kSpinCost = 100;
     // Context flag of the advert facade: 1 while a wheel video has been asked for and not yet paid.
-    static inline int isFreeSpin = 0;
+    static inline SceneStatic<int> isFreeSpin{0};
 
     GameObject* SpinNormal = nullptr;
     GameObject* SpinAfterWatchAds = nullptr;

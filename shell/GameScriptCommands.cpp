@@ -8,9 +8,9 @@
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
 #include "engine/script/ScriptRunner.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/GamesServices.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

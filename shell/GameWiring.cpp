@@ -3,10 +3,7 @@
 #include <filesystem>
 
 #include "engine/Engine.h"
-#include "engine/anim/Animator.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/LeaderboardPanel.h"
@@ -19,11 +16,7 @@ void WireEngine(Engine& engine, const std::string& dataDir) {
     engine.SetInputHandler(EventSystem::Process);
     engine.SetDrawListBuilder(SceneRenderer::Build);
     engine.AddSystem({"services", [](float, float) { SdkQueue::Tick(); }, [] { return SdkQueue::Busy(); }});
-    engine.AddSystem({"tweens", [](float dt, float udt) { Tweens::Update(dt, udt); },
-                      [] { return Tweens::Busy(); }});
-    engine.AddSystem({"animators", Animators::Update, Animators::AnyPlaying});
-    engine.AddSystem({"particles", [](float dt, float) { ParticleSystem::TickAll(dt); },
-                      [] { return ParticleSystem::AnyAlive(); }});
+    engine.AddAnimationSystems();
     engine.AddSystem({"ui", nullptr, [] { return EventSystem::AnyAnimating(); }});
     AnalyticsSdk::Init((std::filesystem::path(dataDir) / "analytics.jsonl").string());
     InstallLeaderboardPanel();

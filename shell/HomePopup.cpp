@@ -10,11 +10,11 @@
 #include "engine/World.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FreeCoinRewardUI.h"
 #include "services/LeaderboardController.h"
-#include "shell/DataManager.h"
 
 namespace q {
 namespace {

@@ -6,16 +6,17 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "services/HomeHub.h"
+#include "kit/BalanceLabel.h"
+#include "kit/UiKit.h"
 #include "services/HomeRewardControls.h"
 #include "services/LuckyWheelPanel.h"
-#include "shell/BalanceLabel.h"
+#include "services/Services.h"
+#include "shell/HomeHub.h"
+#include "shell/HomeScene.h"
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/StatsPanel.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/anim/Animator.h"
+#include "kit/DataManager.h"
 #include "sdk/GamesServices.h"
 #include "services/AnalyticsManager.h"
 #include "services/LeaderboardController.h"
-#include "shell/DataManager.h"
 
 namespace q {
 

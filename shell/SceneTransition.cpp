@@ -1,13 +1,13 @@
 #include "shell/SceneTransition.h"
 
+#include "engine/Transform.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
-#include "engine/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RaycastArea.h"
+#include "kit/UiKit.h"
 #include "shell/LevelManager.h"
-#include "shell/UiKit.h"
 
 namespace q {
 namespace {

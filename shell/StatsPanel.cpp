@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/PopIn.h"
-#include "shell/UiKit.h"
+#include "kit/UiKit.h"
 
 namespace q {
 namespace {

@@ -1,3 +1,11 @@
+// The reel machine. Sections:
+//   holders      symbol holders and hit records
+//   events       the sequences the machine's events run
+//   money        the game record: balance, bets, wins
+//   machine      set-up and activation (Awake ... Deactivate), the per-frame state machine (Update), a round
+//                (ChooseMode, StartRound, Play), spinning and stopping the reels (StartSpin ... SnapToRow),
+//                hits and their effects (ProcessHitCheck ... PlayHitEffect), line paths (DrawPath, SwitchLine),
+//                free spins and the bonus
 #include "slots/CustomSlot.h"
 
 #include <algorithm>
@@ -13,7 +21,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 
@@ -347,7 +355,7 @@ void CustomSlot::StartSpin(float duration) {
     currentReelIndex = 0;
     stopsThisSpin_ = std::move(forcedStops_);
     forcedStops_.clear();
-    auto seq = Sequence::Create(false);
+    auto seq = CreateSequence(false);
     float at = 0;
     for (auto& reel : reels) {
         Reel* r = &reel;
@@ -558,7 +566,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
         case PayType::Custom:
             break;
     }
-    hit.sequence = Sequence::Create(false);
+    hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
     if (const SymbolHitEffect* fx = GetHitEffect(hit))
@@ -680,7 +688,7 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(Sequence s) {
 
 std::shared_ptr<SlotEvent> CustomSlot::AddEvent(float duration, std::function<void()> onStart,
                                                 std::function<void()> onEnd) {
-    auto s = Sequence::Create(false);
+    auto s = CreateSequence(false);
     if (onStart) s.InsertCallback(0, std::move(onStart));
     s.Append(Tw::Timer(duration));
     if (onEnd) s.AppendCallback(std::move(onEnd));
@@ -696,6 +704,6 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::function<void()> fn) {
     return AddEvent(e);
 }
 
-std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(Sequence::Create(false).Append(t)); }
+std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(CreateSequence(false).Append(t)); }
 
 }  // namespace q

@@ -8,8 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/Lang.h"
-#include "shell/UiKit.h"
+#include "kit/Lang.h"
+#include "kit/UiKit.h"
 
 namespace q {
 

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -20,10 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "kit/BalanceLabel.h"
+#include "kit/UiKit.h"
 #include "services/AdManager.h"
-#include "shell/BalanceLabel.h"
-#include "shell/Scenes.h"
-#include "shell/UiKit.h"
+#include "services/Services.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotData.h"
 #include "slots/SlotEffects.h"
@@ -440,35 +439,17 @@ void BuildSlotScene(const Theme& theme) {
     // ---- Menu popup ----------------------------------------------------------------------------------------
     auto* overlay = ui::Blocker(root, "Overlay");
     overlay->gameObject->SetActive(false);
-    auto* menuTarget = ui::Box(root, "MenuTarget", ui::kCenter, {0, 0}, {10, 10});
-    auto* menu = ui::PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    menu->transform->anchoredPosition = {0, 1080};
-    auto* options = ui::Box(menu, "Options", ui::kCenter, {0, 60}, {760, 280});
-    auto* toggles = options->AddComponent<SoundMusicButtonControll>();
-    auto row = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {
-        ui::Label(options, label + "Label", label, ui::kCenter, {-150, y}, {360, 96}, 56, ui::kText,
-                  TextAnchor::MiddleLeft);
-        return ui::IconButton(options, name, "", ui::kCenter, {200, y}, std::move(fn), 120)
-            ->gameObject->GetComponent<Image>();
-    };
-    toggles->Music = row("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
-    toggles->Sound = row("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
-    auto* exitGame = ui::Box(menu, "ExitGame", ui::kBottom, {0, 48}, {760, 128});
-    auto* quit =
-        ui::TextButton(exitGame, "BtnQuitGame", "QUIT GAME", ui::kCenter, {0, 0}, {420, 120}, ui::ButtonStyle::Red, [] {
-            if (auto* e = Engine::Current()) e->Quit(0);
-        });
-    auto* menuT = menu->transform;
-    ui::IconButton(menu, "BtnCloseMenu", "icon_close", ui::kTopRight, {-24, -24},
-                   [settings, menuT] { settings->Move(menuT); });
-    btnMenu->onClick.Add([settings, menuT] { settings->Move(menuT); });
+    auto menu = ui::MenuPopup(root, btnMenu, {"BtnQuitGame", "QUIT GAME", 420, [] {
+                                  if (auto* e = Engine::Current()) e->Quit(0);
+                              }},
+                              [settings](Transform* popup) { settings->Move(popup); });
     settings->VideoAdsBtn = video;
     settings->overlay = overlay->gameObject;
-    settings->OptionsObj = options;
-    settings->ExitGameObj = exitGame;
-    settings->target = menuTarget->transform;
+    settings->OptionsObj = menu.options;
+    settings->ExitGameObj = menu.exitGame;
+    settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
-    settings->QuitBtn = quit->gameObject;
+    settings->QuitBtn = menu.exit->gameObject;
     settings->FreeCoins = video->gameObject;
     settings->Begin();
     (void)info;

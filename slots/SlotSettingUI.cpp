@@ -5,7 +5,7 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 
 namespace q {
 

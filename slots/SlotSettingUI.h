@@ -1,8 +1,9 @@
 #pragma once
 // The slot scenes' top-bar controller: the menu popup, the free-coin video (usable only when nearly out of
 // coins) and the way home. Its buttons stay hidden while the machine fades in.
+#include "engine/SceneStatic.h"
+#include "kit/InGameMenu.h"
 #include "services/AdManager.h"
-#include "shell/InGameMenu.h"
 
 namespace q {
 
@@ -10,7 +11,7 @@ class SlotSettingUI : public InGameMenu {
 public:
     SlotSettingUI() { killRunningFlight = true; }
     // 1 while a slot free-coin video has been asked for and not paid (the advert facade clears it).
-    static inline int& IsFreeAds = AdManager::slotIsFreeAds;
+    static inline SceneStatic<int>& IsFreeAds = AdManager::slotIsFreeAds;
 
     GameObject *SettingBtn = nullptr, *QuitBtn = nullptr, *FreeCoins = nullptr;
 

@@ -4,7 +4,7 @@
 #include "engine/Input.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/CanvasGroup.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"
 #include "slots/VimoBonusGame.h"

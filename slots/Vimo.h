@@ -2,6 +2,7 @@
 // A slot scene's controller: the spin button with its affordability test, the out-of-coins hint, the
 // machine's fade-in, debug keys and the trigger of the bonus game.
 #include "engine/Behaviour.h"
+#include "engine/SceneStatic.h"
 
 namespace q {
 
@@ -16,7 +17,7 @@ struct HitInfo;
 class Vimo : public Behaviour {
 public:
     // The out-of-coins hint is showing; it survives scene changes until a slot free-coin video pays.
-    static inline bool checktut = false;
+    static inline SceneStatic<bool> checktut{false};
 
     struct Tweens {
         TweenSprite *BonusTxt = nullptr, *tsIntro1 = nullptr, *tsWin = nullptr, *tsWinSpecial = nullptr;

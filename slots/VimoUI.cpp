@@ -12,7 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"
 #include "slots/Vimo.h"

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/AudioSource.h"
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -13,6 +17,7 @@
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -94,9 +99,9 @@ R Tap(ScriptRunner& sr, const Line& l) {
     down.position = CenterOf(obj);
     InputEvent up = down;
     up.type = InputEvent::Type::PointerUp;
+    // Press and release reach the game in this frame, in order, so the next command sees the tap done.
     sr.engine().QueueEvent(down);
-    // The release comes a frame later, as from a finger.
-    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    sr.engine().QueueEvent(up);
     return R::Ok();
 }
 
@@ -119,7 +124,7 @@ R Key(ScriptRunner& sr, const Line& l) {
     InputEvent up = down;
     up.type = InputEvent::Type::KeyUp;
     sr.engine().QueueEvent(down);
-    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    sr.engine().QueueEvent(up);
     return R::Ok();
 }
 
@@ -171,21 +176,16 @@ R ExpectPref(ScriptRunner&, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-pref KEY VALUE");
     const std::string& key = l.args[0];
     const std::string& want = l.tail;
-    if (auto iv = Prefs::TryGetInt(key)) {
-        if (std::to_string(*iv) == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got " + std::to_string(*iv));
-    }
-    if (auto sv = Prefs::TryGetString(key)) {
-        if (*sv == want) return R::Ok();
-        return R::Failed("pref " + key + " = " + want + ", got \"" + *sv + "\"");
-    }
-    return R::Failed("pref " + key + " = " + want + ", got none");
+    auto stored = Prefs::Describe(key);
+    if (!stored) return R::Failed("pref " + key + " = " + want + ", got none");
+    if (*stored == want) return R::Ok();
+    return R::Failed("pref " + key + " = " + want + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R ExpectNoPref(ScriptRunner&, const Line& l) {
-    if (!Prefs::HasKey(l.rest)) return R::Ok();
-    auto iv = Prefs::TryGetInt(l.rest);
-    return R::Failed("no pref " + l.rest + ", got " + (iv ? std::to_string(*iv) : "\"" + Prefs::GetString(l.rest) + "\""));
+    auto stored = Prefs::Describe(l.rest);
+    if (!stored) return R::Ok();
+    return R::Failed("no pref " + l.rest + ", got \"" + Debug::Clip(*stored) + "\"");
 }
 
 R SetPref(ScriptRunner&, const Line& l) {
@@ -231,7 +231,40 @@ R Dump(ScriptRunner& sr, const Line&) {
     return R::Ok();
 }
 
-void PrintObject(const GameObject* o, int depth) {
+// What still runs code for something that is gone: tweens of a dead object, routines of a behaviour whose
+// object is destroyed or switched off, delayed calls of a destroyed one.
+std::vector<std::string> Orphans() {
+    std::vector<std::string> out;
+    for (auto [id, n] : Tweens::CountByTarget())
+        if (id != 0 && !World::FindById(id))
+            out.push_back(std::to_string(n) + " tween(s) of dead object #" + std::to_string(id));
+    for (Behaviour* b : World::AllBehaviours()) {
+        GameObject* o = b->gameObject;
+        const bool gone = !o || o->destroyed();
+        const std::string name = o ? o->Path() : std::string("(no object)");
+        if (b->RoutineCount() > 0 && (gone || !o->activeInHierarchy()))
+            out.push_back(std::to_string(b->RoutineCount()) + " routine(s) of " + (gone ? "destroyed " : "inactive ") +
+                          name);
+        if (b->PendingInvokes() > 0 && gone)
+            out.push_back(std::to_string(b->PendingInvokes()) + " delayed call(s) of destroyed " + name);
+    }
+    return out;
+}
+
+R ExpectNoOrphans(ScriptRunner&, const Line&) {
+    auto orphans = Orphans();
+    if (orphans.empty()) return R::Ok();
+    std::string got;
+    for (auto& o : orphans) got += (got.empty() ? "" : "; ") + o;
+    return R::Failed("no orphaned tweens, routines or delayed calls, got " + got);
+}
+
+// Live tweens per target id, routines and delayed calls per object: what each object has running.
+struct Running {
+    std::unordered_map<uint64_t, int> tweens, routines, invokes;
+};
+
+void PrintObject(const GameObject* o, int depth, const Running& running) {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
     line += o->name;
     if (!o->activeSelf()) line += " [inactive]";
@@ -243,14 +276,31 @@ void PrintObject(const GameObject* o, int depth) {
     if (auto* b = o->GetComponent<Button>()) line += b->IsInteractable() ? " button" : " button(disabled)";
     if (auto* img = o->GetComponent<Image>())
         if (!img->spriteName().empty()) line += " sprite=" + img->spriteName();
+    for (auto [label, counts] : {std::pair{" tweens=", &running.tweens}, std::pair{" routines=", &running.routines},
+                                 std::pair{" invokes=", &running.invokes}})
+        if (auto it = counts->find(o->id()); it != counts->end() && it->second > 0)
+            line += label + std::to_string(it->second);
     std::printf("%s\n", line.c_str());
-    for (auto& c : o->children()) PrintObject(c.get(), depth + 1);
+    for (auto& c : o->children()) PrintObject(c.get(), depth + 1, running);
 }
 }  // namespace
 
 void ScriptRunner::PrintTree() const {
+    Running running;
+    int unbound = 0;
+    for (auto [id, n] : Tweens::CountByTarget()) {
+        if (id == 0) unbound = n;
+        else running.tweens[id] = n;
+    }
+    for (Behaviour* b : World::AllBehaviours()) {
+        if (!b->gameObject) continue;
+        running.routines[b->gameObject->id()] += b->RoutineCount();
+        running.invokes[b->gameObject->id()] += b->PendingInvokes();
+    }
     for (auto& r : World::Roots())
-        if (!r->destroyed()) PrintObject(r.get(), 0);
+        if (!r->destroyed()) PrintObject(r.get(), 0, running);
+    std::printf("tweens with no target (they die at the next scene load): %d\n", unbound);
+    for (auto& o : Orphans()) std::printf("orphan: %s\n", o.c_str());
     std::fflush(stdout);
 }
 
@@ -259,9 +309,9 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("wait", WaitSeconds, false);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
-    ScriptRunner::AddCommand("tap", Tap, true);
+    ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
-    ScriptRunner::AddCommand("key", Key, true);
+    ScriptRunner::AddCommand("key", Key, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);
     ScriptRunner::AddCommand("expect-text", ExpectText, false);
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);
@@ -274,6 +324,7 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-sound", ExpectSound, false);
     ScriptRunner::AddCommand("shot", Shot, false);
     ScriptRunner::AddCommand("dump", Dump, false);
+    ScriptRunner::AddCommand("expect-no-orphans", ExpectNoOrphans, false);
 }
 
 }  // namespace q

@@ -14,6 +14,7 @@ namespace {
 struct Command {
     ScriptRunner::Handler handler;
     bool action = false;
+    bool queuesInput = false;
 };
 std::map<std::string, Command>& Commands() {
     static std::map<std::string, Command> c;
@@ -76,8 +77,8 @@ void CollectAll(GameObject* obj, const std::string& path, std::vector<GameObject
 
 ScriptRunner::ScriptRunner(Engine& engine) : engine_(engine) {}
 
-void ScriptRunner::AddCommand(const std::string& name, Handler handler, bool action) {
-    Commands()[name] = {std::move(handler), action};
+void ScriptRunner::AddCommand(const std::string& name, Handler handler, bool action, bool queuesInput) {
+    Commands()[name] = {std::move(handler), action, queuesInput};
 }
 bool ScriptRunner::HasCommand(const std::string& name) { return Commands().count(name) > 0; }
 
@@ -124,8 +125,10 @@ void ScriptRunner::Step() {
         return;
     }
     while (next_ < lines_.size()) {
-        const Line& line = lines_[next_++];
+        const Line& line = lines_[next_];
         auto& cmd = Commands()[line.command];
+        if (!cmd.queuesInput && engine_.HasQueuedInput()) return;  // it acts once that input has landed
+        ++next_;
         Result r = cmd.handler(*this, line);
         if (r.kind == Result::Kind::Fail) {
             Fail(line, r.message);

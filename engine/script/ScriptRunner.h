@@ -29,6 +29,7 @@ public:
         static Result Failed(std::string m) { return {Kind::Fail, 0, std::move(m)}; }
     };
     // An action ends the frame's commands (the game sees it before the next command runs); a check does not.
+    // Commands act in the order written: input a command queued reaches the game before a later one acts.
     using Handler = std::function<Result(ScriptRunner&, const Line&)>;
 
     explicit ScriptRunner(Engine& engine);
@@ -40,7 +41,9 @@ public:
     void Step();
     bool finished() const { return finished_; }
 
-    static void AddCommand(const std::string& name, Handler handler, bool action);
+    // `queuesInput`: the command only adds to the frame's queued input (tap, key), in order after what is
+    // queued; any other command waits until queued input has reached the game.
+    static void AddCommand(const std::string& name, Handler handler, bool action, bool queuesInput = false);
     static bool HasCommand(const std::string& name);
 
     // Helpers for command handlers.

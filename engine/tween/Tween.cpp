@@ -1,3 +1,10 @@
+// The tween engine. Sections:
+//   cores        the manager's state and how one tween or sequence core starts, renders, completes, dies
+//   sequences    a sequence core renders its children between two positions
+//   property     value, shake and punch tweens
+//   manager      Tweens:: add, update, kill or complete by target, busy
+//   handles      TweenHandle: ease, delay, loops, callbacks, kill, complete, goto, queries
+//   building     Sequence: append, join, insert, intervals, callbacks
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
@@ -483,6 +490,27 @@ bool Tweens::IsTweening(GameObject* target) {
     return false;
 }
 
+int Tweens::KillDetached(bool unbound) {
+    Guard g;
+    int n = 0;
+    for (Core* c : M().active) {
+        if (c->killed || c->parent) continue;
+        if (c->hasTarget ? c->TargetAlive() : !unbound) continue;
+        KillCore(*c, false);
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::pair<uint64_t, int>> Tweens::CountByTarget() {
+    std::unordered_map<uint64_t, int> counts;
+    for (Core* c : M().active)
+        if (!c->killed && !c->parent) ++counts[c->hasTarget ? c->target.id() : 0];
+    std::vector<std::pair<uint64_t, int>> out(counts.begin(), counts.end());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void Tweens::SeedRandom(uint64_t seed) { M().rng = seed ^ 0x9E3779B97F4A7C15ull; }
 void Tweens::SetRandom(std::function<float()> value01) { M().customRandom = std::move(value01); }
 
@@ -683,10 +711,12 @@ int TweenHandle::CompletedLoops() const {
 
 // ---- sequence building ----
 
-Sequence Sequence::Create(bool autoPlay) {
+Sequence Sequence::Create(GameObject* owner, bool autoPlay) {
     auto core = std::make_unique<SequenceCore>();
     core->ease = Ease::Linear;
     core->playing = autoPlay;
+    core->target = ObjectHandle(owner);
+    core->hasTarget = owner != nullptr;
     return Sequence(Tweens::Add(std::move(core)).id());
 }
 

@@ -2,8 +2,12 @@
 // The tween engine: one manager, ticked by the frame loop, running property tweens, timers and sequences.
 //
 // A tween is reached through a TweenHandle, a checked id: once the tween is gone (completed, killed, or its
-// target destroyed) the handle is inert and every call on it does nothing. A tween bound to a target object is
-// killed, without callbacks, as soon as that object is destroyed, and no callback ever runs for a dead target.
+// target destroyed) the handle is inert and every call on it does nothing.
+//
+// Ownership: a tween bound to a target object is killed, without callbacks, as soon as that object is
+// destroyed, and no callback ever runs for a dead target. A tween with no target (the explicit exception) is
+// killed the same way at every scene load. Behaviours bind theirs to their own object (Behaviour::CreateSequence,
+// Behaviour::DelayedCall); a tween nested in a sequence lives as long as the sequence.
 //
 // Timing: a tween advances by the frame's scaled (or unscaled) step on every tick after it was created,
 // including the tick of the frame it was created in; tweens created during a tick start on the next one.
@@ -12,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
@@ -99,8 +105,9 @@ protected:
 class Sequence : public TweenHandle {
 public:
     Sequence() = default;
-    // A new sequence; with `autoPlay` false it waits for Play() (e.g. a queue that starts it later).
-    static Sequence Create(bool autoPlay = true);
+    // A new sequence owned by `owner` (it dies with it; nullptr: it dies at the next scene load); with
+    // `autoPlay` false it waits for Play() (e.g. a queue that starts it later).
+    static Sequence Create(GameObject* owner, bool autoPlay = true);
 
     // After everything added so far.
     Sequence Append(TweenHandle t) const;
@@ -132,6 +139,12 @@ public:
     static int Kill(GameObject* target, bool complete = false);
     static int Complete(GameObject* target);
     static bool IsTweening(GameObject* target);
+    // Kills, without callbacks, every tween whose target has died; with `unbound` also those with no target
+    // (run at every scene load).
+    static int KillDetached(bool unbound);
+    // Live top-level tweens per target object id; those with no target are counted under id 0. A target that
+    // has died still has its tweens counted until they are swept (an orphan).
+    static std::vector<std::pair<uint64_t, int>> CountByTarget();
 
     // The generator behind shakes: values in [0, 1). Reseeding makes shakes repeat exactly.
     static void SeedRandom(uint64_t seed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -175,8 +176,14 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
             case InputEvent::Type::PointerMove: Move(PointerFor(e.pointerId), e.position); break;
             case InputEvent::Type::PointerUp: Up(PointerFor(e.pointerId), e.position); break;
             case InputEvent::Type::TextInput:
-            case InputEvent::Type::KeyDown:
                 if (s.focus && s.focusObj.Get()) s.focus->ProcessEvent(e);
+                break;
+            case InputEvent::Type::KeyDown:
+                // Keys go to the focused field first: Return ends the edit and does nothing else.
+                if (s.focus && s.focusObj.Get()) {
+                    Input::Consume(e.key);
+                    s.focus->ProcessEvent(e);
+                }
                 break;
             default: break;
         }

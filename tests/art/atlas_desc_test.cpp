@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "blackjack/AtlasDesc.h"
-#include "blackjack/CardShape.h"
+#include "kit/AtlasDesc.h"
+#include "kit/CardShape.h"
 
 namespace {
 

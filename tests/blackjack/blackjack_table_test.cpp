@@ -1,5 +1,7 @@
 // The blackjack table on a small scene without pictures: hand totals, settlement, the deal and the stand,
 // busts, the advert count, the buttons, the bet bar and the menu's free-coin video and start button.
+// Sections: the fixture (a small table) - hand totals and settlement - the deal and the buttons - the advert
+// count - the bet bar (slider, typed bets, opening) - the free-coin video and the start button - the menu popup.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,8 +43,6 @@ class BlackjackTableTest : public test::HubTest {
 protected:
     void SetUp() override {
         HubTest::SetUp();
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         SetCoins(1000);
         auto* tableObj = GameObject::Create("Table", nullptr, false);
         auto* atlas = tableObj->AddComponent<CardAtlas>();
@@ -96,8 +96,6 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        CardDeck::ClearQueue();
-        Card::LastMat.reset();
         HubTest::TearDown();
     }
     void SetCoins(int coins) { wallet->AddCoins(coins - wallet->Coins()); }

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 
 namespace q {
@@ -20,12 +21,11 @@ protected:
         Debug::SetEcho(false);
         World::Clear();
         Random::Seed(7);
-        CardDeck::ClearQueue();
+        SceneManager::Clear();
         deck = GameObject::Create("Deck", nullptr, false)->AddComponent<DeckStandard>();
         deck->Initialize();
     }
     void TearDown() override {
-        CardDeck::ClearQueue();
         World::Clear();
     }
     DeckStandard* deck = nullptr;

@@ -12,6 +12,7 @@
 #include "blackjack/CardStock.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -38,7 +39,7 @@ protected:
         Debug::ClearCapture();
         World::Clear();
         Time::Reset();
-        Card::LastMat.reset();
+        SceneManager::Clear();
         auto* obj = GameObject::Create("Atlas", nullptr, false);
         atlas = obj->AddComponent<CardAtlas>();
         for (const char* id : {"Paper", "Back", "A", "7", "K", "Heart", "Spade", "H-King"})
@@ -53,7 +54,6 @@ protected:
         stock->DefaultMaterial = std::make_shared<Material>();
     }
     void TearDown() override {
-        Card::LastMat.reset();
         World::Clear();
     }
     Card* Build(const std::string& text, const std::string& symbol, int pattern, const std::string& image = "") {

@@ -8,8 +8,10 @@
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneStatic.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "engine/tween/Tw.h"
 
 namespace q {
 namespace {
@@ -103,6 +105,35 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
 }
 
+SceneStatic<std::vector<int>> g_sceneList;
+SceneStatic<int> g_sceneFlag{3};
+
+class FlagReader : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnDestroy() override { log->push_back("destroyed with flag " + std::to_string(g_sceneFlag)); }
+};
+
+TEST_F(WorldTest, SceneStaticsGoBackToTheirFirstValueAtEverySceneLoad) {
+    std::vector<std::string> log;
+    SceneManager::Register("Next", [&] {
+        log.push_back("built with flag " + std::to_string(g_sceneFlag) + ", " +
+                      std::to_string(g_sceneList.size()) + " items");
+        g_sceneFlag = 5;
+    });
+    GameObject::Create("Table")->AddComponent<FlagReader>()->log = &log;
+    g_sceneList.push_back(1);
+    g_sceneFlag = 9;
+    ++g_sceneFlag.value();
+    SceneManager::LoadScene("Next");
+    Frame();
+    // The old scene still reads its values while it is torn down; the new one starts from the first values.
+    EXPECT_EQ(log, (std::vector<std::string>{"destroyed with flag 10", "built with flag 3, 0 items"}));
+    EXPECT_EQ(g_sceneFlag, 5);
+    SceneManager::Clear();
+    EXPECT_EQ(g_sceneFlag, 3);
+}
+
 TEST_F(WorldTest, FindResolvesPathsAndHandlesDieWithTheirObject) {
     auto* a = GameObject::Create("Cards");
     auto* one = GameObject::Create("1", a);
@@ -155,6 +186,20 @@ TEST_F(WorldTest, RoutinesWaitForFramesSecondsConditionsAndChildren) {
                                              "after child 72"}));
 }
 
+TEST_F(WorldTest, FramesFollowTheGamesClockRules) {
+    // Half speed: the scaled clock moves half a step, the real one a whole step.
+    Time::timeScale = 0.5f;
+    test::StepFrame(0.2);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1, 1e-9);
+    EXPECT_NEAR(Time::realtimeSinceStartup, 0.2, 1e-9);
+    // A stalled frame moves the game at most a third of a second.
+    Time::timeScale = 1;
+    test::StepFrame(5);
+    EXPECT_NEAR(Time::timeAsDouble, 0.1 + 1.0 / 3, 1e-6);
+    EXPECT_NEAR(Time::unscaledDeltaTime, 1.0 / 3, 1e-6);
+    EXPECT_EQ(Time::frameCount, 2);
+}
+
 TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
     std::vector<std::string> log;
     auto* obj = GameObject::Create("R");
@@ -166,6 +211,91 @@ TEST_F(WorldTest, RoutinesStopWithTheirObjectAndFreeTheirFrames) {
     obj->SetActive(true);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_EQ(log, (std::vector<std::string>{"begin 0"}));
+}
+
+// Two routines on one behaviour; the later one switches its own object off. Both stop at once and for good,
+// whichever of them is running when it happens.
+class SelfSwitcher : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    static Routine Ticker(SelfSwitcher* self, std::string name) {
+        for (;;) {
+            self->log->push_back(name);
+            co_await Wait::NextFrame();
+        }
+    }
+    static Routine SwitchOff(SelfSwitcher* self, int afterFrames) {
+        for (int i = 0; i < afterFrames; ++i) co_await Wait::NextFrame();
+        self->log->push_back("off");
+        self->gameObject->SetActive(false);
+        self->log->push_back("after off");
+        co_await Wait::NextFrame();
+        self->log->push_back("never");
+    }
+};
+
+TEST_F(WorldTest, ARoutineThatSwitchesItsObjectOffStopsEveryRoutineOfIt) {
+    for (bool switcherFirst : {false, true}) {
+        SCOPED_TRACE(switcherFirst ? "switcher first" : "switcher last");
+        std::vector<std::string> log;
+        auto* obj = GameObject::Create("Self");
+        auto* b = obj->AddComponent<SelfSwitcher>();
+        b->log = &log;
+        if (switcherFirst) b->StartRoutine(SelfSwitcher::SwitchOff(b, 2));
+        b->StartRoutine(SelfSwitcher::Ticker(b, "tick"));
+        if (!switcherFirst) b->StartRoutine(SelfSwitcher::SwitchOff(b, 2));
+        for (int i = 0; i < 4; ++i) Frame();
+        EXPECT_FALSE(b->HasRoutines());
+        std::vector<std::string> want = switcherFirst
+                                            ? std::vector<std::string>{"tick", "tick", "off", "after off"}
+                                            : std::vector<std::string>{"tick", "tick", "tick", "off", "after off"};
+        EXPECT_EQ(log, want);
+        // Switched on again it runs only what it starts anew.
+        obj->SetActive(true);
+        b->StartRoutine(SelfSwitcher::Ticker(b, "again"));
+        Frame();
+        want.insert(want.end(), {"again", "again"});
+        EXPECT_EQ(log, want);
+        Destroy(obj);
+        Frame();
+    }
+}
+
+// A machine that starts a timeline of calls on itself, like the reels' start, and is left before it ends.
+class Starter : public Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Begin() {
+        auto seq = CreateSequence(false);
+        for (int i = 0; i < 3; ++i) seq.InsertCallback(0.1f * static_cast<float>(i + 1), [this, i] {
+            log->push_back(gameObject->name + " step " + std::to_string(i));
+        });
+        seq.Play();
+        DelayedCall(0.2f, [this] { log->push_back(gameObject->name + " delayed"); });
+    }
+};
+
+TEST_F(WorldTest, TweensDieWithTheirOwnerAndUnboundOnesAtTheSceneLoad) {
+    std::vector<std::string> log;
+    SceneManager::Register("Next", [] {});
+    auto* keep = GameObject::Create("Keep");
+    DontDestroyOnLoad(keep);
+    for (GameObject* o : {GameObject::Create("Machine"), keep}) {
+        auto* s = o->AddComponent<Starter>();
+        s->log = &log;
+        s->Begin();
+    }
+    auto unbound = Sequence::Create(nullptr).AppendInterval(0.1f).AppendCallback([&] { log.push_back("unbound"); });
+    unbound.OnKill([&] { log.push_back("unbound killed"); });
+    Tw::DelayedCall(0.1f, [&] { log.push_back("unbound call"); });
+    Frame();
+    SceneManager::LoadScene("Next");
+    Frame();
+    EXPECT_FALSE(unbound.IsActive());
+    for (int i = 0; i < 30; ++i) Frame();
+    // The machine's steps and calls never ran on its freed behaviour; the persistent owner's all did.
+    EXPECT_EQ(log, (std::vector<std::string>{"Keep step 0", "Keep step 1", "Keep delayed", "Keep step 2"}));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(WorldTest, DelayedCallsRunOnceWhenDueAndCancelWithTheOwner) {

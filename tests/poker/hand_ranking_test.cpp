@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "poker/BetMath.h"
+#include "kit/BetMath.h"
 #include "poker/HandEvaluator.h"
 
 namespace q {

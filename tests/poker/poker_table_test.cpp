@@ -1,5 +1,8 @@
 // The video poker table's behaviours on a small table without pictures: settlement, the round, the bet
 // controls, the pay-table columns and the double-up game.
+// Sections: the fixture (a small table) - settlement and the round - the bet buttons and free coins - the bet
+// slider and typed bets - the pay-table columns - the double-up game - the free video and the menu popup - the
+// scene data file.
 #include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -26,6 +29,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
 #include "poker/ControlBet.h"
@@ -35,7 +39,6 @@
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
-#include "shell/DataManager.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +65,7 @@ protected:
         Tweens::KillAll();
         Time::Reset();
         Random::Seed(7);
-        CardDraw::ClearQueue();
+        SceneManager::Clear();
         SoundHistory::Clear();
         path = (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
@@ -117,7 +120,6 @@ protected:
     void TearDown() override {
         World::Clear();
         Tweens::KillAll();
-        CardDraw::ClearQueue();
         Prefs::Close();
         fs::remove(path);
         fs::remove(path + "-wal");

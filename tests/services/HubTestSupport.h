@@ -21,6 +21,7 @@
 #include "engine/World.h"
 #include "engine/anim/Animator.h"
 #include "engine/tween/Tween.h"
+#include "kit/DataManager.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/SdkQueue.h"
@@ -31,7 +32,6 @@
 #include "services/DailyRewardController1.h"
 #include "services/FreeCoinRewardUI.h"
 #include "services/RewardUIController.h"
-#include "shell/DataManager.h"
 
 namespace q::test {
 
@@ -74,10 +74,7 @@ protected:
         AdvertSdk::SetPresenter(nullptr);
         AnalyticsSdk::Reset();
         SoundHistory::Clear();
-        FreeCoinRewardUI::isFreeAd = 0;
-        DailyEvent::isFreeAd = 0;
-        AdManager::slotIsFreeAds = 0;
-        AdManager::hooks = {};
+        AdManager::hooks.beforeRules = nullptr;
         RewardUIController::RewardUIOpened.Clear();
         RewardUIController::RewardUIClosed.Clear();
         path =

@@ -9,13 +9,13 @@
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "kit/DataManager.h"
 #include "platform/Platforms.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/LocalTimeService.h"
 #include "services/DailyReward.h"
 #include "services/RewardUIController.h"
 #include "services/TimeManager.h"
-#include "shell/DataManager.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace q {

@@ -8,12 +8,12 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "services/HomeHub.h"
+#include "kit/Lang.h"
 #include "shell/ButtonSound.h"
 #include "shell/ControlBTNScript.h"
+#include "shell/HomeHub.h"
 #include "shell/HomePopup.h"
 #include "shell/HowToPlay.h"
-#include "shell/Lang.h"
 #include "tests/services/HubTestSupport.h"
 
 namespace q::test {
@@ -205,7 +205,7 @@ TEST(HelpPagesTest, ShippedPagesLoadAndBadFilesNameTheField) {
         const char* text;
         const char* field;
     };
-    for (Case c : {Case{"not json", "\"pages\""}, Case{"{\"pages\": []}", "\"pages\""},
+    for (Case c : {Case{"not json", "not valid JSON"}, Case{"{\"pages\": []}", "field pages"},
                    Case{"{\"pages\": [{\"title\": \"A\", \"body\": \"b\"}, {\"title\": 3}]}", "pages[1]"}}) {
         std::ofstream(path) << c.text;
         EXPECT_TRUE(LoadHelpPages(path, error).empty()) << c.text;

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
@@ -17,7 +18,6 @@
 #include "services/PrizeWheel.h"
 #include "services/PrizeWheel_Reward.h"
 #include "services/SpinWheelController.h"
-#include "shell/DataManager.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace q {
@@ -30,7 +30,6 @@ protected:
         Random::Seed(11);
         AnalyticsSdk::Reset();
         PrizeWheel::nextPaidReward = -1;
-        SpinWheelController::isFreeSpin = 0;
         GameObject::Create("DataManager", nullptr, false)->AddComponent<DataManager>();
         GameObject::Create("Analytics", nullptr, false)->AddComponent<AnalyticsManager>();
     }
@@ -324,14 +323,14 @@ TEST(WheelData, BadDataNamesTheFileAndTheField) {
         std::string json;
         const char* field;
     } cases[] = {
-        {"not json", "not a JSON object"},
+        {"not json", "not valid JSON"},
         {R"({"prizes": )" + two + "}", "expectedValue"},
-        {R"({"expectedValue": 70, "prizes": )" + two + "}", "expectedValue 70"},
-        {head + "[" + a + "]}", "prizes must be a list"},
+        {R"({"expectedValue": 70, "prizes": )" + two + "}", "field expectedValue: 70"},
+        {head + "[" + a + "]}", "field prizes: must be a list"},
         {head + R"([{"label": "A", "coins": 100, "weight": -1}, )" + b + "]}", "prizes[0].weight"},
         {head + "[" + a + R"(, {"label": 3, "coins": 0, "weight": 1}]})", "prizes[1].label"},
         {head + R"([{"label": "A", "coins": 100, "weight": 1, "color": "red"}, )" + b + "]}", "prizes[0].color"},
-        {R"({"expectedValue": 50, "rotation": {"minTime": 5, "maxTime": 4}, "prizes": )" + two + "}", "rotation."},
+        {R"({"expectedValue": 50, "rotation": {"minTime": 5, "maxTime": 4}, "prizes": )" + two + "}", "field rotation"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

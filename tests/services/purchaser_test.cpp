@@ -9,10 +9,10 @@
 
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/PurchaseStore.h"
 #include "services/AnalyticsManager.h"
-#include "shell/DataManager.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace q {

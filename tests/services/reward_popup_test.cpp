@@ -33,8 +33,8 @@ protected:
         burstAnim->SetDefaultState("Idle");
         burstAnim->AddTransition("", "Running").OnTrigger("Running");
         burst->AddComponent<RewardBurstAnimation>();
-        RewardUIController::SubscribeOpened([this] { ++opened; });
-        RewardUIController::SubscribeClosed([this] { ++closed; });
+        openedSub = RewardUIController::SubscribeOpened([this] { ++opened; });
+        closedSub = RewardUIController::SubscribeClosed([this] { ++closed; });
         Frame();
     }
     // Opens the popup as its owners do.
@@ -47,6 +47,7 @@ protected:
     GameObject* bg = nullptr;
     Animator* burstAnim = nullptr;
     int opened = 0, closed = 0;
+    Subscription openedSub, closedSub;
 };
 
 TEST_F(RewardPopupTest, CountsUpOneNumberAFrameCreditsOnceAndClosesItself) {

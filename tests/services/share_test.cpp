@@ -9,11 +9,11 @@
 
 #include "engine/Engine.h"
 #include "engine/World.h"
+#include "kit/DataManager.h"
 #include "platform/Platforms.h"
 #include "sdk/ShareSheet.h"
 #include "services/QuitRateShareAds.h"
 #include "services/ShareScreenShot.h"
-#include "shell/DataManager.h"
 #include "tests/services/ServiceTestSupport.h"
 
 namespace fs = std::filesystem;

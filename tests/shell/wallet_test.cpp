@@ -9,9 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/World.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/AnalyticsManager.h"
-#include "shell/DataManager.h"
 #include "shell/LevelManager.h"
 
 namespace fs = std::filesystem;

@@ -9,10 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "tests/support/TestFrame.h"
 
 namespace q::test {
@@ -25,6 +26,7 @@ protected:
     void SetUp() override {
         Debug::SetEcho(false);
         World::Clear();
+        SceneManager::Clear();
         Tweens::KillAll();
         Time::Reset();
         path = (std::filesystem::temp_directory_path() /

@@ -11,8 +11,8 @@
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "shell/DataManager.h"
-#include "shell/Lang.h"
+#include "kit/DataManager.h"
+#include "kit/Lang.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"
 #include "slots/Vimo.h"
@@ -25,13 +25,8 @@ namespace {
 
 class SlotEffectsTest : public test::SlotWalletTest {
 protected:
-    void SetUp() override {
-        SlotWalletTest::SetUp();
-        Vimo::checktut = false;
-    }
     void TearDown() override {
         SlotWalletTest::TearDown();
-        Vimo::checktut = false;
         Lang::current = Lang::ID::EN;
     }
 };

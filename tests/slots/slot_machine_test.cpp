@@ -15,7 +15,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "tests/support/TestFrame.h"
 

@@ -12,7 +12,7 @@
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
-#include "shell/DataManager.h"
+#include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/Vimo.h"
 #include "slots/VimoShop.h"

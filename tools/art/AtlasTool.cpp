@@ -19,7 +19,7 @@
 #include "GlyphPath.h"
 #include "Raster.h"
 #include "SvgTemplate.h"
-#include "blackjack/AtlasDesc.h"
+#include "kit/AtlasDesc.h"
 
 namespace fs = std::filesystem;
 using json = nlohmann::json;

@@ -2,7 +2,7 @@
 // SVG to pixels (librsvg + cairo) and pixels to PNG.
 #include <string>
 
-#include "blackjack/AtlasDesc.h"
+#include "kit/AtlasDesc.h"
 
 // Renders the document at width x height (0 = its own size). `file` names the source in errors.
 AtlasImage RenderSvg(const std::string& svg, const std::string& file, int width = 0, int height = 0);

@@ -1,3 +1,9 @@
+// The score language. Sections:
+//   lexing       numbers, tokens, key=value pairs
+//   files        ParseFile, ParseText, the line loop (Run)
+//   directives   the statements that set up the score (Number, Directive)
+//   voices       a voice line: lengths, keys, notes and rests (ParseVoice, ParseLength, ParseKey, Play)
+//   layers       synthesised wave layers (ParseLayer)
 #include "ScoreParser.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "casinomath/BlackjackAnalysis.h"
-#include "tools/casino-math/Commands.h"
+#include "Commands.h"
 
 namespace casinomath_tool {
 

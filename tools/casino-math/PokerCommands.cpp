@@ -14,7 +14,7 @@
 #include "casinomath/BestHold.h"
 #include "casinomath/Cards.h"
 #include "casinomath/VideoPokerAnalysis.h"
-#include "tools/casino-math/Commands.h"
+#include "Commands.h"
 
 namespace casinomath_tool {
 namespace {

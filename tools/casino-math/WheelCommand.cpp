@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "casinomath/Wheel.h"
-#include "tools/casino-math/Commands.h"
+#include "Commands.h"
 
 namespace casinomath_tool {
 

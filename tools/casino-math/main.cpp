@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "tools/casino-math/Commands.h"
+#include "Commands.h"
 
 namespace casinomath_tool {
 

@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(SequenceTest, AppendJoinInsertAndCallbacksFollowTheTimeline) {
-    auto s = Sequence::Create();
+    auto s = Sequence::Create(nullptr);
     s.Append(Tw::LocalMoveX(a, 100, 0.5f).SetEase(Ease::Linear).OnStart(Note("A start")).OnComplete(Note("A done")))
         .Join(Tw::LocalMoveX(b, 50, 0.25f).OnComplete(Note("B done")))
         .AppendCallback(Note("cb"))
@@ -70,7 +70,7 @@ TEST_F(SequenceTest, AppendJoinInsertAndCallbacksFollowTheTimeline) {
 }
 
 TEST_F(SequenceTest, ChildDelaysBecomePlacesAndPrependShiftsEverything) {
-    auto s = Sequence::Create();
+    auto s = Sequence::Create(nullptr);
     s.Append(Tw::LocalMoveX(a, 10, 0.5f).SetDelay(0.25f).OnStart(Note("A")))
         .Join(Tw::LocalMoveX(b, 10, 0.5f).OnStart(Note("B")))
         .PrependInterval(0.5f)
@@ -82,7 +82,7 @@ TEST_F(SequenceTest, ChildDelaysBecomePlacesAndPrependShiftsEverything) {
 }
 
 TEST_F(SequenceTest, YoyoAndRestartLoopsOfTheWholeSequence) {
-    auto s = Sequence::Create();
+    auto s = Sequence::Create(nullptr);
     s.Append(Tw::LocalMoveX(a, 100, 0.5f))
         .AppendCallback(Note("end"))
         .InsertCallback(0, Note("start"))
@@ -99,7 +99,7 @@ TEST_F(SequenceTest, YoyoAndRestartLoopsOfTheWholeSequence) {
 
     events.clear();
     a->transform->SetLocalPosition({0, 0, 0});
-    auto r = Sequence::Create();
+    auto r = Sequence::Create(nullptr);
     r.Append(Tw::LocalMoveX(a, 100, 0.25f).SetEase(Ease::Linear).OnStart(Note("go")))
         .AppendCallback(Note("cb"))
         .SetLoops(3, LoopType::Restart);
@@ -112,7 +112,7 @@ TEST_F(SequenceTest, YoyoAndRestartLoopsOfTheWholeSequence) {
 }
 
 TEST_F(SequenceTest, KillCompleteAndEmpty) {
-    auto s = Sequence::Create();
+    auto s = Sequence::Create(nullptr);
     auto child = Tw::LocalMoveX(a, 100, 1).OnComplete(Note("child"));
     s.Append(child).AppendCallback(Note("cb")).OnKill(Note("killed"));
     Run(10);
@@ -127,7 +127,7 @@ TEST_F(SequenceTest, KillCompleteAndEmpty) {
 
     // Complete runs what is left, in order.
     events.clear();
-    auto c = Sequence::Create();
+    auto c = Sequence::Create(nullptr);
     c.Append(Tw::LocalMoveX(b, 10, 1).OnComplete(Note("move"))).AppendCallback(Note("cb")).OnComplete(Note("done"));
     Run(1);
     c.Complete();
@@ -136,15 +136,15 @@ TEST_F(SequenceTest, KillCompleteAndEmpty) {
 
     // A sequence of only a callback at its start completes on its first tick.
     events.clear();
-    Sequence::Create().AppendCallback(Note("now")).OnComplete(Note("over"));
-    Sequence::Create().OnComplete(Note("empty"));
+    Sequence::Create(nullptr).AppendCallback(Note("now")).OnComplete(Note("over"));
+    Sequence::Create(nullptr).OnComplete(Note("empty"));
     Run(1);
     EXPECT_EQ(events, (std::vector<std::string>{"now@72", "over@72", "empty@72"}));
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 
 TEST_F(SequenceTest, WaitsForPlayWhenAskedAndRefusesChangesOnceStarted) {
-    auto s = Sequence::Create(false);
+    auto s = Sequence::Create(nullptr, false);
     Run(30);
     s.Append(Tw::LocalMoveX(a, 10, 0.5f)).OnComplete(Note("done"));  // still fillable: it has not played
     EXPECT_TRUE(s.IsActive());
@@ -160,14 +160,14 @@ TEST_F(SequenceTest, WaitsForPlayWhenAskedAndRefusesChangesOnceStarted) {
     // A tween already running cannot be nested, nor can a sequence go into itself.
     auto running = Tw::LocalMoveX(b, 20, 1);
     Run(1);
-    auto t = Sequence::Create();
+    auto t = Sequence::Create(nullptr);
     t.Append(running).Append(t);
     EXPECT_TRUE(Debug::Contains("only a fresh tween"));
     EXPECT_FLOAT_EQ(t.Duration(), 0);
 }
 
 TEST_F(SequenceTest, ADeadChildIsSkippedAndTheRestGoesOn) {
-    auto s = Sequence::Create();
+    auto s = Sequence::Create(nullptr);
     s.Append(Tw::LocalMoveX(a, 10, 0.5f).OnComplete(Note("a")))
         .Join(Tw::LocalMoveX(b, 10, 0.5f).OnComplete(Note("b")))
         .OnComplete(Note("done"));
@@ -179,7 +179,7 @@ TEST_F(SequenceTest, ADeadChildIsSkippedAndTheRestGoesOn) {
     // A sequence bound to an object dies with it, silently.
     events.clear();
     auto* c = GameObject::Create("c", nullptr, false);
-    auto t = Sequence::Create();
+    auto t = Sequence::Create(nullptr);
     t.AppendInterval(1).AppendCallback(Note("late")).SetTarget(c).OnKill(Note("kill"));
     Run(10);
     Destroy(c);
@@ -189,9 +189,9 @@ TEST_F(SequenceTest, ADeadChildIsSkippedAndTheRestGoesOn) {
 }
 
 TEST_F(SequenceTest, NestedSequencesAndCallbacksThatKillTheirSequence) {
-    auto inner = Sequence::Create();
+    auto inner = Sequence::Create(nullptr);
     inner.Append(Tw::LocalMoveX(a, 10, 0.25f)).AppendCallback(Note("inner cb"));
-    auto outer = Sequence::Create();
+    auto outer = Sequence::Create(nullptr);
     outer.AppendInterval(0.25f).Append(inner).AppendCallback(Note("outer cb")).OnComplete(Note("done"));
     Run(30);
     EXPECT_EQ(events, (std::vector<std::string>{"inner cb@30", "outer cb@30", "done@30"}));
@@ -199,7 +199,7 @@ TEST_F(SequenceTest, NestedSequencesAndCallbacksThatKillTheirSequence) {
 
     events.clear();
     Sequence self;
-    self = Sequence::Create();
+    self = Sequence::Create(nullptr);
     self.AppendCallback([&] { self.Kill(); }).AppendCallback(Note("after")).AppendInterval(1).OnComplete(Note("done"));
     Run(5);
     EXPECT_TRUE(events.empty());

@@ -15,6 +15,7 @@
 #include "engine/World.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Utf8.h"
+#include "tests/support/TestFrame.h"
 
 namespace q::test {
 
@@ -69,16 +70,8 @@ protected:
         Assets::Shutdown();
         Assets::Init(nullptr, "");
     }
-    // One frame of behaviours with `dt` seconds of (unscaled and scaled) time.
-    static void Step(float dt = 1.f / 60) {
-        Time::deltaTime = Time::unscaledDeltaTime = dt;
-        Time::unscaledTime += dt;
-        Time::timeAsDouble += dt;
-        Time::time = static_cast<float>(Time::timeAsDouble);
-        World::RunStarts();
-        World::RunUpdates();
-        World::RunLateUpdates();
-    }
+    // One frame of the game of `dt` seconds.
+    static void Step(float dt = 1.f / 60) { StepFrame(dt); }
     // A rect object of `size` centred at `centre` on the canvas (a root, or in a root-sized parent).
     static GameObject* Box(const std::string& name, GameObject* parent, Vector2 centre, Vector2 size) {
         auto* o = GameObject::Create(name, parent);

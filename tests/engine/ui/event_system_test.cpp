@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -250,12 +251,20 @@ TEST_F(EventSystemTest, IntegerFieldTypingAndEndOfEdit) {
     EXPECT_EQ(f->text(), "1234");  // letters, a late sign and the fifth digit are refused
     EXPECT_EQ(text->text, "1234");
     EXPECT_FALSE(ph->enabled());
-    EventSystem::Process({key("Backspace"), key("Return")});
+    // Keys go to the focused field first: nothing else sees the Return that ended the edit.
+    const std::vector<InputEvent> endKeys{key("Backspace"), key("Return")};
+    Input::BeginFrame(endKeys);
+    EventSystem::Process(endKeys);
+    EXPECT_FALSE(Input::GetKeyDown("Return"));
     EXPECT_EQ(ended, (std::vector<std::string>{"123"}));
     EXPECT_FALSE(f->isFocused());
     EXPECT_EQ(platform.stopTextInput, 1);
     EXPECT_FALSE(EventSystem::AnyAnimating());
     EXPECT_EQ(changed.back(), "123");
+
+    Input::BeginFrame({key("Return")});
+    EventSystem::Process({key("Return")});
+    EXPECT_TRUE(Input::GetKeyDown("Return"));  // with no field focused the game sees it
 
     // Focus loss ends the edit; Escape restores the text it had when focus began.
     Tap({960, 540});
@@ -285,9 +294,11 @@ TEST_F(EventSystemTest, CaretBlinksByTime) {
     f->ActivateInputField();
     Step(0.1f);
     EXPECT_TRUE(text->caretVisible);
-    Step(0.5f);
+    Step(0.25f);  // frames longer than a third of a second are cut short, as in the game
+    Step(0.25f);
     EXPECT_FALSE(text->caretVisible);
-    Step(0.5f);
+    Step(0.25f);
+    Step(0.25f);
     EXPECT_TRUE(text->caretVisible);
     o->SetActive(false);  // hiding the field ends the edit
     EXPECT_FALSE(f->isFocused());

@@ -1,0 +1,321 @@
+#include "engine/monkey/Monkey.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Selectable.h"
+
+namespace q {
+namespace {
+constexpr float kCanvasW = 1920, kCanvasH = 1080;
+
+Vector2 CenterOf(GameObject* obj) {
+    Vector3 c[4];
+    obj->transform->GetWorldCorners(c);
+    return {(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+}
+
+bool Contains(GameObject* obj, Vector2 p) {
+    Vector3 c[4];
+    obj->transform->GetWorldCorners(c);
+    float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+    float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
+    return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1;
+}
+
+template <typename T>
+std::vector<T*> Live() {
+    std::vector<T*> out;
+    for (auto& r : World::Roots())
+        if (!r->destroyed()) r->GetComponentsInChildren<T>(out, false);
+    return out;
+}
+
+// A press at its centre would reach it (no popup, blocker or panel above it).
+bool Reachable(GameObject* obj) {
+    GameObject* hit = EventSystem::Raycast(CenterOf(obj));
+    return hit && EventSystem::HandlerOf(hit) == obj;
+}
+
+size_t CountObjects(const GameObject& obj) {
+    size_t n = 1;
+    for (auto& c : obj.children()) n += CountObjects(*c);
+    return n;
+}
+
+// Resident memory in MB; under the address sanitizer its quarantine makes the figure meaningless.
+double ResidentMb() {
+#if defined(__SANITIZE_ADDRESS__)
+    return 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 0;
+#endif
+#endif
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+bool Tracing() {
+    static const bool on = std::getenv("QUINTARO_MONKEY_TRACE") != nullptr;
+    return on;
+}
+
+// Texts a player (or a cat on the keyboard) might type into a number field.
+const char* const kTexts[] = {"",    "0",          "1",           "-1",          "5",           "100",
+                              "250", "1000000",    "2147483647",  "2147483648",  "-2147483648", "99999999999999999999",
+                              "1e9", "0x10",       "12.5",        " 7 ",         "abc",         "\xd9\xa1\xd9\xa2",
+                              "\xc2\xbd",          "\xf0\x9f\x8e\xb0",           "1 2",         "--3",
+                              "+4",  "\n"};
+const char* const kKeys[] = {"Space", "Return", "Escape", "Backspace", "Tab", "Delete", "Left", "Right", "Up",
+                             "Down",  "1",      "2",      "3",         "4",   "5",      "6",    "A",     "F11"};
+}  // namespace
+
+Monkey::Monkey(Engine& engine, uint64_t steps, uint64_t seed) : engine_(engine), steps_(steps), rng_(seed) {
+    AddCheck("growth", [this] { return Growth(); });
+}
+
+std::string Monkey::Growth() {
+    // Sampled once a simulated minute. The first fifth of the run sets the level (every scene and popup has
+    // been seen by then); after it, live objects, tweens and memory stay near that level for hours.
+    if (++frames_ % kSampleFrames != 0) return {};
+    size_t objects = 0;
+    for (auto& r : World::Roots()) objects += CountObjects(*r);
+    size_t tweens = static_cast<size_t>(Tweens::ActiveCount());
+    double mb = ResidentMb();
+    if (done_ < steps_ / 5 || frames_ < 10 * kSampleFrames) {
+        level_.objects = std::max(level_.objects, objects);
+        level_.tweens = std::max(level_.tweens, tweens);
+        level_.mb = std::max(level_.mb, mb);
+        return {};
+    }
+    char buf[160];
+    if (objects > 2 * level_.objects + 200) {
+        std::snprintf(buf, sizeof buf, "live objects grew from at most %zu to %zu", level_.objects, objects);
+        return buf;
+    }
+    if (tweens > 2 * level_.tweens + 100) {
+        std::snprintf(buf, sizeof buf, "running tweens grew from at most %zu to %zu", level_.tweens, tweens);
+        return buf;
+    }
+    if (mb > level_.mb + std::max(64.0, level_.mb / 2)) {
+        std::snprintf(buf, sizeof buf, "memory grew from at most %.0f MB to %.0f MB", level_.mb, mb);
+        return buf;
+    }
+    return {};
+}
+
+void Monkey::AddCheck(std::string name, Check check) { checks_.emplace_back(std::move(name), std::move(check)); }
+
+void Monkey::Avoid(std::string objectName) { avoid_.insert(std::move(objectName)); }
+
+void Monkey::Step() {
+    if (finished_) return;
+    for (auto& [name, check] : checks_) {
+        std::string why = check();
+        if (why.empty()) continue;
+        failure_ = name + ": " + why;
+        std::fprintf(stderr, "monkey: step %llu, scene %s: %s\n", static_cast<unsigned long long>(done_),
+                     SceneManager::ActiveSceneName().c_str(), failure_.c_str());
+        Finish(1);
+        return;
+    }
+    if (SceneManager::ActiveSceneName() != scene_) {
+        scene_ = SceneManager::ActiveSceneName();
+        ++counts_.scenes;
+    }
+    // A drag in progress moves one point a frame, then lets go.
+    if (!dragPath_.empty()) {
+        InputEvent e;
+        e.position = dragPath_.front();
+        dragPath_.erase(dragPath_.begin());
+        e.type = dragPath_.empty() ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+        engine_.QueueEvent(e);
+        return;
+    }
+    if (waitFrames_ > 0) {
+        --waitFrames_;
+        return;
+    }
+    if (done_ >= steps_) {
+        std::fprintf(stderr,
+                     "monkey: %llu steps held every check (%llu presses on controls, %llu anywhere, %llu drags, "
+                     "%llu keys, %llu texts, %llu waits, %llu scene changes)\n",
+                     static_cast<unsigned long long>(done_), static_cast<unsigned long long>(counts_.presses),
+                     static_cast<unsigned long long>(counts_.points), static_cast<unsigned long long>(counts_.drags),
+                     static_cast<unsigned long long>(counts_.keys), static_cast<unsigned long long>(counts_.texts),
+                     static_cast<unsigned long long>(counts_.waits), static_cast<unsigned long long>(counts_.scenes));
+        Finish(0);
+        return;
+    }
+    ++done_;
+    switch (Pick()) {
+    case Action::Control: PressControl(); break;
+    case Action::Point: PressPoint(); break;
+    case Action::Drag: Drag(); break;
+    case Action::Key: Key(); break;
+    case Action::Text: Type(); break;
+    case Action::Wait:
+        // Now and then the player watches: spins, deals and flights play out (or get cut short later).
+        waitFrames_ = std::uniform_int_distribution<int>(1, 240)(rng_);
+        ++counts_.waits;
+        break;
+    }
+}
+
+Monkey::Action Monkey::Pick() {
+    int r = std::uniform_int_distribution<int>(0, 99)(rng_);
+    if (r < 50) return Action::Control;
+    if (r < 64) return Action::Point;
+    if (r < 72) return Action::Drag;
+    if (r < 82) return Action::Key;
+    if (r < 90) return Action::Text;
+    return Action::Wait;
+}
+
+void Monkey::Press(Vector2 at) {
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.position = at;
+    InputEvent up = down;
+    up.type = InputEvent::Type::PointerUp;
+    engine_.QueueEvent(down);
+    // Released a frame later, as a finger would.
+    engine_.SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+}
+
+bool Monkey::Avoided(Vector2 at) const {
+    for (const auto& name : avoid_)
+        for (auto* obj : World::FindAll(name))
+            if (Contains(obj, at)) return true;
+    return false;
+}
+
+Vector2 Monkey::RandomPoint() {
+    // A little outside the canvas too: the letter-box bars take presses as well.
+    return {std::uniform_real_distribution<float>(-20, kCanvasW + 20)(rng_),
+            std::uniform_real_distribution<float>(-20, kCanvasH + 20)(rng_)};
+}
+
+void Monkey::PressControl() {
+    // Mostly what the player can reach; now and then a control under a popup (the press lands on the popup).
+    bool anyControl = std::uniform_int_distribution<int>(0, 9)(rng_) == 0;
+    std::vector<Selectable*> usable;
+    for (auto* s : Live<Selectable>())
+        if (s->IsInteractable() && !avoid_.count(s->gameObject->name) && (anyControl || Reachable(s->gameObject)))
+            usable.push_back(s);
+    if (usable.empty()) return PressPoint();
+    auto* target = usable[std::uniform_int_distribution<size_t>(0, usable.size() - 1)(rng_)];
+    Vector2 at = CenterOf(target->gameObject);
+    if (Avoided(at)) return;
+    if (Tracing()) std::fprintf(stderr, "monkey %llu: press %s\n", static_cast<unsigned long long>(done_), target->gameObject->name.c_str());
+    ++counts_.presses;
+    Press(at);
+}
+
+void Monkey::PressPoint() {
+    Vector2 at = RandomPoint();
+    if (Avoided(at)) return;
+    if (Tracing()) std::fprintf(stderr, "monkey %llu: press at %.0f,%.0f\n", static_cast<unsigned long long>(done_), at.x, at.y);
+    ++counts_.points;
+    Press(at);
+}
+
+void Monkey::Drag() {
+    Vector2 from = RandomPoint();
+    // Half the drags start on a control (sliders above all), the rest anywhere.
+    if (std::uniform_int_distribution<int>(0, 1)(rng_)) {
+        auto controls = Live<Selectable>();
+        if (!controls.empty())
+            from = CenterOf(controls[std::uniform_int_distribution<size_t>(0, controls.size() - 1)(rng_)]->gameObject);
+    }
+    Vector2 to = RandomPoint();
+    if (Avoided(from) || Avoided(to)) return;
+    if (Tracing())
+        std::fprintf(stderr, "monkey %llu: drag %.0f,%.0f -> %.0f,%.0f\n", static_cast<unsigned long long>(done_),
+                     from.x, from.y, to.x, to.y);
+    ++counts_.drags;
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.position = from;
+    engine_.QueueEvent(down);
+    int frames = std::uniform_int_distribution<int>(2, 12)(rng_);
+    for (int i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        dragPath_.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    }
+}
+
+void Monkey::Key() {
+    const char* key = kKeys[std::uniform_int_distribution<size_t>(0, std::size(kKeys) - 1)(rng_)];
+    if (Tracing()) std::fprintf(stderr, "monkey %llu: key %s\n", static_cast<unsigned long long>(done_), key);
+    ++counts_.keys;
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = key;
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    engine_.QueueEvent(down);
+    engine_.SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+}
+
+std::string Monkey::RandomText() {
+    if (std::uniform_int_distribution<int>(0, 3)(rng_) == 0) {
+        std::string digits;
+        int n = std::uniform_int_distribution<int>(1, 14)(rng_);
+        for (int i = 0; i < n; ++i) digits += static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng_));
+        return digits;
+    }
+    return kTexts[std::uniform_int_distribution<size_t>(0, std::size(kTexts) - 1)(rng_)];
+}
+
+void Monkey::Type() {
+    std::vector<InputField*> fields;
+    for (auto* f : Live<InputField>())
+        if (f->IsInteractable() && Reachable(f->gameObject)) fields.push_back(f);
+    if (fields.empty()) return Key();
+    auto* field = fields[std::uniform_int_distribution<size_t>(0, fields.size() - 1)(rng_)];
+    std::string text = RandomText();
+    if (Tracing())
+        std::fprintf(stderr, "monkey %llu: type \"%s\" into %s\n", static_cast<unsigned long long>(done_), text.c_str(),
+                     field->gameObject->name.c_str());
+    ++counts_.texts;
+    if (std::uniform_int_distribution<int>(0, 1)(rng_)) {
+        // Confirmed at once, as the on-screen keyboard's done key does.
+        field->SetTextAndEndEdit(text);
+        return;
+    }
+    // Typed key by key after a press on the field: the text goes wherever the focus really is.
+    Press(CenterOf(field->gameObject));
+    InputEvent typed;
+    typed.type = InputEvent::Type::TextInput;
+    typed.text = text;
+    engine_.SetFrameDriverOnce([typed](Engine& e) {
+        e.QueueEvent(typed);
+        e.SetFrameDriverOnce([](Engine& e2) {
+            InputEvent done;
+            done.type = InputEvent::Type::KeyDown;
+            done.key = "Return";
+            e2.QueueEvent(done);
+        });
+    });
+}
+
+void Monkey::Finish(int status) {
+    finished_ = true;
+    engine_.Quit(status);
+}
+
+}  // namespace q

@@ -1,0 +1,56 @@
+#include "kit/BetMath.h"
+
+#include <climits>
+#include <cmath>
+
+namespace q {
+
+bool ParseWholeNumber(std::string_view text, int32_t& out) {
+    size_t a = text.find_first_not_of(" \t\r\n");
+    if (a == std::string_view::npos) return false;
+    size_t b = text.find_last_not_of(" \t\r\n");
+    text = text.substr(a, b - a + 1);
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+        if (v > INT32_MAX) return false;
+    }
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+int32_t ReadBet(std::string_view text) {
+    int32_t v = 1;
+    return ParseWholeNumber(text, v) ? v : 1;
+}
+
+int32_t ClampBet(int64_t v, int32_t balance) {
+    if (v < 1) return 1;
+    if (v > balance) return balance;
+    return static_cast<int32_t>(v);
+}
+
+int32_t RoundHalfEven(double v) {
+    if (!(v == v)) return 0;
+    double r = std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
+    if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+    if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+    return static_cast<int32_t>(r);
+}
+
+int32_t SaturatingMul(int32_t a, int32_t b) {
+    int64_t r = static_cast<int64_t>(a) * b;
+    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r);
+}
+
+int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick) {
+    if (k < 0) k = 0;
+    if (k > 5) k = 5;
+    int32_t factor = suitPick ? (1 << (2 * k)) : (1 << k);
+    return SaturatingMul(stake, factor);
+}
+
+std::string Times(int32_t amount, int32_t factor) { return std::to_string(SaturatingMul(amount, factor)); }
+
+}  // namespace q

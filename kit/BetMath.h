@@ -1,0 +1,25 @@
+#pragma once
+// Coin arithmetic of the table: the bet is kept as plain decimal text and read back strictly.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace q {
+
+// A whole number of plain decimal digits (blanks around it allowed) that fits 32 bits; false otherwise,
+// including for signs, "$" and empty text.
+bool ParseWholeNumber(std::string_view text, int32_t& out);
+// The bet label read back; a label that somehow holds no number counts as 1.
+int32_t ReadBet(std::string_view text);
+// v held to 1 ... balance, the lower bound tested first (so a balance below 1 wins over it).
+int32_t ClampBet(int64_t v, int32_t balance);
+// Half-way values go to the even neighbour; the result is held to the 32-bit range.
+int32_t RoundHalfEven(double v);
+// The double-up prize after k right cards: stake x 2^k for a colour, x 4^k for a suit.
+int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick);
+// bet x multiplier held to the 32-bit range.
+int32_t SaturatingMul(int32_t a, int32_t b);
+// The label text of a multiplied amount (x2, x4), held to the 32-bit range.
+std::string Times(int32_t amount, int32_t factor);
+
+}  // namespace q
