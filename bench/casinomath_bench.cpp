@@ -28,17 +28,30 @@ void BM_VideoPokerWholeGame(benchmark::State& state) {
 }
 BENCHMARK(BM_VideoPokerWholeGame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Five cards off a freshly shuffled deck, the shuffle left out of the timing.
+class RandomDeals {
+public:
+    explicit RandomDeals(unsigned seed) : rng_(seed) {
+        for (int i = 0; i < 52; ++i) deck_[static_cast<size_t>(i)] = i;
+    }
+    std::array<int, 5> Next(benchmark::State& state) {
+        state.PauseTiming();
+        std::shuffle(deck_.begin(), deck_.end(), rng_);
+        state.ResumeTiming();
+        return {deck_[0], deck_[1], deck_[2], deck_[3], deck_[4]};
+    }
+
+private:
+    std::mt19937 rng_;
+    std::array<int, 52> deck_;
+};
+
 // A different random deal each time; the solver keeps nothing between calls.
 void BM_BestHoldColdStart(benchmark::State& state) {
     const cm::PayTable pays = cm::PayTable::NineSix();
-    std::mt19937 rng(5);
-    std::array<int, 52> deck;
-    for (int i = 0; i < 52; ++i) deck[static_cast<size_t>(i)] = i;
+    RandomDeals deals(5);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const std::array<int, 5> deal = {deck[0], deck[1], deck[2], deck[3], deck[4]};
-        state.ResumeTiming();
+        const std::array<int, 5> deal = deals.Next(state);
         benchmark::DoNotOptimize(cm::AnalyseHolds(deal, pays).best);
     }
     state.SetLabel("all 32 holds of one hand, exact");
@@ -49,14 +62,9 @@ BENCHMARK(BM_BestHoldColdStart)->Unit(benchmark::kMicrosecond)->Iterations(2000)
 // are the heaviest share.
 void BM_TrainerHeaviestFrameShare(benchmark::State& state) {
     const cm::PayTable pays = cm::PayTable::NineSix();
-    std::mt19937 rng(9);
-    std::array<int, 52> deck;
-    for (int i = 0; i < 52; ++i) deck[static_cast<size_t>(i)] = i;
+    RandomDeals deals(9);
     for (auto _ : state) {
-        state.PauseTiming();
-        std::shuffle(deck.begin(), deck.end(), rng);
-        const std::array<int, 5> deal = {deck[0], deck[1], deck[2], deck[3], deck[4]};
-        state.ResumeTiming();
+        const std::array<int, 5> deal = deals.Next(state);
         for (uint8_t m = 0; m < 8; ++m) benchmark::DoNotOptimize(cm::EvaluateHold(deal, m, pays).outcomes);
     }
     state.SetLabel("holds 0 ... 7 of one hand: the most one frame spends on the trainer");
