@@ -55,7 +55,6 @@ void PokerTrainer::Update() {
     const bool holding = round->st == StageDealAndDraw::draw;
     if (stage != lastStage_ && holding) {
         wanted_ = HintsOn();
-        usedHint_ = false;
         waiting_ = true;
     }
     lastStage_ = stage;
@@ -100,7 +99,6 @@ std::string PokerTrainer::HoldText(uint8_t mask) const {
 void PokerTrainer::Hint() {
     RotateCard* round = RotateCard::rotateCard;
     if (!round || round->st != StageDealAndDraw::draw) return;
-    usedHint_ = true;
     wanted_ = true;
     if (Ready()) ShowMarks(true);
 }
@@ -132,7 +130,7 @@ void PokerTrainer::OnDraw(const std::vector<int>& held) {
     ShowMarks(false);
     ShowLine("");
     pendingLine_.clear();
-    if (!Ready() || !(HintsOn() || usedHint_)) return;
+    if (!Ready()) return;
     const uint8_t mask = MaskOf(held);
     const double bestEv = holds_[best_].ev, heldEv = holds_[mask].ev;
     if (mask != best_ && bestEv > heldEv + 1e-9)

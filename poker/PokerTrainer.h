@@ -1,7 +1,7 @@
 #pragma once
 // The video-poker trainer: the exact best hold of the dealt hand, lit on request (HINT) or after every deal
-// (the "trainer.hints" setting), and after the draw the value given up when the held cards were not the
-// best hold. The 32 holds are counted a few per frame while the player looks at the cards.
+// (the "trainer.hints" setting), and after every draw that held something else, the value given up. The
+// 32 holds are counted a few per frame while the player looks at the cards.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -63,7 +63,6 @@ private:
     uint8_t best_ = 0;
     bool waiting_ = false;   // for the dealt faces
     bool wanted_ = false;    // lit as soon as the count is done
-    bool usedHint_ = false;  // this hand
     std::string pendingLine_;
     int lastStage_ = -1;
 };
