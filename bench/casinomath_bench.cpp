@@ -2,6 +2,7 @@
 // and the table evaluator over every hand of a deck.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <random>
@@ -93,6 +94,22 @@ void BM_TableEvaluatorAllHands(benchmark::State& state) {
     state.SetLabel("items/s = hands per second");
 }
 BENCHMARK(BM_TableEvaluatorAllHands)->Unit(benchmark::kMillisecond);
+
+// The table's advice at the first decision of a round: a fresh solver for the four cards dealt (later hits
+// of the round reuse it).
+void BM_BlackjackAdviceFirstDecision(benchmark::State& state) {
+    std::mt19937 rng(11);
+    std::array<int, 52> deck;
+    for (int i = 0; i < 52; ++i) deck[static_cast<size_t>(i)] = std::min(i % 13 + 1, 10);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::shuffle(deck.begin(), deck.end(), rng);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(cm::bj::Advise({deck[0], deck[1]}, {deck[2], deck[3]}).hit);
+    }
+    state.SetLabel("exact hit and stand values for the cards dealt");
+}
+BENCHMARK(BM_BlackjackAdviceFirstDecision)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 void BM_BlackjackExactEdge(benchmark::State& state) {
     cm::bj::BlackjackReport report;
