@@ -10,10 +10,10 @@ PACKAGES=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  librsvg2-dev libcairo2-dev libfreetype-dev
+  librsvg2-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libimagequant-dev libpng-dev libjpeg-dev
   fluidsynth libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth openbox
   sqlite3 clang-14 libclang-rt-14-dev
 )
 

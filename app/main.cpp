@@ -24,8 +24,13 @@
 #include "engine/script/ScriptRunner.h"
 #include "kit/WalletAudit.h"
 #include "platform/Platforms.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPlatform.h"
+#else
 #include "platform/common/CurlHttpClient.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/sdl/SdlPlatform.h"
+#endif
 #include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
 #include "services/RewardScriptCommands.h"
@@ -97,6 +102,10 @@ bool Parse(int argc, char** argv, Options& o) {
 
 std::string FindAssets(const Options& o, const char* argv0) {
     if (!o.assetDir.empty()) return o.assetDir;
+#ifdef __EMSCRIPTEN__
+    (void)argv0;
+    return "/assets";  // packed into the page's data file
+#else
     if (const char* env = std::getenv("QUINTARO_ASSETS")) return env;
     // Beside the binary first (an installed or copied game), then the build tree's folder.
     std::error_code ec;
@@ -104,6 +113,7 @@ std::string FindAssets(const Options& o, const char* argv0) {
     if (ec) exe = fs::absolute(argv0, ec);
     if (fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
     return QUINTARO_DEFAULT_ASSET_DIR;
+#endif
 }
 }  // namespace
 
@@ -137,6 +147,15 @@ int main(int argc, char** argv) {
                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
     std::unique_ptr<Platform> platform;
+#ifdef __EMSCRIPTEN__
+    // The page is the window, scripted runs included (they show in the canvas).
+    platform = WebPlatform::Create();
+    if (!platform) {
+        ReportScriptResult(1, "the page cannot draw (no WebGL)");
+        return 1;
+    }
+    std::string dataDir = opt.dataDir.empty() ? WebDataDir() : opt.dataDir;
+#else
     if (opt.headless) platform = CreateHeadlessPlatform();
     else platform = CreateWindowPlatform(opt.fullscreen, Settings::Get("render.driver", "auto"));
     if (!platform) {
@@ -144,13 +163,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+#endif
     std::error_code ec;
     fs::create_directories(dataDir, ec);
+#ifdef __EMSCRIPTEN__
+    Prefs::SetOnCommit(ScheduleWebStorageSync);
+#endif
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
     Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
+#ifdef __EMSCRIPTEN__
+    auto http = CreateFetchHttpClient();
+#else
     auto http = CreateHttpClient();
     // An answer that arrives while the window sleeps wakes the frame loop.
-    if (auto* curl = dynamic_cast<CurlHttpClient*>(http.get())) curl->SetOnAnswer([] { SdlPlatform::WakeUp(); });
+    http->SetOnAnswer([] { SdlPlatform::WakeUp(); });
+#endif
     Http::SetClient(http.get());
     Assets::Init(platform.get(), assets);
     Assets::LoadCatalog();
@@ -171,8 +198,12 @@ int main(int argc, char** argv) {
         RegisterPokerScriptCommands();
         RegisterBlackjackScriptCommands();
         RegisterSlotScriptCommands();
+        RegisterBenchScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
+#ifdef __EMSCRIPTEN__
+            ReportScriptResult(2, runner.error());
+#endif
             return 2;
         }
         engine.SetFrameDriver([&runner] { runner.Step(); });
@@ -197,6 +228,9 @@ int main(int argc, char** argv) {
         auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
         std::printf("first-frame-ms %.1f\n", ms);
     }
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(engine, scripted);  // the browser runs the frames from here on; main's locals stay alive
+#endif
     int status;
     if (monkey) {
         status = engine.Run();
@@ -214,6 +248,7 @@ int main(int argc, char** argv) {
         std::printf("peak-rss-mb %.1f\n", static_cast<double>(ru.ru_maxrss) / 1024.0);
         std::printf("frames-run %ld frames-drawn %ld\n", engine.framesRun(), engine.framesDrawn());
     }
+    if (FrameTimes::Any()) FrameTimes::Print(stdout);
     World::Clear();
     Assets::Shutdown();
     Http::SetClient(nullptr);

@@ -34,7 +34,8 @@ bool Read(JsonFile& file, BlackjackData& out) {
     }
     if (auto c = root["camera"]; c.present()) {
         if (!c.Object() || !c["distance"].Number(d.cameraDistance, 1, 1000) ||
-            !c["fieldOfView"].Number(d.fieldOfView, 5, 120) || !c["height"].Number(d.cameraHeight, -50, 50))
+            !c["fieldOfView"].Number(d.fieldOfView, 5, 120) || !c["height"].Number(d.cameraHeight, -50, 50) ||
+            !c["x"].Number(d.cameraX, -50, 50))
             return false;
     }
     out = std::move(d);

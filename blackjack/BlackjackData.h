@@ -19,6 +19,7 @@ struct BlackjackData {
     float cameraDistance = 20;  // in front of the table, looking at it
     float fieldOfView = 34;     // degrees, vertical
     float cameraHeight = -0.5f;
+    float cameraX = 0;  // the table's centre, right of the deck so that eight cards fit in either hand
 
     // Reads and checks the file. On failure `error` names the file and the field, and `out` is untouched.
     static bool Load(const std::string& path, BlackjackData& out, std::string& error);

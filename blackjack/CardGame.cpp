@@ -32,6 +32,10 @@ void Show(GameObject* obj, bool on) {
 void Interactable(Button* b, bool on) {
     if (b) b->interactable = on;
 }
+
+void Dimmed(Button* b, bool on) {
+    if (b) b->dimmed = on;
+}
 }  // namespace
 
 int32_t CardGame::Stake() {
@@ -55,18 +59,15 @@ void CardGame::Update() {
     const bool playing =
         m_state == GameState::Invalid || m_state == GameState::Started || m_state == GameState::Resolving;
     Interactable(BetBtn, betting);
+    Interactable(BetBarBtn, betting);
     Interactable(StayBtn, playing);
     Interactable(_HitBtn, playing);
     Interactable(_ResetBtn, betting && m_state != GameState::Invalid);
-
-    auto total = [](Text* label, GameObject* badge, const std::vector<Card*>& hand) {
-        if (badge && badge->activeSelf() != !hand.empty()) badge->SetActive(!hand.empty());
-        if (!label) return;
-        std::string t = hand.empty() ? std::string() : std::to_string(GetScore(hand));
-        if (label->text != t) label->text = t;
-    };
-    total(dealerScoreText, dealerScoreBadge, m_dealer);
-    total(playerScoreText, playerScoreBadge, m_player);
+    // Before the first deal and while cards are dealt or the dealer plays, hit and stand only sound.
+    const bool idle = m_state == GameState::Invalid || m_state == GameState::Resolving;
+    Dimmed(StayBtn, idle);
+    Dimmed(_HitBtn, idle);
+    UpdateTotals();
 
     // Debug keys: the first one down ends the frame's work; F1 and F3 start nothing.
     if (Input::GetKeyDown("F1")) return;
@@ -75,6 +76,16 @@ void CardGame::Update() {
         return;
     }
     if (Input::GetKeyDown("F3")) return;
+}
+
+void CardGame::UpdateTotals() {
+    auto show = [](Text* label, GameObject* badge, const std::vector<Card*>& hand) {
+        const std::string t = VisibleTotal(hand);
+        if (badge && badge->activeSelf() != !t.empty()) badge->SetActive(!t.empty());
+        if (label && label->text != t) label->text = t;
+    };
+    show(dealerScoreText, dealerScoreBadge, m_dealer);
+    show(playerScoreText, playerScoreBadge, m_player);
 }
 
 void CardGame::ResetBtn() {
@@ -116,6 +127,7 @@ void CardGame::StopBtn() {
 Routine CardGame::OnReset() {
     if (m_state == GameState::Resolving) co_return;
     m_state = GameState::Resolving;
+    ++dealCount_;
     ShowMessage("");
     Clear();
     if (Deck) Deck->Shuffle();
@@ -134,6 +146,8 @@ Routine CardGame::OnStop() {
     int32_t d = 0;
     if (m_state != GameState::Started) co_return;
     m_state = GameState::Resolving;
+    // A stand right after a hit: the result waits until that card has turned.
+    if (!AllLanded()) co_await Wait::Until([this] { return AllLanded(); });
     p = GetPlayerScore();
     for (;;) {
         d = GetDealerScore();
@@ -145,20 +159,34 @@ Routine CardGame::OnStop() {
     }
 }
 
+bool CardGame::AllLanded() const {
+    for (const auto* hand : {&m_dealer, &m_player})
+        for (const Card* c : *hand)
+            if (c && c->m_flying) return false;
+    return true;
+}
+
 void CardGame::OnHitMe() {
     if (m_state != GameState::Started) return;
     HitPlayer();
     if (GetPlayerScore() <= 21) return;
+    // Settled at once, so leaving the table cannot undo it; the banner waits until the card has turned.
     m_state = GameState::PlayerBusted;
     const int32_t stake = Stake();
     SessionStats::Staked(StatsGame::Blackjack, stake);
     SessionStats::Settled(StatsGame::Blackjack, stake, 0);
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    StartRoutine(ShowBust(dealCount_, stake));
+}
+
+Routine CardGame::ShowBust(int32_t deal, int32_t stake) {
+    co_await Wait::Seconds(FlyTime);
+    if (deal != dealCount_ || m_state != GameState::PlayerBusted) co_return;  // a new deal came first
     Show(InfoPanelObj, true);
     Show(PlayerLoseObj, true);
     Show(PlayerWinObj, false);
     Show(NoWinObj, false);
     ShowResult("BUST -" + std::to_string(stake));
-    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
     if (Sound()) Sound()->VideoPoker_Lose();
 }
 
@@ -203,13 +231,13 @@ void CardGame::ShowMessage(const std::string& text) {
     Show(PlayerWinObj, player);
     Show(PlayerLoseObj, dealer);
     Show(NoWinObj, nobody);
-    if (!(dealer || player || nobody)) ShowResult("");
+    if (!(dealer || player || nobody) && resultText) resultText->text = "";
 }
 
 void CardGame::ShowResult(const std::string& text) {
     if (resultText) resultText->text = text;
     // The panel pops in rather than snapping on.
-    if (!text.empty() && InfoPanelObj) {
+    if (InfoPanelObj && InfoPanelObj->activeSelf()) {
         InfoPanelObj->transform->localScale = {0.6f, 0.6f, 1};
         Tw::Scale(InfoPanelObj, 1.f, 0.3f).SetEase(Ease::OutBack);
     }
@@ -243,6 +271,7 @@ bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
                                                      : 0);
     switch (outcome) {
         case Outcome::Player:
+            if (winTitle) winTitle->text = playerNatural ? "BLACKJACK!" : "YOU WIN!";
             ShowMessage("Player");
             m_state = GameState::PlayerWins;
             ShowResult("+" + std::to_string(stake));
@@ -261,7 +290,7 @@ bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
             break;
         case Outcome::Push:
             ShowMessage("Nobody");
-            ShowResult("BET RETURNED");
+            ShowResult("");  // the banner reads PUSH: no bet was taken
             if (wallet) wallet->AddCoins(0);
             if (Sound()) Sound()->VideoPoker_Lose();
             m_state = GameState::NobodyWins;
@@ -281,6 +310,20 @@ int32_t CardGame::Value(const Card* card) {
 }
 
 int32_t CardGame::GetScore(const std::vector<Card*>& cards) {
+    return Evaluate({cards.begin(), cards.end()}).total;
+}
+
+std::string CardGame::VisibleTotal(const std::vector<Card*>& cards) {
+    std::vector<const Card*> up;
+    for (const Card* c : cards)
+        if (c && !c->m_flying) up.push_back(c);
+    if (up.empty()) return "";
+    const Total t = Evaluate(up);
+    if (t.soft && t.total < 21) return std::to_string(t.total - 10) + " / " + std::to_string(t.total);
+    return std::to_string(t.total);
+}
+
+CardGame::Total CardGame::Evaluate(const std::vector<const Card*>& cards) {
     int32_t total = 0;
     bool soft = false;
     for (const Card* c : cards) {
@@ -297,7 +340,7 @@ int32_t CardGame::GetScore(const std::vector<Card*>& cards) {
             soft = false;
         }
     }
-    return total;
+    return {total, soft};
 }
 
 }  // namespace q

@@ -48,14 +48,16 @@ public:
     GameState m_state = GameState::Invalid;
     int32_t countClickPlay = 0;
 
-    // Table labels (optional): the two totals, each in a badge shown while its hand has cards, and the
-    // amount of the result.
+    // Table labels (optional): the two totals, each in a badge shown once its hand has a card face up, the
+    // amount of the result and the title of the win banner ("BLACKJACK!" for a natural).
     Text* dealerScoreText = nullptr;
     Text* playerScoreText = nullptr;
     GameObject* dealerScoreBadge = nullptr;
     GameObject* playerScoreBadge = nullptr;
     ParticleSystem* winEffect = nullptr;  // a burst of sparkles over the result panel on a win
     Text* resultText = nullptr;
+    Text* winTitle = nullptr;
+    Button* BetBarBtn = nullptr;  // opens the bet bar; usable exactly when a deal can start, like BetBtn
 
     void Start() override;
     void Update() override;
@@ -71,6 +73,9 @@ public:
     void ShowMessage(const std::string& text);
     bool TryFinalize(int32_t playerScore, int32_t dealer);
     static int32_t GetScore(const std::vector<Card*>& cards);
+    // The total the player can see: only cards that have landed face up count; "7 / 17" while an ace
+    // still counts 11, "" before the first card lands.
+    static std::string VisibleTotal(const std::vector<Card*>& cards);
     int32_t GetDealerScore() const { return GetScore(m_dealer); }
     int32_t GetPlayerScore() const { return GetScore(m_player); }
     static int32_t Value(const Card* card);
@@ -80,10 +85,19 @@ public:
     static int32_t Stake();
 
 private:
+    struct Total {
+        int32_t total = 0;
+        bool soft = false;  // an ace still counts 11
+    };
+    static Total Evaluate(const std::vector<const Card*>& cards);
     Routine OnReset();
     Routine OnStop();
+    Routine ShowBust(int32_t deal, int32_t stake);
     void Place(std::vector<Card*>& hand, bool dealer);
     void ShowResult(const std::string& text);
+    void UpdateTotals();
+    bool AllLanded() const;
+    int32_t dealCount_ = 0;  // tells a later deal from the one a delayed banner belongs to
 };
 
 }  // namespace q

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/Prefs.h"
 #include "engine/Transform.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/InputField.h"
@@ -35,11 +36,19 @@ void SliderScriptBJ::Awake() {
     if (!slider) slider = gameObject->GetComponent<Slider>();
 }
 
+int32_t SliderScriptBJ::StoredBet() {
+    // A stored value that is no bet (missing, below 1, damaged) gives the first visit's 1.
+    const int stored = Prefs::GetInt(kBetKey, 1);
+    const int32_t balance = Balance();
+    if (stored < 1) return 1;
+    return balance > 0 && stored > balance ? balance : stored;
+}
+
 void SliderScriptBJ::Start() {
     // The fields come from the scene builder, after the object was made.
     _sliderScipt = this;
     if (!slider) slider = gameObject->GetComponent<Slider>();
-    if (BetTex) BetTex->text = "1";
+    if (BetTex) BetTex->text = std::to_string(StoredBet());
     if (subscribed_) return;
     subscribed_ = true;
     if (slider) slider->onValueChanged.Add([this](float) { OnValueChange(); });
@@ -64,6 +73,7 @@ int32_t SliderScriptBJ::Bet() const {
 
 void SliderScriptBJ::SetBet(int32_t bet) {
     if (BetTex) BetTex->text = std::to_string(bet);
+    if (bet >= 1 && Prefs::GetInt(kBetKey, 0) != bet) Prefs::SetInt(kBetKey, bet);
 }
 
 void SliderScriptBJ::OnValueChange() {
@@ -94,7 +104,7 @@ void SliderScriptBJ::ClickBet() {
     if (Bet() > balance) SetBet(balance);
     Animator* anim = parentSlider->gameObject->GetComponent<Animator>();
     if (parentSlider->localScale.y == 0.f) {
-        if (inputField && !inputField->text().empty()) ChangeSliderValue();
+        ChangeSliderValue();  // the slider stands where the bet is
         if (inputField && BetTex) inputField->SetTextWithoutNotify(BetTex->text);
         if (anim) anim->Play("down up");
     } else {

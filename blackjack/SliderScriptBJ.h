@@ -32,12 +32,15 @@ public:
     void ChangeSliderValue();
     void ClickBet();
 
+    static constexpr const char* kBetKey = "BLACKJACK_BET";  // the bet, kept between visits
+
     bool IsOpen() const;  // the table closes a bar that stands more than 0.9 open
     // The bet text as a number; 0 when it holds none.
     int32_t Bet() const;
     void SetBet(int32_t bet);
 
 private:
+    static int32_t StoredBet();
     void ApplyTyped(const std::string& text);
     bool subscribed_ = false;
 };

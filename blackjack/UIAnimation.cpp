@@ -29,11 +29,7 @@ void UIAnimation::StartAnimation() {
         StartAnimator->SetBool("Off", false);
         StartAnimator->SetTrigger("On");
     }
-    if (auto* game = World::FindObjectOfType<CardGame>()) {
-        game->ResetBtn();
-        // Refused (no coins): the start button comes back, as it is the only way to a first deal.
-        if (game->m_state == CardGame::GameState::Invalid) HideAnimation();
-    }
+    if (auto* game = World::FindObjectOfType<CardGame>()) game->ResetBtn();
     auto* bar = SliderScriptBJ::_sliderScipt;
     if (bar && bar->IsOpen()) bar->ClickBet();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The blackjack scene's top-bar controller: the menu popup (settings and the way to the lobby), the
-// free-coin video for an empty wallet, the start button's animation and the bet bar.
+// free-coin video for an empty wallet, the deal button's animation (when the scene gives it one) and the bet bar.
 #include "kit/InGameMenu.h"
 
 namespace q {

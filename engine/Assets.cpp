@@ -106,7 +106,7 @@ void Assets::LoadCatalog() {
     std::sort(atlases.begin(), atlases.end());
     for (auto& p : atlases) LoadAtlasFile(p);
     for (auto& e : fs::directory_iterator(root / "textures", ec)) {
-        if (e.path().extension() != ".png") continue;
+        if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
         auto sp = std::make_unique<Sprite>();
         sp->name = e.path().stem().string();
         sp->texturePath = "textures/" + e.path().filename().string();
@@ -173,7 +173,7 @@ AudioClip* Assets::Clip(const std::string& name, bool music) {
     std::string key = (music ? "music/" : "sfx/") + name;
     auto it = S().clips.find(key);
     if (it != S().clips.end()) return it->second.get();
-    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + (music ? ".ogg" : ".wav"));
+    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
     std::error_code ec;
     if (!fs::exists(p, ec)) {
         ReportOnce("sound not found: " + p.string());

@@ -35,7 +35,7 @@ public:
     static const std::string& Root();
     static Platform* GetPlatform();
 
-    // Reads atlas/*.json and textures/*.png of the asset folder. Missing files are logged, never fatal.
+    // Reads atlas/*.json and textures/*.{png,jpg} of the asset folder. Missing files are logged, never fatal.
     static void LoadCatalog();
     // A sprite by id; nullptr (logged once per id) when there is none.
     static const Sprite* GetSprite(const std::string& name);
@@ -49,7 +49,7 @@ public:
     // "display", "text", "text_bold", "jp": fonts/<name>.ttf.
     static FontId Font(const std::string& name);
 
-    // audio/sfx/<name>.wav or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
+    // audio/sfx/<name>.ogg or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
     // The sound itself is read on first play (Load), so effects a scene never plays cost no memory.
     static AudioClip* Clip(const std::string& name, bool music = false);
     static ClipId Load(AudioClip* clip);

@@ -29,7 +29,7 @@ public:
     void SetDrawListBuilder(std::function<void(DrawList&)> builder);
     // Runs before the updates of each frame (scripted runs drive the game from here).
     void SetFrameDriver(std::function<void()> driver);
-    // Runs `fn` once at the start of the next frame (a release that follows a press).
+    // Runs `fn` once at the start of the next frame, before the frame driver.
     void SetFrameDriverOnce(std::function<void(Engine&)> fn) { nextFrame_.push_back(std::move(fn)); }
 
     // Fixed 1/60 s steps instead of real time (headless and scripted runs).

@@ -1,5 +1,6 @@
 #include "engine/JsonFields.h"
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -71,6 +72,7 @@ bool JsonField::Number(double& out, double lo, double hi, Need need) const { ret
 bool JsonField::Number(float& out, double lo, double hi, Need need) const {
     double v = out;
     if (!ReadNumber(v, lo, hi, need)) return false;
+    if (std::abs(v) > FLT_MAX) return Fail("too large, got " + value_->dump());
     out = static_cast<float>(v);
     return true;
 }

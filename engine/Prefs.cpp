@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -208,6 +209,14 @@ bool Apply(const std::string& key, const Value& v) {
     return ok;
 }
 
+std::function<void()>& OnCommit() {
+    static std::function<void()> fn;
+    return fn;
+}
+void Committed() {
+    if (OnCommit()) OnCommit()();
+}
+
 // Writes every unsaved change in one transaction; they stay unsaved (and keep being served) when it fails.
 void Flush() {
     auto& s = S();
@@ -223,6 +232,7 @@ void Flush() {
     }
     if (ok) {
         s.unsaved.clear();
+        Committed();
         if (!s.writeProblem.empty()) {
             s.writeProblem.clear();
             Debug::Log("preferences: changes are saved again in " + s.path);
@@ -286,6 +296,7 @@ void Prefs::Open(const std::string& path) {
             Debug::LogError("preferences file " + path + " is damaged (" + why + "); moved aside to " + moved +
                             " and started a fresh store");
             s.db = TryOpen(path, rw, why, code);
+            Committed();  // the move itself is a change worth keeping
         }
     }
     if (s.db && !CanWrite(s.db)) {
@@ -427,10 +438,14 @@ std::optional<std::string> Prefs::Describe(const std::string& key) {
 
 void Prefs::DeleteKey(const std::string& key) { Change(key, Value{}); }
 
+void Prefs::SetOnCommit(std::function<void()> fn) { OnCommit() = std::move(fn); }
+
 void Prefs::DeleteAll() {
     S().unsaved.clear();
     if (S().db && !Exec(S().db, "DELETE FROM prefs;"))
         Debug::LogError("preferences: " + Debug::Clip(sqlite3_errmsg(S().db)));
+    else if (S().db)
+        Committed();
 }
 
 }  // namespace q

@@ -3,6 +3,7 @@
 // set committed at once. A file that is damaged is moved aside (never deleted) and a fresh store is started.
 // A store that cannot be written still serves what it holds: changes are kept in memory, retried with every
 // later change, and SaveProblem() says why they do not reach the file (the game shows it).
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ public:
     static void DeleteAll();
     // Kept for callers that ask for a flush; every set is already committed.
     static void Save() {}
+    // Called after each change that reached the file (a store that must copy the file elsewhere, e.g. a
+    // browser's persistent storage, hooks in here).
+    static void SetOnCommit(std::function<void()> fn);
 
     // Decimal text (sign, digits, fraction, exponent, spaces around) as a whole number toward zero, held to the
     // 32-bit range; nullopt when the text is no number.

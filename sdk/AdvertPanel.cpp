@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/AdvertSdk.h"
 #include "sdk/PanelKit.h"
+#include "sdk/PressShield.h"
 
 namespace q {
 namespace {
@@ -93,6 +94,8 @@ private:
                 (self->rewarded ? "REWARD IN " : "ENDS IN ") + std::to_string(static_cast<int>(whole));
             co_await Wait::Realtime(left - (whole - 1));
         }
+        // Closed by itself: the press the player aimed at the close control must not reach the game.
+        RaisePressShield();
         self->Close(AdvertResult::Finished);
     }
     bool closed_ = false;
@@ -116,19 +119,22 @@ void Present(const std::string& placement, double seconds) {
     img->SetSprite("panel");
     img->type = Image::Type::Sliced;
     img->raycastTarget = false;
+    bool rewarded = placement == "rewardedVideo";
     Label(frame, "TxtAdTitle", "ADVERTISEMENT", {0, 290}, {1100, 100}, 72, gold);
-    Label(frame, "TxtAdPlacement", placement, {0, 200}, {1100, 60}, 40, grey, "text");
+    Label(frame, "TxtAdPlacement", rewarded ? "Watch a video for free coins" : "The game goes on in a moment",
+          {0, 200}, {1100, 60}, 40, grey, "text");
     auto* logo = Box(frame, "AdLogo", {0.5f, 0.5f}, {0, 40}, {660, 200})->AddComponent<Image>();
     logo->SetSprite("logo");
     logo->preserveAspect = true;
     logo->raycastTarget = false;
     Label(frame, "TxtAdBody", "Four casino games, one wallet. Play free every day!", {0, -110}, {1100, 60}, 40, white,
           "text");
-    bool rewarded = placement == "rewardedVideo";
     auto* countdown = Label(frame, "TxtAdCountdown", "", {0, -250}, {1100, 90}, 64, gold);
     countdown->text = (rewarded ? "REWARD IN " : "ENDS IN ") + std::to_string(static_cast<int>(std::ceil(seconds)));
 
-    auto* close = Box(root, "BtnCloseAd", {1, 1}, {-48, -48}, {112, 112});
+    // On the frame's corner, in the band between the top bars and the scenes' controls (the tiles, the table's
+    // buttons), so a press meant for it never lands on a control of the screen below.
+    auto* close = Box(frame, "BtnCloseAd", {1, 1}, {-4, 36}, {112, 112});
     auto* cimg = close->AddComponent<Image>();
     cimg->SetSprite("icon_close");
     auto* button = close->AddComponent<Button>();

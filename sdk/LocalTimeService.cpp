@@ -13,6 +13,13 @@
 
 #include "engine/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdlib>
+#endif
+
 namespace q {
 
 LocalTimeService::~LocalTimeService() { Stop(); }
@@ -33,6 +40,20 @@ std::string LocalTimeService::Report(double unixSeconds) {
 bool LocalTimeService::Start(Mode mode) {
     Stop();
     mode_ = mode;
+#ifdef __EMSCRIPTEN__
+    // A page cannot listen on a port: the server that sends the page answers the same path, and answers it
+    // with 503 under /unavailable.
+    char* origin = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
+        var n = lengthBytesUTF8(location.origin) + 1;
+        var p = _malloc(n);
+        stringToUTF8(location.origin, p, n);
+        return p;
+    })));
+    pageHost_ = origin;
+    free(origin);
+    if (mode == Mode::Error) pageHost_ += "/unavailable";
+    return true;
+#endif
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     if (fd < 0) {
         Debug::LogError("time service: no socket");
@@ -59,13 +80,17 @@ bool LocalTimeService::Start(Mode mode) {
 }
 
 void LocalTimeService::Stop() {
+    pageHost_.clear();
     stop_ = true;
     if (thread_.joinable()) thread_.join();
     if (listenFd_ >= 0) close(listenFd_);
     listenFd_ = -1;
 }
 
-std::string LocalTimeService::Host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalTimeService::Host() const {
+    if (!pageHost_.empty()) return pageHost_;
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void LocalTimeService::Serve() {
     while (!stop_) {

@@ -15,7 +15,7 @@ public:
     // Listens on 127.0.0.1 on a free port; false (logged) when it cannot.
     bool Start(Mode mode);
     void Stop();
-    bool Running() const { return listenFd_ >= 0; }
+    bool Running() const { return listenFd_ >= 0 || !pageHost_.empty(); }
     // "http://127.0.0.1:PORT"
     std::string Host() const;
     int Requests() const { return requests_; }
@@ -27,6 +27,7 @@ private:
     void Serve();
     int listenFd_ = -1;
     int port_ = 0;
+    std::string pageHost_;  // in the browser: the page's own server stands in
     Mode mode_ = Mode::Answer;
     std::atomic<bool> stop_{false};
     std::atomic<int> requests_{0};

@@ -2,6 +2,10 @@
 #include <filesystem>
 #include <string>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
@@ -31,7 +35,20 @@ const Sprite* Preview(const std::string& picture) {
     return Assets::AddSprite(s);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser that has a share sheet of its own (phones), the picture and the message go there
+// (page runtime: Module.quintaroShare); true when it took them.
+bool BrowserShare(const ShareRequest& r) {
+    return EM_ASM_INT({ return Module.quintaroShare ? Module.quintaroShare(UTF8ToString($0), UTF8ToString($1),
+                                                                           UTF8ToString($2)) : 0; },
+                      r.filePath.c_str(), r.subject.c_str(), r.text.c_str()) != 0;
+}
+#endif
+
 void Show(const ShareRequest& request) {
+#ifdef __EMSCRIPTEN__
+    if (BrowserShare(request)) return;
+#endif
     if (auto* old = World::Find("ShareSheet")) Destroy(old);
     using namespace panel;
     auto* root = Overlay("ShareSheet", 940);
@@ -45,10 +62,18 @@ void Show(const ShareRequest& request) {
     Label(frame, "TxtShareSubject", request.subject, {0, -175}, {1200, 56}, 44, kWhite, "text_bold");
     auto* msg = Label(frame, "TxtShareMessage", request.text, {0, -250}, {1240, 96}, 32, kGrey, "text");
     msg->horizontalOverflow = Text::HorizontalWrap::Wrap;
+#ifdef __EMSCRIPTEN__
+    // A page has no folder to open: the picture is saved through the browser's downloads instead.
+    std::string picturePath = request.filePath;
+    BottomButton(frame, "BtnShareDownload", "DOWNLOAD", {-220, 48}, {380, 112}, "button_navy", kWhite, [picturePath] {
+        EM_ASM({ if (Module.quintaroDownload) Module.quintaroDownload(UTF8ToString($0)); }, picturePath.c_str());
+    });
+#else
     std::string folder = fs::path(request.filePath).parent_path().string();
     BottomButton(frame, "BtnShareOpenFolder", "OPEN FOLDER", {-220, 48}, {380, 112}, "button_navy", kWhite, [folder] {
         if (auto* e = Engine::Current()) e->platform().OpenURL("file://" + folder);
     });
+#endif
     BottomButton(frame, "BtnCloseShare", "CLOSE", {220, 48}, {380, 112}, "button_gold", kDarkText,
                  [root] { Destroy(root); });
 }

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "kit/DataManager.h"
 #include "sdk/AdvertSdk.h"
+#include "services/CoinToast.h"
 #include "services/DailyEvent.h"
 #include "services/FreeCoinRewardUI.h"
 
@@ -24,9 +25,12 @@ ShowResult FromSdk(AdvertResult r) {
     return ShowResult::Failed;
 }
 
-// The blackjack and slot free coins: 50 to 99.
+// The blackjack and slot free coins: 50 to 99, shown as they are paid.
 void CreditFreeCoins() {
-    if (DataManager::Instance) DataManager::Instance->AddCoins(Random::Range(50, 100));
+    if (!DataManager::Instance) return;
+    const int coins = Random::Range(50, 100);
+    DataManager::Instance->AddCoins(coins);
+    ShowCoinGrant(coins);
 }
 }  // namespace
 

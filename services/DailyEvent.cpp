@@ -36,21 +36,14 @@ int DailyEvent::GetRandomRewardCoins() const {
 }
 
 void DailyEvent::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void DailyEvent::OnRewardUIClosed() {
     if (!closedSubscriptions_.empty()) closedSubscriptions_.pop_back();
 }
 
-void DailyEvent::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void DailyEvent::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 }  // namespace q

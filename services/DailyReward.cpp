@@ -90,11 +90,8 @@ int DailyReward::GetRandomRewardCoins() const {
 }
 
 void DailyReward::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void DailyReward::OnRewardUIClosed() {
@@ -102,10 +99,6 @@ void DailyReward::OnRewardUIClosed() {
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
-void DailyReward::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void DailyReward::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 }  // namespace q

@@ -69,11 +69,8 @@ void DailyRewardUI::GrabDailyReward() {
 }
 
 void DailyRewardUI::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void DailyRewardUI::OnRewardUIClosed() {
@@ -81,10 +78,6 @@ void DailyRewardUI::OnRewardUIClosed() {
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
-void DailyRewardUI::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void DailyRewardUI::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 }  // namespace q

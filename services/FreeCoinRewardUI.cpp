@@ -5,6 +5,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "services/AdManager.h"
@@ -34,6 +35,7 @@ void FreeCoinRewardUI::OnDestroy() {
 void FreeCoinRewardUI::SetLabels(const std::string& text) {
     for (Text* t : {dailyRewardBtnText, dailyRewardBtnText1, dailyRewardBtnText2})
         if (t) t->text = text;
+    if (shopVideoBtn) shopVideoBtn->dimmed = text != kActive;
 }
 
 void FreeCoinRewardUI::SetTrigger(const char* trigger) {
@@ -99,11 +101,8 @@ void FreeCoinRewardUI::FreeAdsCallBack() {
 }
 
 void FreeCoinRewardUI::ShowRewardUI(int reward) {
-    if (!rewardUI) return;
-    rewardUI->SetActive(true);
-    if (rewardUIBG) rewardUIBG->SetActive(true);
-    if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Reward(reward);
-    closedSubscriptions_.push_back(RewardUIController::SubscribeClosed([this] { OnRewardUIClosed(); }));
+    auto closed = RewardUIController::Show(rewardUI, rewardUIBG, reward, [this] { OnRewardUIClosed(); });
+    if (closed.active()) closedSubscriptions_.push_back(std::move(closed));
 }
 
 void FreeCoinRewardUI::OnRewardUIClosed() {
@@ -111,11 +110,7 @@ void FreeCoinRewardUI::OnRewardUIClosed() {
     if (dailyRewardBtn) dailyRewardBtn->SetActive(true);
 }
 
-void FreeCoinRewardUI::HideRewardUI() {
-    if (rewardUIBG) rewardUIBG->SetActive(false);
-    if (rewardUI)
-        if (auto* popup = rewardUI->GetComponent<RewardUIController>()) popup->Close();
-}
+void FreeCoinRewardUI::HideRewardUI() { RewardUIController::Hide(rewardUI, rewardUIBG); }
 
 void FreeCoinRewardUI::ShowStartUI() { ShowDailyRewardBtn(); }
 

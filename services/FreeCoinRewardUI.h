@@ -12,6 +12,7 @@
 namespace q {
 
 class Animator;
+class Button;
 class Text;
 
 class FreeCoinRewardUI : public Behaviour {
@@ -22,6 +23,7 @@ public:
     GameObject* dailyRewardBtn = nullptr;
     Text* dailyRewardBtnText = nullptr;
     Text* dailyRewardBtnText1 = nullptr;
+    Button* shopVideoBtn = nullptr;  // the shop's copy of the video button: dimmed unless the video is ACTIVE
     Text* dailyRewardBtnText2 = nullptr;
     GameObject* rewardUI = nullptr;
     GameObject* rewardUIBG = nullptr;

@@ -6,6 +6,8 @@
 
 #include "audio/SoundController.h"
 #include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "engine/Settings.h"
 #include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
@@ -132,19 +134,37 @@ void Purchaser::RestorePurchases() {
     if (!IsInitialized()) {
         Debug::Log("RestorePurchases FAIL. Not initialized.");
         Refuse();
+        TellRestore("The store is not ready yet");
         return;
     }
     if (StoreNeedsRestore()) {
         Debug::Log("RestorePurchases started ...");
-        m_StoreExtensionProvider->GetAppleExtensions()->RestoreTransactions([](bool result) {
+        TellRestore("Restoring purchases ...");
+        ObjectHandle self(gameObject);
+        m_StoreExtensionProvider->GetAppleExtensions()->RestoreTransactions([self](bool result) {
             Refuse();
             Debug::Log(std::string("RestorePurchases continuing: ") + (result ? "True" : "False") +
                        ". If no further messages, no purchases available to restore.");
+            if (auto* obj = self.Get())
+                if (auto* p = obj->GetComponent<Purchaser>())
+                    p->TellRestore(result ? "Nothing more to restore" : "Restore failed; try again later");
         });
         return;
     }
     Refuse();
     Debug::Log("RestorePurchases FAIL. Not supported on this platform. Current = " + PlatformName());
+    TellRestore(kNothingToRestore);
+}
+
+void Purchaser::TellRestore(const std::string& outcome) {
+    if (!restoreStatus) return;
+    restoreStatus->text = outcome;
+    StartRoutine(ClearRestoreNote(++restoreNotes_));
+}
+
+Routine Purchaser::ClearRestoreNote(int note) {
+    co_await Wait::Realtime(4);
+    if (note == restoreNotes_ && restoreStatus) restoreStatus->text = "";
 }
 
 void Purchaser::OnInitialized(IStoreController* controller, IExtensionProvider* extensions) {

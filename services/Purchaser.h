@@ -8,6 +8,8 @@
 
 namespace q {
 
+class Text;
+
 class Purchaser : public Behaviour, public IStoreListener {
 public:
     static inline Purchaser* Instance = nullptr;
@@ -38,6 +40,9 @@ public:
     void Buy500000Coins();
     void BuyProductID(const std::string& productId);
     void RestorePurchases();
+    // Where a restore tells its outcome (optional); the note clears itself after a few seconds.
+    Text* restoreStatus = nullptr;
+    static constexpr const char* kNothingToRestore = "Nothing to restore on this platform";
 
     void OnInitialized(IStoreController* controller, IExtensionProvider* extensions) override;
     void OnInitializeFailed(InitializationFailureReason reason) override;
@@ -48,6 +53,11 @@ public:
     static std::string PlatformName();
     // Forgets the handles (tests).
     static void ResetState();
+
+private:
+    void TellRestore(const std::string& outcome);
+    Routine ClearRestoreNote(int note);
+    int restoreNotes_ = 0;
 };
 
 }  // namespace q

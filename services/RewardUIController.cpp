@@ -11,6 +11,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
+#include "sdk/PressShield.h"
 #include "services/AnalyticsManager.h"
 #include "services/RewardBurstAnimation.h"
 
@@ -25,6 +26,21 @@ void SetActive(GameObject* o, bool v) {
 void RewardUIController::Reward(int rewardValue) {
     if (isRewarding) return;
     StartRoutine(Present(this, rewardValue));
+}
+
+Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, int reward,
+                                      std::function<void()> onClosed) {
+    if (!popup) return {};
+    popup->SetActive(true);
+    if (backdrop) backdrop->SetActive(true);
+    if (auto* controller = popup->GetComponent<RewardUIController>()) controller->Reward(reward);
+    return SubscribeClosed(std::move(onClosed));
+}
+
+void RewardUIController::Hide(GameObject* popup, GameObject* backdrop) {
+    if (backdrop) backdrop->SetActive(false);
+    if (popup)
+        if (auto* controller = popup->GetComponent<RewardUIController>()) controller->Close();
 }
 
 void RewardUIController::Close() {
@@ -109,8 +125,11 @@ Routine RewardUIController::Present(RewardUIController* self, int rewardValue) {
     self->isRewarding = false;
     co_await Wait::Seconds(1);
 
-    // 9.
-    if (self->gameObject->activeSelf()) self->Close();
+    // 9. Closed by itself: a press meant for the popup must not land on the home screen.
+    if (self->gameObject->activeSelf()) {
+        RaisePressShield();
+        self->Close();
+    }
 }
 
 }  // namespace q

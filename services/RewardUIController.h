@@ -31,6 +31,11 @@ public:
 
     static Subscription SubscribeOpened(std::function<void()> fn) { return RewardUIOpened.Subscribe(std::move(fn)); }
     static Subscription SubscribeClosed(std::function<void()> fn) { return RewardUIClosed.Subscribe(std::move(fn)); }
+    // What every gift button does with the popup `popup` (the object carrying this controller) over its
+    // `backdrop`: shows it with `reward` coins and hears it close through the returned subscription (inactive
+    // without a popup); or hides it at once.
+    static Subscription Show(GameObject* popup, GameObject* backdrop, int reward, std::function<void()> onClosed);
+    static void Hide(GameObject* popup, GameObject* backdrop);
 
     // Ignored while a presentation is locked (that amount is never credited).
     void Reward(int rewardValue);

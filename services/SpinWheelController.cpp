@@ -5,6 +5,7 @@
 #include "audio/SoundController.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
@@ -22,7 +23,10 @@ void SpinWheelController::Update() {
     if (SpinAfterWatchAds && SpinAfterWatchAds->activeSelf() == canPay) SpinAfterWatchAds->SetActive(!canPay);
 }
 
-void SpinWheelController::OnDisable() { isFreeSpin = 0; }
+void SpinWheelController::OnDisable() {
+    isFreeSpin = 0;
+    if (resultText) resultText->text = "";
+}
 
 void SpinWheelController::WatchAdsToSpin() {
     if (!AdManager::ads || !AdManager::IsReady("rewardedVideo")) {
@@ -76,6 +80,7 @@ int SpinWheelController::PrizeCoins(int n) { return n >= 1 && n <= 10 ? kPrizes[
 bool SpinWheelController::SpinResult(int n) {
     if (n < 1 || n > 10) return false;
     int coins = kPrizes[n - 1];
+    if (resultText) resultText->text = coins > 0 ? "+" + std::to_string(coins) : "TRY AGAIN";
     if (coins > 0)
         Win(n, coins);
     else

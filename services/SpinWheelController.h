@@ -7,6 +7,7 @@
 namespace q {
 
 class PrizeWheel;
+class Text;
 
 class SpinWheelController : public Behaviour {
 public:
@@ -17,6 +18,7 @@ public:
     GameObject* SpinNormal = nullptr;
     GameObject* SpinAfterWatchAds = nullptr;
     PrizeWheel* wheel = nullptr;
+    Text* resultText = nullptr;  // "+500" or "TRY AGAIN" after a spin, until the next spin or the panel closes
 
     void Update() override;
     // Leaving the wheel forfeits a video spin not yet paid, so no other screen's video pays it.

@@ -334,12 +334,14 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     freeCoins->CountNumAds =
         ui::Label(badge->gameObject, "TxtAdsLeft", "10", ui::kCenter, {0, 1}, {64, 46}, 34, ui::kText);
     freeCoins->CountNumAds->raycastTarget = false;
-    // The shop shows the same status.
-    ui::Label(hub.shopContent, "TxtShopFreeVideos", "FREE VIDEO", ui::kBottom, {-180, 40}, {360, 60}, 40,
-              ui::kTextSecondary, TextAnchor::MiddleRight);
-    freeCoins->dailyRewardBtnText1 =
-        ui::Label(hub.shopContent, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive, ui::kBottom, {180, 40}, {300, 60},
-                  44, ui::kGoldLight, TextAnchor::MiddleLeft);
+    // The shop offers the same video as a button of its own, with the same status; dimmed while it waits.
+    auto* shopVideo = ui::TextButton(hub.shopContent, "BtnShopFreeVideo", "", ui::kBottom, {0, 20}, {520, 104},
+                                     ui::ButtonStyle::Green, [freeCoins] { freeCoins->FreeCoinWatchAds(); });
+    ui::Label(shopVideo->gameObject, "TxtShopFreeVideos", "FREE VIDEO", ui::kLeft, {36, 0}, {240, 60}, 44, ui::kText,
+              TextAnchor::MiddleLeft);
+    freeCoins->dailyRewardBtnText1 = ui::Label(shopVideo->gameObject, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive,
+                                               ui::kRight, {-36, 0}, {220, 60}, 44, ui::kGoldLight, TextAnchor::MiddleRight);
+    freeCoins->shopVideoBtn = shopVideo;
     hub.freeCoins = freeCoins;
 
     GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",

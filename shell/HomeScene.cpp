@@ -29,8 +29,9 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
     auto* b = tile->AddComponent<Button>();
     b->targetGraphic = img;
     b->onClick.Add(std::move(onClick));
-    ui::Label(tile, "Title", title, ui::kBottom, {0, 92}, {480, 84}, 72, ui::kGoldLight)->effect = Text::Effect::Shadow;
-    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 46}, {480, 44}, 30, ui::kTextSecondary,
+    // Both lines sit in the art's label band, under its gold divider (139 px above the tile's bottom edge).
+    ui::Label(tile, "Title", title, ui::kBottom, {0, 64}, {480, 70}, 64, ui::kGoldLight)->effect = Text::Effect::Shadow;
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 28}, {480, 38}, 28, ui::kTextSecondary,
               TextAnchor::MiddleCenter, "text");
     return b;
 }

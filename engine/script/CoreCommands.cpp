@@ -161,6 +161,21 @@ R ExpectInactive(ScriptRunner& sr, const Line& l) {
     return R::Failed(l.rest + " inactive, got active");
 }
 
+// Whether a control looks usable: not greyed out by its own flags or an enclosing group. `want` is the look asked.
+R ExpectLook(ScriptRunner& sr, const Line& l, bool wantLit) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    auto* s = obj->GetComponent<Selectable>();
+    if (!s) return R::Failed("a control on " + l.rest + ", got none");
+    const bool lit = s->IsInteractable() && !s->dimmed;
+    if (lit == wantLit) return R::Ok();
+    return R::Failed(l.rest + (wantLit ? " lit, got dimmed" : " dimmed, got lit"));
+}
+
+R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
+R ExpectLit(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, true); }
+
 R ExpectImage(ScriptRunner& sr, const Line& l) {
     if (l.args.size() < 2) return R::Failed("expect-image NAME SPRITE");
     std::string why;
@@ -317,6 +332,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);
     ScriptRunner::AddCommand("expect-inactive", ExpectInactive, false);
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
+    ScriptRunner::AddCommand("expect-dimmed", ExpectDimmed, false);
+    ScriptRunner::AddCommand("expect-lit", ExpectLit, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
     ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);

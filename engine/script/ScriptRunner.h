@@ -65,7 +65,7 @@ private:
 };
 
 // Registers the commands every run has (wait, click, tap, type, key, the expect-* checks on objects, texts,
-// images, prefs, the log and sounds, set-pref, shot, dump).
+// images, prefs, the log and sounds, set-pref, shot, dump, expect-no-orphans).
 void RegisterCoreScriptCommands();
 
 }  // namespace q

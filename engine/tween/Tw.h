@@ -71,7 +71,7 @@ TweenHandle PunchPosition(GameObject* obj, Vector3 punch, float duration, int vi
 TweenHandle PunchRotation(GameObject* obj, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Any property through a getter and a setter. Pass the object that owns what the functions touch, so the
-// tween dies with it (nullptr when they touch nothing that can die).
+// tween dies with it (nullptr when they touch nothing that can die: it then dies at the next scene load).
 TweenHandle To(GameObject* target, std::function<float()> get, std::function<void(float)> set, float to,
                float duration);
 TweenHandle To(GameObject* target, std::function<Vector2()> get, std::function<void(Vector2)> set, Vector2 to,
@@ -85,7 +85,8 @@ TweenHandle Virtual(float from, float to, float duration, std::function<void(flo
 
 // Only time passes; use its callbacks.
 TweenHandle Timer(float duration, GameObject* target = nullptr);
-// Calls `fn` after `seconds` (of unscaled time when asked), unless killed or `target` dies first.
+// Calls `fn` after `seconds` (of unscaled time when asked), unless killed or `target` dies first (with no
+// target: unless a scene load comes first). Behaviours use Behaviour::DelayedCall, bound to their object.
 TweenHandle DelayedCall(float seconds, std::function<void()> fn, GameObject* target = nullptr,
                         bool unscaledTime = false);
 

@@ -19,9 +19,9 @@ std::string InputField::Filter(const std::string& current, std::string_view type
         i = n;
         if (characterLimit > 0 && count >= static_cast<size_t>(characterLimit)) break;
         if (ch == "\n" || ch == "\r" || ch == "\t") continue;
-        if (contentType == ContentType::IntegerNumber) {
+        if (contentType != ContentType::Standard) {
             bool digit = ch.size() == 1 && ch[0] >= '0' && ch[0] <= '9';
-            bool sign = ch == "-" && out.empty();
+            bool sign = contentType == ContentType::IntegerNumber && ch == "-" && out.empty();
             if (!digit && !sign) continue;
         }
         out.append(ch);

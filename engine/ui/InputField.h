@@ -16,7 +16,7 @@ class Graphic;
 
 class InputField : public Selectable {
 public:
-    enum class ContentType { Standard, IntegerNumber };
+    enum class ContentType { Standard, IntegerNumber, Digits };  // Digits: no sign either
     ~InputField() override;
 
     ContentType contentType = ContentType::Standard;

@@ -14,6 +14,7 @@ public:
     ~Selectable() override;
 
     bool interactable = true;
+    bool dimmed = false;  // drawn as unusable while presses still arrive (a press that does nothing but sound)
     Graphic* targetGraphic = nullptr;  // tinted by state; set by the builder
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.82f, 0.82f, 0.82f, 1};

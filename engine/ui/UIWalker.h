@@ -92,7 +92,7 @@ private:
                 }
             }
             if (node->selectable && node->selectable->enabled() && !s.greyed &&
-                !(node->selectable->interactable && s.groupInteractable)) {
+                (node->selectable->dimmed || !(node->selectable->interactable && s.groupInteractable))) {
                 s.greyed = true;
                 s.alpha *= Selectable::kDisabledAlpha;
                 s.saturation *= Selectable::kDisabledSaturation;

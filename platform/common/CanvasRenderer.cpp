@@ -16,27 +16,194 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed t
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer), fonts_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
+    DropStretched(nullptr);
     for (auto& t : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
 }
 
-SDL_Texture* CanvasRenderer::Create(SDL_Renderer* renderer, const std::string& path, int& w, int& h) {
-    SDL_Surface* surface = IMG_Load(path.c_str());
-    if (!surface) {
-        Debug::LogError("texture: cannot read " + path + ": " + IMG_GetError());
-        return nullptr;
+namespace {
+// Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB).
+constexpr size_t kMaxStretchedBytes = 24u << 20;
+// Frames a copy may go unused before it is dropped.
+constexpr long kStretchedFrames = 60;
+}  // namespace
+
+size_t CanvasRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
+    size_t h = std::hash<const void*>()(k.tex);
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh}) h = h * 1000003u ^ static_cast<size_t>(v);
+    return h;
+}
+
+void CanvasRenderer::DropStretched(SDL_Texture* tex) {
+    for (auto it = stretched_.begin(); it != stretched_.end();) {
+        if (tex && it->first.tex != tex) {
+            ++it;
+            continue;
+        }
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        stretchedBytes_ -= it->second.bytes;
+        it = stretched_.erase(it);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surface);
-    w = surface->w;
-    h = surface->h;
-    SDL_FreeSurface(surface);
-    if (!tex) {
-        Debug::LogError("texture: cannot upload " + path + ": " + SDL_GetError());
-        return nullptr;
+}
+
+void CanvasRenderer::DestroyTexture(Texture& t) {
+    DropStretched(t.texture);
+    SDL_DestroyTexture(t.texture);
+    t.texture = nullptr;
+}
+
+const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t, const SDL_Rect& src, int dw,
+                                                               int dh) {
+    Stretched& e = stretched_[StretchKey{t.texture, src.x, src.y, src.w, src.h, dw, dh}];
+    const bool seenBefore = e.lastFrame >= frame_ - 1 && e.lastFrame > 0;
+    e.lastFrame = frame_;
+    if (e.texture || e.solid) return &e;
+    if (!seenBefore) return nullptr;
+    size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
+    if (stretchedBytes_ + bytes > kMaxStretchedBytes) return nullptr;
+    SDL_Texture* copy = SDL_CreateTexture(renderer_, t.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_TARGET, dw, dh);
+    if (!copy) return nullptr;
+    // Drawing into the copy resets the target's viewport and clip; both come back afterwards.
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_Rect viewport, clip;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderGetClipRect(renderer_, &clip);
+    bool clipped = SDL_RenderIsClipEnabled(renderer_);
+    SDL_SetRenderTarget(renderer_, copy);
+    SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(t.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(t.texture, 255);
+    SDL_RenderCopy(renderer_, t.texture, &src, nullptr);
+    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    // One colour throughout: a blended fill is far cheaper than a blended copy, and needs no memory.
+    std::vector<Uint32> px(static_cast<size_t>(dw) * static_cast<size_t>(dh));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), dw * 4) == 0 &&
+        std::all_of(px.begin(), px.end(), [&](Uint32 v) { return v == px[0]; })) {
+        e.solid = true;
+        e.color = {static_cast<Uint8>(px[0] >> 16), static_cast<Uint8>(px[0] >> 8), static_cast<Uint8>(px[0]),
+                   t.opaque ? Uint8{255} : static_cast<Uint8>(px[0] >> 24)};
+        SDL_DestroyTexture(copy);
+        copy = nullptr;
+        bytes = 0;
     }
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    return tex;
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+    if (copy) SDL_SetTextureBlendMode(copy, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    e.texture = copy;
+    e.bytes = bytes;
+    stretchedBytes_ += bytes;
+    return &e;
+}
+
+namespace {
+// Frames a texture may go undrawn (with the loader) before its pixels are freed: a scene left behind lets
+// go of its pictures within a couple of seconds, while the ones every scene draws stay.
+constexpr long kEvictFrames = 120;
+// A frame waits this long for pictures it draws that are still decoding (first frame: until they are in).
+constexpr double kLoadWaitMs = 12;
+constexpr double kFirstFrameWaitMs = 2000;
+}  // namespace
+
+bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
+    t.pending = false;
+    if (!d.surface) {
+        if (!t.reported) Debug::LogError("texture: cannot read " + t.path + ": " + d.error);
+        t.reported = true;
+        return false;
+    }
+    t.w = d.w;
+    t.h = d.h;
+    t.opaque = d.opaque;
+    t.texture = SDL_CreateTextureFromSurface(renderer_, d.surface);
+    SDL_FreeSurface(d.surface);
+    d.surface = nullptr;
+    if (!t.texture) {
+        Debug::LogError("texture: cannot upload " + t.path + ": " + SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.lastDrawn = frame_;
+    return true;
+}
+
+bool CanvasRenderer::Create(Texture& t) {
+    DecodedPicture d = DecodePicture(t.path, textureScale_);
+    return Upload(t, d);
+}
+
+bool CanvasRenderer::UseLoaderThread(void (*onArrived)()) {
+    loader_.SetOnFinished(onArrived);
+    return loader_.Start();
+}
+
+void CanvasRenderer::Request(TextureId id) {
+    Texture& t = textures_[static_cast<size_t>(id)];
+    t.loadScale = textureScale_;
+    if (loader_.running()) {
+        t.pending = true;
+        loader_.Submit(id, t.path, textureScale_);
+    } else {
+        Create(t);
+    }
+}
+
+void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
+    if (!loader_.running()) return;
+    // What this frame draws: evicted pictures come back, pending ones are waited for a little.
+    auto due = [&] {
+        bool any = false;
+        for (const DrawCmd& cmd : list.cmds) {
+            if (cmd.texture < 0 || static_cast<size_t>(cmd.texture) >= textures_.size()) continue;
+            Texture& t = textures_[static_cast<size_t>(cmd.texture)];
+            if (t.refs <= 0 || t.reported) continue;
+            if (!t.texture && !t.pending) Request(cmd.texture);
+            any = any || t.pending;
+        }
+        return any;
+    };
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    bool waiting = due();
+    for (;;) {
+        arrived_.clear();
+        loader_.Collect(arrived_, waiting ? until : 0);
+        for (DecodedPicture& d : arrived_) {
+            Texture& t = textures_[static_cast<size_t>(d.id)];
+            if (t.refs <= 0 || t.texture) {  // unloaded meanwhile, or already there
+                if (d.surface) SDL_FreeSurface(d.surface);
+                t.pending = false;
+                continue;
+            }
+            if (t.loadScale != textureScale_) {  // the window changed size meanwhile
+                if (d.surface) SDL_FreeSurface(d.surface);
+                Request(d.id);
+                continue;
+            }
+            Upload(t, d);
+        }
+        if (!waiting || arrived_.empty()) break;
+        waiting = due() && SDL_GetPerformanceCounter() < until;
+        if (!waiting) break;
+    }
+}
+
+size_t CanvasRenderer::LoadedTextures() const {
+    size_t n = 0;
+    for (const auto& t : textures_) n += t.texture != nullptr;
+    return n;
+}
+
+void CanvasRenderer::EvictUnused() {
+    if (!loader_.running() || frame_ % 30 != 0) return;
+    for (auto& t : textures_)
+        if (t.texture && frame_ - t.lastDrawn > kEvictFrames) DestroyTexture(t);
+}
+
+void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded) {
+    if (t.opaque) SDL_SetTextureBlendMode(tex, faded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 TextureId CanvasRenderer::LoadTexture(const std::string& path) {
@@ -47,43 +214,56 @@ TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     }
     Texture t;
     t.path = path;
-    t.texture = Create(renderer_, path, t.w, t.h);
-    if (!t.texture) return kNoTexture;
     t.refs = 1;
+    if (!loader_.running() && !Create(t)) return kNoTexture;
     textures_.push_back(std::move(t));
     auto id = static_cast<TextureId>(textures_.size() - 1);
     byPath_.emplace(path, id);
+    if (loader_.running()) Request(id);
     return id;
 }
 
-SDL_Texture* CanvasRenderer::Lookup(TextureId tex) const {
+const CanvasRenderer::Texture* CanvasRenderer::Find(TextureId tex) const {
     if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return nullptr;
-    return textures_[static_cast<size_t>(tex)].texture;
+    const Texture& t = textures_[static_cast<size_t>(tex)];
+    return t.texture ? &t : nullptr;
 }
 
 void CanvasRenderer::TextureSize(TextureId tex, int& w, int& h) const {
     w = h = 0;
-    if (!Lookup(tex)) return;
-    w = textures_[static_cast<size_t>(tex)].w;
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size() || textures_[static_cast<size_t>(tex)].refs <= 0) return;
+    w = textures_[static_cast<size_t>(tex)].w;  // known once the file was read, also while it is freed
     h = textures_[static_cast<size_t>(tex)].h;
 }
 
 void CanvasRenderer::UnloadTexture(TextureId tex) {
-    if (!Lookup(tex)) return;
+    if (tex < 0 || static_cast<size_t>(tex) >= textures_.size()) return;
     Texture& t = textures_[static_cast<size_t>(tex)];
-    if (--t.refs > 0) return;
-    SDL_DestroyTexture(t.texture);
-    t.texture = nullptr;
+    if (t.refs <= 0 || --t.refs > 0) return;
+    if (t.texture) DestroyTexture(t);
     byPath_.erase(t.path);  // the id is not reused: a stale id draws nothing instead of another picture
 }
 
 void CanvasRenderer::ReloadTextures() {
-    for (auto& t : textures_) {
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
         if (!t.texture) continue;
-        SDL_DestroyTexture(t.texture);
-        t.texture = Create(renderer_, t.path, t.w, t.h);
+        DestroyTexture(t);
+        Request(static_cast<TextureId>(i));
     }
     fonts_.DropAtlases();
+}
+
+void CanvasRenderer::SetTextureScale(float scale) {
+    scale = std::clamp(scale, 0.05f, 2.f);
+    if (std::fabs(scale - textureScale_) < 1e-4f) return;
+    textureScale_ = scale;
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
+        if (!t.texture) continue;
+        DestroyTexture(t);
+        Request(static_cast<TextureId>(i));
+    }
 }
 
 void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
@@ -102,12 +282,25 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 }
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
+    ++frame_;
+    TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
+    EvictUnused();
+    if (frame_ % kStretchedFrames == 0)
+        for (auto it = stretched_.begin(); it != stretched_.end();) {
+            if (it->second.lastFrame >= frame_ - kStretchedFrames) {
+                ++it;
+                continue;
+            }
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            stretchedBytes_ -= it->second.bytes;
+            it = stretched_.erase(it);
+        }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     Color32 cc = Color32::From(list.clearColor);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
-    SDL_RenderClear(renderer_);
+    SDL_RenderFillRect(renderer_, nullptr);  // the viewport only: a window keeps its black bars
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
@@ -140,14 +333,16 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
 
 void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
     if (cmd.indexCount == 0 || static_cast<size_t>(cmd.firstIndex) + cmd.indexCount > list.indices.size()) return;
-    SDL_Texture* tex = nullptr;
+    const Texture* t = nullptr;
     if (cmd.texture != kNoTexture) {
-        tex = Lookup(cmd.texture);
-        if (!tex) return;  // unloaded or never loaded: nothing rather than a white box
+        t = Find(cmd.texture);
+        if (!t) return;  // unloaded or never loaded: nothing rather than a white box
     }
+    SDL_Texture* tex = t ? t->texture : nullptr;
+    if (t) textures_[static_cast<size_t>(cmd.texture)].lastDrawn = frame_;
     const uint32_t* first = list.indices.data() + cmd.firstIndex;
-    if (splitLarge_ && tex) {
-        DrawSplit(tex, list, first, cmd.indexCount);
+    if (splitLarge_ && t) {
+        DrawSplit(*t, list, first, cmd.indexCount);
         return;
     }
     // Hand SDL only the vertex range this command uses, so it does not walk the whole frame each call.
@@ -157,6 +352,11 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
         hi = std::max(hi, first[i]);
     }
     if (hi >= list.vertices.size()) return;
+    if (t) {
+        bool faded = false;
+        for (uint32_t v = lo; v <= hi && !faded; ++v) faded = list.vertices[v].color.a < 255;
+        ChooseBlend(*t, tex, faded);
+    }
     idx_.resize(cmd.indexCount);
     for (uint32_t i = 0; i < cmd.indexCount; ++i) idx_[i] = static_cast<int>(first[i] - lo);
     auto* colors = reinterpret_cast<const SDL_Color*>(&list.vertices[lo].color);
@@ -170,51 +370,104 @@ namespace {
 constexpr float kMaxSoftwareEdge = 256;
 }  // namespace
 
-bool CanvasRenderer::BlitQuad(SDL_Texture* tex, const DrawList& list, const uint32_t* q) {
+bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uint32_t* q) {
+    SDL_Texture* tex = tx.texture;
     // Quads come as (a, b, c, a, c, d) with a b c d around the rectangle.
     if (q[3] != q[0] || q[4] != q[2]) return false;
     const uint32_t a = q[0], b = q[1], c = q[2], d = q[5];
     const float* p = xy_.data();
     const float* t = uv_.data();
     auto same = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
-    // Either a-b vertical and b-c horizontal, or the other way round.
-    bool vert = same(p[2 * a], p[2 * b]) && same(p[2 * c], p[2 * d]) && same(p[2 * a + 1], p[2 * d + 1]) &&
-                same(p[2 * b + 1], p[2 * c + 1]) && same(t[2 * a], t[2 * b]) && same(t[2 * c], t[2 * d]) &&
-                same(t[2 * a + 1], t[2 * d + 1]) && same(t[2 * b + 1], t[2 * c + 1]);
-    if (!vert) return false;
+    // The texture rectangle must be upright: one side of the quad runs along u, the next along v.
+    uint32_t uEnd, vEnd;  // the corners next to a along u and along v
+    if (same(t[2 * a], t[2 * b]) && same(t[2 * c], t[2 * d]) && same(t[2 * a + 1], t[2 * d + 1]) &&
+        same(t[2 * b + 1], t[2 * c + 1]))
+        uEnd = d, vEnd = b;
+    else if (same(t[2 * a + 1], t[2 * b + 1]) && same(t[2 * c + 1], t[2 * d + 1]) && same(t[2 * a], t[2 * d]) &&
+             same(t[2 * b], t[2 * c]))
+        uEnd = b, vEnd = d;
+    else
+        return false;
     const Color32 &ca = list.vertices[a].color, &cb = list.vertices[b].color, &cc = list.vertices[c].color,
                   &cd = list.vertices[d].color;
     auto eq = [](const Color32& x, const Color32& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; };
     if (!eq(ca, cb) || !eq(ca, cc) || !eq(ca, cd)) return false;
+    // On screen it must be a rectangle, upright or turned (a card in perspective is not).
+    const float ux = p[2 * uEnd] - p[2 * a], uy = p[2 * uEnd + 1] - p[2 * a + 1];
+    const float vx = p[2 * vEnd] - p[2 * a], vy = p[2 * vEnd + 1] - p[2 * a + 1];
+    const float w = std::hypot(ux, uy), h = std::hypot(vx, vy);
+    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (std::fabs(ux * vx + uy * vy) > 0.01f * w * h) return false;
+    if (std::fabs(p[2 * c] - (p[2 * uEnd] + vx)) > 0.5f || std::fabs(p[2 * c + 1] - (p[2 * uEnd + 1] + vy)) > 0.5f)
+        return false;
+
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
-    float x0 = p[2 * a], x1 = p[2 * c], y0 = p[2 * a + 1], y1 = p[2 * b + 1];
-    float u0 = t[2 * a], u1 = t[2 * c], v0 = t[2 * a + 1], v1 = t[2 * b + 1];
-    int flip = SDL_FLIP_NONE;
-    if ((x1 - x0) * (u1 - u0) < 0) flip |= SDL_FLIP_HORIZONTAL;
-    if ((y1 - y0) * (v1 - v0) < 0) flip |= SDL_FLIP_VERTICAL;
+    const float u0 = t[2 * a], u1 = t[2 * uEnd], v0 = t[2 * a + 1], v1 = t[2 * vEnd + 1];
     SDL_Rect src{static_cast<int>(std::lround(std::min(u0, u1) * static_cast<float>(tw))),
                  static_cast<int>(std::lround(std::min(v0, v1) * static_cast<float>(th))), 0, 0};
     src.w = static_cast<int>(std::lround(std::max(u0, u1) * static_cast<float>(tw))) - src.x;
     src.h = static_cast<int>(std::lround(std::max(v0, v1) * static_cast<float>(th))) - src.y;
-    SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
-    if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) return true;
+    if (src.w <= 0 || src.h <= 0) return true;
+    // The screen directions of growing u and v give the turn and whether the picture is mirrored.
+    const float su = u1 >= u0 ? 1.f : -1.f, sv = v1 >= v0 ? 1.f : -1.f;
+    const float dux = ux * su, duy = uy * su, dvx = vx * sv, dvy = vy * sv;
+    double angle = std::atan2(duy, dux) * 180.0 / M_PI;
+    int flip = dux * dvy - duy * dvx < 0 ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (std::fabs(std::fabs(angle) - 180) < 0.01) {  // upside down is a mirror both ways
+        angle = 0;
+        flip ^= SDL_FLIP_HORIZONTAL | SDL_FLIP_VERTICAL;
+    }
+    const float cx = (p[2 * a] + p[2 * c]) / 2, cy = (p[2 * a + 1] + p[2 * c + 1]) / 2;
+    const bool upright = std::fabs(angle) < 0.01;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    if (upright) {
+        // Whole pixels, edges rounded (the parts of a framed panel meet without seams). A sprite within a
+        // pixel of its pre-scaled size is copied as it is: the software renderer's plain copy is many times
+        // faster than its stretch, and a pixel's difference cannot be seen.
+        float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        dst = {x0, y0, x1 - x0, y1 - y0};
+        if (std::fabs(w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
+        if (std::fabs(h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
+        if (dst.w <= 0 || dst.h <= 0) return true;
+        if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) {
+            if (const Stretched* copy = StretchedCopy(tx, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
+                if (copy->solid) {
+                    auto mul = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+                    Uint8 alpha = mul(copy->color.a, ca.a);
+                    SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                    SDL_SetRenderDrawColor(renderer_, mul(copy->color.r, ca.r), mul(copy->color.g, ca.g),
+                                           mul(copy->color.b, ca.b), alpha);
+                    SDL_RenderFillRectF(renderer_, &dst);
+                    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                    return true;
+                }
+                tex = copy->texture;
+                src = {0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+            }
+        }
+    }
+    ChooseBlend(tx, tex, ca.a < 255);
     SDL_SetTextureColorMod(tex, ca.r, ca.g, ca.b);
     SDL_SetTextureAlphaMod(tex, ca.a);
-    SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // A turned sprite goes through SDL's rotozoom (one pass over the sprite), far cheaper in software than
+    // its textured triangles.
+    if (upright && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else SDL_RenderCopyExF(renderer_, tex, &src, &dst, upright ? 0 : angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     return true;
 }
 
-void CanvasRenderer::DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count) {
+void CanvasRenderer::DrawSplit(const Texture& t, const DrawList& list, const uint32_t* first, uint32_t count) {
     // Upright quads are blitted (much faster in software); whatever is left goes through split triangles.
     uint32_t kept = 0;
     idx_.clear();
     for (uint32_t i = 0; i < count; i += 6) {
         if (i + 6 <= count && first[i + 5] < list.vertices.size() && first[i] < list.vertices.size() &&
             first[i + 1] < list.vertices.size() && first[i + 2] < list.vertices.size() &&
-            BlitQuad(tex, list, first + i))
+            BlitQuad(t, list, first + i))
             continue;
         for (uint32_t k = i; k < std::min(count, i + 6); ++k) idx_.push_back(static_cast<int>(first[k]));
         kept += std::min(count, i + 6) - i;
@@ -227,6 +480,7 @@ void CanvasRenderer::DrawSplit(SDL_Texture* tex, const DrawList& list, const uin
     splitUv_.clear();
     splitColors_.clear();
     splitIdx_.clear();
+    bool faded = false;
     for (uint32_t i = 0; i < count; ++i) {
         uint32_t v = first[i];
         if (v >= list.vertices.size()) return;
@@ -234,10 +488,12 @@ void CanvasRenderer::DrawSplit(SDL_Texture* tex, const DrawList& list, const uin
         splitUv_.insert(splitUv_.end(), {uv_[2 * v], uv_[2 * v + 1]});
         const Color32& c = list.vertices[v].color;
         splitColors_.push_back({c.r, c.g, c.b, c.a});
+        faded = faded || c.a < 255;
     }
+    ChooseBlend(t, t.texture, faded);
     for (uint32_t t = 0; t + 2 < count; t += 3)
         SplitTriangle(static_cast<int>(t), static_cast<int>(t + 1), static_cast<int>(t + 2), 0);
-    SDL_RenderGeometryRaw(renderer_, tex, splitXy_.data(), 2 * sizeof(float), splitColors_.data(), sizeof(SDL_Color),
+    SDL_RenderGeometryRaw(renderer_, t.texture, splitXy_.data(), 2 * sizeof(float), splitColors_.data(), sizeof(SDL_Color),
                           splitUv_.data(), 2 * sizeof(float), static_cast<int>(splitColors_.size()),
                           splitIdx_.data(), static_cast<int>(splitIdx_.size()), sizeof(int));
 }
@@ -285,6 +541,11 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
         Vector2 p = m.Apply({x, y});
         textVerts_.push_back({{p.x * scale, (kCanvasHeight - p.y) * scale}, color, {u, v}});
     };
+    // One batch is one colour: the software path copies glyphs with the colour as a texture tint.
+    if (!textVerts_.empty()) {
+        const SDL_Color& last = textVerts_.back().color;
+        if (last.r != color.r || last.g != color.g || last.b != color.b || last.a != color.a) FlushText();
+    }
     for (const PlacedGlyph& g : glyphs_) {
         if (g.page != textPage_) {
             FlushText();
@@ -300,6 +561,42 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
 }
 
 void CanvasRenderer::FlushText() {
+    if (!textIdx_.empty() && textPage_ && splitLarge_) {
+        // Software: upright glyphs are copied from the page (a blended copy is far cheaper there than a
+        // textured triangle pair); turned ones stay triangles.
+        int pw = 0, ph = 0;
+        SDL_QueryTexture(textPage_, nullptr, nullptr, &pw, &ph);
+        const SDL_Color c = textVerts_.front().color;
+        SDL_SetTextureColorMod(textPage_, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(textPage_, c.a);
+        size_t kept = 0;
+        for (size_t q = 0; q + 3 < textVerts_.size(); q += 4) {
+            const SDL_Vertex* v = &textVerts_[q];  // corners: (x0,y0) (x0,y1) (x1,y1) (x1,y0), as DrawText adds them
+            if (std::fabs(v[0].position.x - v[1].position.x) < 1e-3f && std::fabs(v[1].position.y - v[2].position.y) < 1e-3f &&
+                std::fabs(v[2].position.x - v[3].position.x) < 1e-3f && std::fabs(v[0].position.y - v[3].position.y) < 1e-3f &&
+                v[2].position.x > v[0].position.x && v[0].position.y > v[1].position.y) {
+                SDL_Rect src{static_cast<int>(std::lround(v[1].tex_coord.x * static_cast<float>(pw))),
+                             static_cast<int>(std::lround(v[1].tex_coord.y * static_cast<float>(ph))), 0, 0};
+                src.w = static_cast<int>(std::lround(v[2].tex_coord.x * static_cast<float>(pw))) - src.x;
+                src.h = static_cast<int>(std::lround(v[0].tex_coord.y * static_cast<float>(ph))) - src.y;
+                SDL_FRect dst{std::round(v[1].position.x), std::round(v[1].position.y), 0, 0};
+                dst.w = std::round(v[2].position.x) - dst.x;
+                dst.h = std::round(v[0].position.y) - dst.y;
+                if (std::fabs(dst.w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
+                if (std::fabs(dst.h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
+                if (src.w > 0 && src.h > 0 && dst.w > 0 && dst.h > 0) SDL_RenderCopyF(renderer_, textPage_, &src, &dst);
+                continue;
+            }
+            for (size_t k = 0; k < 4; ++k) textVerts_[kept + k] = v[k];
+            kept += 4;
+        }
+        SDL_SetTextureColorMod(textPage_, 255, 255, 255);
+        SDL_SetTextureAlphaMod(textPage_, 255);
+        textVerts_.resize(kept);
+        textIdx_.clear();
+        for (int base = 0; base < static_cast<int>(kept); base += 4)
+            for (int k : {0, 1, 2, 0, 2, 3}) textIdx_.push_back(base + k);
+    }
     if (!textIdx_.empty() && textPage_)
         SDL_RenderGeometry(renderer_, textPage_, textVerts_.data(), static_cast<int>(textVerts_.size()),
                            textIdx_.data(), static_cast<int>(textIdx_.size()));

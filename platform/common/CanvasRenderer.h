@@ -1,6 +1,9 @@
 #pragma once
 // Draws the engine's draw lists with an SDL_Renderer. The window and the headless platform share it, so a
 // headless screenshot looks like the window. Owns the textures (loaded once per path) and the fonts.
+// Textures can be kept pre-scaled to the size they are shown at: SDL's software renderer copies a sprite
+// drawn at its own size many times faster than one it has to stretch. Pictures without alpha are copied
+// without blending unless they are faded.
 #include <SDL2/SDL.h>
 
 #include <string>
@@ -9,6 +12,7 @@
 
 #include "engine/DrawList.h"
 #include "platform/common/FontCache.h"
+#include "platform/common/TextureLoader.h"
 
 namespace q {
 
@@ -22,8 +26,9 @@ public:
     CanvasRenderer(const CanvasRenderer&) = delete;
     CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
-    // PNG or SVG. Loading a path again gives the same id (counted; the last Unload frees it).
+    // PNG, JPEG or SVG. Loading a path again gives the same id (counted; the last Unload frees it).
     TextureId LoadTexture(const std::string& path);
+    // The size of the picture file, whatever size it is kept at.
     void TextureSize(TextureId tex, int& w, int& h) const;
     void UnloadTexture(TextureId tex);
     FontCache& fonts() { return fonts_; }
@@ -33,18 +38,43 @@ public:
     void Draw(const DrawList& list, float scale);
     // The render device lost its textures: load them again from their files.
     void ReloadTextures();
+    // Keeps every texture scaled by `scale` (target pixels per picture pixel), loading them again when it
+    // changes. 1 keeps them as they are (headless screenshots).
+    void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
+    // Pictures decode on a worker thread (false where there are no threads): a texture is drawn once it
+    // has arrived, a frame waits a little for the ones it needs, and textures no frame drew for a while
+    // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
+    // `onArrived` runs on the worker after each picture.
+    bool UseLoaderThread(void (*onArrived)());
+    // Textures holding pixels now (the loader frees undrawn ones).
+    size_t LoadedTextures() const;
+    // Decoded pictures are waiting to become textures (the next frame should be drawn).
+    bool TexturesArrived() { return loader_.running() && loader_.HasFinished(); }
 
 private:
     struct Texture {
         std::string path;
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
+        int w = 0, h = 0;  // of the file
         int refs = 0;
+        bool opaque = false;
+        bool pending = false;    // with the loader
+        float loadScale = 1;     // the scale it was asked for
+        long lastDrawn = 0;      // frame_
+        bool reported = false;   // a failed read was logged
     };
-    SDL_Texture* Lookup(TextureId tex) const;
-    static SDL_Texture* Create(SDL_Renderer* renderer, const std::string& path, int& w, int& h);
+    const Texture* Find(TextureId tex) const;
+    bool Create(Texture& t);
+    // Hands the picture to the loader (or decodes it at once without one).
+    void Request(TextureId id);
+    bool Upload(Texture& t, DecodedPicture& d);
+    // Turns arrived pictures into textures; waits up to `waitMs` for those this frame draws.
+    void TakeArrived(const DrawList& list, double waitMs);
+    void EvictUnused();
+    // Opaque pictures blend only while faded.
+    static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
     void DrawTriangles(const DrawList& list, const DrawCmd& cmd);
     void DrawText(const DrawCmd& cmd, float scale);
@@ -59,14 +89,43 @@ private:
     std::vector<float> xy_, uv_;
     std::vector<int> idx_;
     bool splitLarge_ = false;
+    float textureScale_ = 1;
+    TextureLoader loader_;
+    std::vector<DecodedPicture> arrived_;
+
+    // Software only: a sprite stretched to the same size frame after frame (a dimmed backdrop, the middle of a
+    // framed panel) is stretched once into a texture of its own, then copied as it is. A size seen in only
+    // one frame (a zooming label) is never kept; copies unused for a second are dropped.
+    struct StretchKey {
+        SDL_Texture* tex;
+        int x, y, w, h, dw, dh;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const;
+    };
+    struct Stretched {
+        SDL_Texture* texture = nullptr;
+        long lastFrame = 0;
+        size_t bytes = 0;
+        bool solid = false;  // one colour throughout (a dimming backdrop): filled, not copied
+        SDL_Color color{};
+    };
+    std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
+    size_t stretchedBytes_ = 0;
+    long frame_ = 0;
+    const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
+    // Drops the copies made from `tex` (nullptr: all of them).
+    void DropStretched(SDL_Texture* tex);
+    void DestroyTexture(Texture& t);
     std::vector<float> splitXy_, splitUv_;
     std::vector<SDL_Color> splitColors_;
     std::vector<int> splitIdx_;
     void SplitTriangle(int a, int b, int c, int depth);
-    void DrawSplit(SDL_Texture* tex, const DrawList& list, const uint32_t* first, uint32_t count);
+    void DrawSplit(const Texture& t, const DrawList& list, const uint32_t* first, uint32_t count);
     // Draws the quad made by indices first[0..5] as a blit when it is an upright rectangle with upright texture
     // coordinates and one colour (most of the UI); false when it is not such a quad.
-    bool BlitQuad(SDL_Texture* tex, const DrawList& list, const uint32_t* q);
+    bool BlitQuad(const Texture& t, const DrawList& list, const uint32_t* q);
     std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> textVerts_;
     std::vector<int> textIdx_;

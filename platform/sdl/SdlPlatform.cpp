@@ -1,13 +1,18 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL2/SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "platform/common/CanvasRenderer.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -100,17 +105,25 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
+    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp))
+        Debug::LogWarning("window: no loader thread; pictures decode inside the frame");
+#ifdef __GLIBC__
+    // Decoded pictures are large and short-lived: give their memory back to the system when they are freed
+    // instead of keeping it in the heap (the threshold would otherwise grow past their size). Below 4 MB
+    // stays in the heap: the software renderer makes and frees such scratch surfaces every frame.
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
     Relayout();
-    return canvas_ != nullptr;
+    return viewport_.w > 0;
 }
 
 SdlPlatform::~SdlPlatform() {
     audio_.reset();
     renderer_.reset();
-    if (canvas_) SDL_DestroyTexture(canvas_);
     if (reference_) SDL_DestroyTexture(reference_);
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -137,22 +150,15 @@ void SdlPlatform::Relayout() {
     vp.x = (ow - vp.w) / 2;
     vp.y = (oh - vp.h) / 2;
     viewport_ = vp;
-    // Below the reference size the canvas stays 1920 x 1080 and is scaled down; above it, it grows to the
-    // letter box so nothing is magnified.
-    int cw = kCanvasWidth, ch = kCanvasHeight;
-    if (vp.w > kCanvasWidth) {
-        cw = vp.w;
-        ch = vp.h;
+    float scale = static_cast<float>(vp.w) / kCanvasWidth;
+    if (scale != scale_) {
+        scale_ = scale;
+        renderer_->SetTextureScale(scale);
     }
-    if (!canvas_ || cw != canvasW_ || ch != canvasH_) {
-        if (canvas_) SDL_DestroyTexture(canvas_);
-        canvasW_ = cw;
-        canvasH_ = ch;
-        canvasScale_ = static_cast<float>(cw) / kCanvasWidth;
-        canvas_ = MakeTarget(sdlRenderer_, cw, ch);
-        if (haveFrame_) Render(last_);
+    if (haveFrame_) {
+        Render(last_);
+        Present();
     }
-    if (haveFrame_) Present();
 }
 
 void SdlPlatform::Render(const DrawList& list) {
@@ -163,24 +169,28 @@ void SdlPlatform::Render(const DrawList& list) {
         last_.clearColor = list.clearColor;
     }
     haveFrame_ = true;
-    if (!canvas_) return;
-    SDL_SetRenderTarget(sdlRenderer_, canvas_);
-    renderer_->Draw(list, canvasScale_);
+    if (viewport_.w <= 0) return;
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
+    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    if (viewport_.w < ow || viewport_.h < oh) {  // the bars
+        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
+        SDL_RenderClear(sdlRenderer_);
+    }
+    SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    renderer_->Draw(list, scale_);
+    SDL_RenderSetViewport(sdlRenderer_, nullptr);
 }
 
 bool SdlPlatform::Capture(CapturedImage& out) {
-    if (!haveFrame_ || !canvas_) return false;
-    SDL_Texture* src = canvas_;
-    if (canvasW_ != kCanvasWidth || canvasH_ != kCanvasHeight) {
-        // The canvas is larger than the reference: draw the frame once more at reference size.
-        if (!reference_) reference_ = MakeTarget(sdlRenderer_, kCanvasWidth, kCanvasHeight);
-        if (!reference_) return false;
-        SDL_SetRenderTarget(sdlRenderer_, reference_);
-        renderer_->Draw(last_, 1.f);
-        src = reference_;
-    }
-    SDL_SetRenderTarget(sdlRenderer_, src);
+    if (!haveFrame_) return false;
+    // The frame once more at the reference size, into a target of its own (the window keeps its frame).
+    if (!reference_) reference_ = MakeTarget(sdlRenderer_, kCanvasWidth, kCanvasHeight);
+    if (!reference_) return false;
+    SDL_SetRenderTarget(sdlRenderer_, reference_);
+    renderer_->Draw(last_, 1.f);
     out.width = kCanvasWidth;
     out.height = kCanvasHeight;
     out.rgb.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
@@ -190,25 +200,42 @@ bool SdlPlatform::Capture(CapturedImage& out) {
     return ok;
 }
 
-void SdlPlatform::DrawCanvas() {
-    SDL_SetRenderTarget(sdlRenderer_, nullptr);
-    SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-    SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-    SDL_RenderClear(sdlRenderer_);
-    if (canvas_) SDL_RenderCopy(sdlRenderer_, canvas_, nullptr, &viewport_);
+void SdlPlatform::Present() {
+    SDL_RenderPresent(sdlRenderer_);
+    Uint64 done = SDL_GetPerformanceCounter();
+    if (frameStart_ != 0)
+        FrameTimes::Record(static_cast<double>(done - frameStart_) * 1000.0 /
+                           static_cast<double>(SDL_GetPerformanceFrequency()));
+    CapFrameRate();
+    presented_ = true;
 }
 
-void SdlPlatform::Present() {
-    DrawCanvas();
-    SDL_RenderPresent(sdlRenderer_);
+void SdlPlatform::CapFrameRate() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    const Uint64 period = freq / 60;
+    Uint64 now = SDL_GetPerformanceCounter();
+    // Not trusting the renderer's vsync flag: SDL's software renderer reports it and never waits. A present
+    // that did wait for the display has already used up the period; a late frame is not made later still.
+    if (lastPresent_ != 0 && now - lastPresent_ + freq / 1000 < period) {
+        // Frames are timed from the schedule, not from when the sleep ended, so oversleeping by a
+        // millisecond does not slow the average below 60.
+        Uint64 target = lastPresent_ + period;
+        SDL_Delay(static_cast<Uint32>((target - now) * 1000 / freq));
+        now = target;
+    }
+    lastPresent_ = now;
+    frameStart_ = SDL_GetPerformanceCounter();
 }
 
 bool SdlPlatform::SavePNG(const CapturedImage& image, const std::string& path) { return WriteRgbPNG(image, path); }
 
 void SdlPlatform::SetFullscreen(bool on) {
     if (on == Fullscreen()) return;
+    if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Debug::LogWarning(std::string("window: fullscreen failed: ") + SDL_GetError());
+    // Without a window manager nobody gives the window its old size back: ask the server for it ourselves.
+    if (!on && windowedW_ > 0 && windowedH_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
     Relayout();
 }
 
@@ -223,6 +250,11 @@ void SdlPlatform::WakeUp() {
 }
 
 void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
+    // A frame that drew nothing is paced here (a scripted run in the window never waits for events).
+    if (!presented_) CapFrameRate();
+    presented_ = false;
+    if (renderer_->TexturesArrived())
+        if (Engine* engine = Engine::Current()) engine->Invalidate();
     for (auto& e : held_) Translate(e, out);
     held_.clear();
     SDL_Event e;
@@ -230,11 +262,14 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
 }
 
 void SdlPlatform::WaitForEvent(double timeoutSeconds) {
+    presented_ = true;  // the wait is the pacing
     if (!held_.empty()) return;
     int ms = 0;
     if (timeoutSeconds > 0) ms = static_cast<int>(std::ceil(std::min(timeoutSeconds, 3600.0) * 1000.0));
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, ms)) held_.push_back(e);
+    SDL_Event e{};
+    bool got = SDL_WaitEventTimeout(&e, ms) != 0;
+    frameStart_ = SDL_GetPerformanceCounter();
+    if (got) held_.push_back(e);
 }
 
 int SdlPlatform::FingerPointer(SDL_FingerID finger, bool press, bool release) {
@@ -296,11 +331,10 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
         break;
     case SDL_RENDER_DEVICE_RESET:
-        // Every texture is gone: load them again and make new canvases.
+        // Every texture is gone: load them again and make a new capture target.
         renderer_->ReloadTextures();
-        if (canvas_) SDL_DestroyTexture(canvas_);
         if (reference_) SDL_DestroyTexture(reference_);
-        canvas_ = reference_ = nullptr;
+        reference_ = nullptr;
         Relayout();
         break;
     case SDL_RENDER_TARGETS_RESET:

@@ -1,7 +1,8 @@
 #pragma once
-// The desktop window: SDL2 video, input, SDL_mixer audio. Each frame is drawn into an offscreen canvas (the
-// reference 1920 x 1080, or the letter-box size when the window is larger so text and art stay sharp) and
-// copied letter-boxed to 16:9 into the window.
+// The desktop window: SDL2 video, input, SDL_mixer audio. Each frame is drawn straight into the window at the
+// letter-box size (16:9, black bars around it): no offscreen canvas scaled afterwards, and the textures are
+// kept pre-scaled to that size, so most sprites are plain copies (what SDL's software renderer does fast).
+// The frame rate is capped at 60 by a timed sleep where the display does not pace it.
 #include <SDL2/SDL.h>
 
 #include <memory>
@@ -62,20 +63,22 @@ private:
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
     bool PointerEvent(InputEvent::Type type, int pointerId, float outX, float outY, std::vector<InputEvent>& out);
     int FingerPointer(SDL_FingerID finger, bool press, bool release);
-    // Window size or output changed: new letter box, maybe a new canvas size; shows the last frame again.
+    // Window size or output changed: new letter box and texture scale; shows the last frame again.
     void Relayout();
-    bool EnsureCanvas();
-    void DrawCanvas();
+    // Sleeps what is left of the frame's 1/60 s when the present did not wait for the display.
+    void CapFrameRate();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<CanvasRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
-    SDL_Texture* canvas_ = nullptr;     // the frame, at canvasScale_ times the reference size
-    SDL_Texture* reference_ = nullptr;  // 1920 x 1080 copy for captures when the canvas is larger
-    float canvasScale_ = 1;
-    int canvasW_ = 0, canvasH_ = 0;
+    SDL_Texture* reference_ = nullptr;  // 1920 x 1080 target for captures
+    float scale_ = 1;                   // window pixels per canvas pixel
     SDL_Rect viewport_{0, 0, 0, 0};
+    Uint64 lastPresent_ = 0;  // on the 60 Hz schedule
+    Uint64 frameStart_ = 0;   // when the last pacing sleep ended
+    bool presented_ = false;  // since the last PollEvents
+    int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
     DrawList last_;  // redrawn after a resize without asking the game
     bool haveFrame_ = false;
     std::vector<SDL_Event> held_;        // taken by WaitForEvent, handed out by the next PollEvents

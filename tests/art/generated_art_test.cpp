@@ -1,6 +1,7 @@
 // Checks the art the build generated into the runtime asset folder.
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL_ttf.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -33,6 +34,21 @@ std::pair<int, int> PngSize(const fs::path& p) {
     if (!in || h[1] != 'P' || h[2] != 'N' || h[3] != 'G') return {0, 0};
     auto be = [&](int o) { return (h[o] << 24) | (h[o + 1] << 16) | (h[o + 2] << 8) | h[o + 3]; };
     return {be(16), be(20)};
+}
+
+// Width and height from a JPEG's frame header; {0, 0} when the file is not a JPEG.
+std::pair<int, int> JpegSize(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(d[i]); };
+    if (d.size() < 4 || at(0) != 0xFF || at(1) != 0xD8) return {0, 0};
+    for (std::size_t i = 2; i + 9 < d.size();) {
+        if (at(i) != 0xFF) return {0, 0};
+        unsigned char marker = at(i + 1);
+        if (marker == 0xC0 || marker == 0xC2) return {at(i + 7) << 8 | at(i + 8), at(i + 5) << 8 | at(i + 6)};
+        i += 2 + static_cast<std::size_t>(at(i + 2) << 8 | at(i + 3));
+    }
+    return {0, 0};
 }
 
 std::set<std::string> Ids(const json& atlas) {
@@ -136,7 +152,8 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
     std::set<std::string> textures;
     for (const auto& t : manifest["textures"]) {
         textures.insert(t["name"].get<std::string>());
-        EXPECT_EQ(PngSize(kAssets / t["file"].get<std::string>()), std::make_pair(1280, 720)) << t["name"];
+        // Opaque full-screen art ships as JPEG.
+        EXPECT_EQ(JpegSize(kAssets / t["file"].get<std::string>()), std::make_pair(1920, 1080)) << t["name"];
     }
     for (const char* t : {"bg_home", "bg_poker", "bg_blackjack", "bg_slots"}) EXPECT_TRUE(textures.count(t)) << t;
 
@@ -145,7 +162,47 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
         ASSERT_TRUE(fs::exists(p)) << p;
         EXPECT_GT(fs::file_size(p), 10000u) << p;
     }
+    // The Japanese font holds only what the texts use, not the whole 4 MB font.
+    EXPECT_LT(fs::file_size(kAssets / "fonts" / "jp.ttf"), 400000u);
     auto [w, h] = PngSize(kAssets.parent_path() / "contact_sheet.png");
     EXPECT_GT(w, 0);
     EXPECT_GT(h, 0);
+}
+
+namespace {
+void CollectCodePoints(const json& j, std::set<char32_t>& out) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (std::size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+            for (int k = 1; k < n && i + static_cast<std::size_t>(k) < s.size(); ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+            out.insert(cp);
+            i += static_cast<std::size_t>(n);
+        }
+    } else if (j.is_structured()) {
+        for (const auto& v : j) CollectCodePoints(v, out);
+    }
+}
+}  // namespace
+
+TEST(GeneratedArt, JapaneseFontHoldsEveryCharacterOfTheTextsAndLittleElse) {
+    std::set<char32_t> used;
+    for (const auto& e : fs::directory_iterator(kAssets / "data"))
+        if (e.path().extension() == ".json") CollectCodePoints(Load(e.path()), used);
+    ASSERT_GT(used.size(), 100u);
+    ASSERT_EQ(TTF_Init(), 0);
+    TTF_Font* font = TTF_OpenFont((kAssets / "fonts" / "jp.ttf").string().c_str(), 24);
+    ASSERT_NE(font, nullptr);
+    int missing = 0;
+    for (char32_t cp : used)
+        if (cp >= 0x20 && !TTF_GlyphIsProvided32(font, cp)) ++missing;
+    EXPECT_EQ(missing, 0);
+    EXPECT_TRUE(TTF_GlyphIsProvided32(font, U'7'));
+    // A common character no text uses is left out.
+    EXPECT_FALSE(TTF_GlyphIsProvided32(font, U'\u6F22'));
+    TTF_CloseFont(font);
+    TTF_Quit();
 }

@@ -1,15 +1,20 @@
 // Checks the rendered effects and music in the runtime asset folder: present, audible, clean, distinct,
-// the right length, and looping without a click.
+// the right length, looping without a click, levelled by kind and small enough to ship.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <vorbis/vorbisfile.h>
+
+#include "Loudness.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,7 +65,6 @@ struct Clip {
     std::string name;
     int channels = 0;
     long rate = 0;
-    int bits = 0;
     std::vector<float> samples; // interleaved, full scale = 1
 
     size_t Frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
@@ -72,47 +76,12 @@ struct Clip {
 
 std::string AssetPath(const std::string &rel) { return std::string(QUINTARO_ASSET_DIR) + "/audio/" + rel; }
 
-uint32_t Le32(const unsigned char *p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Le16(const unsigned char *p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-// Reads a RIFF/WAVE file of 16-bit PCM; leaves channels at 0 when the file is not one.
-Clip ReadWav(const std::string &name) {
-    Clip clip;
-    clip.name = name;
-    std::ifstream in(AssetPath("sfx/" + name + ".wav"), std::ios::binary);
-    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12 || std::memcmp(data.data(), "RIFF", 4) != 0 || std::memcmp(data.data() + 8, "WAVE", 4) != 0)
-        return clip;
-    size_t pos = 12;
-    int format = 0;
-    while (pos + 8 <= data.size()) {
-        uint32_t size = Le32(&data[pos + 4]);
-        const unsigned char *body = &data[pos + 8];
-        if (pos + 8 + size > data.size())
-            break;
-        if (std::memcmp(&data[pos], "fmt ", 4) == 0 && size >= 16) {
-            format = Le16(body);
-            clip.channels = Le16(body + 2);
-            clip.rate = static_cast<long>(Le32(body + 4));
-            clip.bits = Le16(body + 14);
-        } else if (std::memcmp(&data[pos], "data", 4) == 0 && format == 1 && clip.bits == 16) {
-            for (uint32_t i = 0; i + 1 < size; i += 2)
-                clip.samples.push_back(static_cast<int16_t>(Le16(body + i)) / 32768.0f);
-        }
-        pos += 8 + size + (size & 1);
-    }
-    if (format != 1)
-        clip.channels = 0;
-    return clip;
-}
-
-Clip ReadOgg(const std::string &name) {
+// Decodes audio/<folder>/<name>.ogg; leaves channels at 0 when the file is missing or not Vorbis.
+Clip ReadOgg(const std::string &folder, const std::string &name) {
     Clip clip;
     clip.name = name;
     OggVorbis_File vf;
-    if (ov_fopen(AssetPath("music/" + name + ".ogg").c_str(), &vf) != 0)
+    if (ov_fopen(AssetPath(folder + "/" + name + ".ogg").c_str(), &vf) != 0)
         return clip;
     vorbis_info *info = ov_info(&vf, -1);
     clip.channels = info->channels;
@@ -191,25 +160,131 @@ double Likeness(const Clip &a, const Clip &b) {
     return aa > 0 && bb > 0 ? std::abs(ab) / std::sqrt(aa * bb) : 0;
 }
 
+double Lufs(const Clip &c) {
+    std::vector<float> left, right;
+    for (size_t f = 0; f < c.Frames(); ++f) {
+        left.push_back(c.At(f, 0));
+        right.push_back(c.At(f, c.channels - 1));
+    }
+    return qaudio::IntegratedLoudness({&left, &right}, static_cast<double>(c.rate));
+}
+
+// Effects that players hear as one kind; each kind is levelled together.
+struct Kind {
+    const char *name;
+    std::vector<std::string> effects;
+};
+const Kind Kinds[] = {
+    {"wins",
+     {"VideoPoker_Win", "BlackJack_Win", "WinSmall", "WinMedium", "WinBig", "WinSpecial", "EarnSmall", "EarnBig",
+      "CallBackSuccess", "Bonus", "SpinBonus"}},
+    {"losses", {"VideoPoker_Lose", "Lose"}},
+    {"cards", {"VideoPoker_DealOrDrawCard", "BlackJack_Start", "Impact"}},
+    {"gifts and coins", {"OpenGift", "OpenGiftEnd", "VideoPoker_MoreCoin", "Pay", "Intro"}},
+    {"buttons and screens", {"ClickBtn", "Click", "CloseBtn", "PopupShow", "In", "Out", "CameraSound", "Bet"}},
+    {"reels", {"Spin", "SpinLoop", "SpinLoopFast", "ReelStop", "SpinningSound"}},
+    {"refusals", {"Beep", "DisactiveButtonSound"}},
+};
+constexpr double MusicVolume = 0.7; // the music source's volume; effects play at full scale
+
 } // namespace
 
-TEST(AudioAssets, EveryEffectIsShortAudibleUnclippedPcm) {
+TEST(AudioAssets, LoudnessTableKeepsEachKindTogetherAndInOrder) {
+    std::map<std::string, double> lufs;
+    std::printf("%-28s %-20s %8s %8s\n", "clip", "kind", "LUFS", "peak dB");
+    for (const Kind &kind : Kinds)
+        for (const std::string &name : kind.effects) {
+            Clip c = ReadOgg("sfx", name);
+            ASSERT_GT(c.Frames(), 0u) << name;
+            lufs[name] = Lufs(c);
+            std::printf("%-28s %-20s %8.1f %8.1f\n", name.c_str(), kind.name, lufs[name], Db(Peak(c)));
+        }
+    double quietestMusic = 0;
+    for (const char *name : TrackNames) {
+        Clip c = ReadOgg("music", name);
+        ASSERT_GT(c.Frames(), 0u) << name;
+        double played = Lufs(c) + Db(MusicVolume);
+        std::printf("%-28s %-20s %8.1f %8.1f (played at %.1f)\n", name, "music", Lufs(c), Db(Peak(c)), played);
+        quietestMusic = quietestMusic == 0 ? played : std::min(quietestMusic, played);
+    }
+    size_t listed = 0;
+    for (const Kind &kind : Kinds)
+        listed += kind.effects.size();
+    EXPECT_EQ(listed, std::size(EffectNames)) << "every effect belongs to exactly one kind";
+
+    for (const Kind &kind : Kinds) {
+        auto [lo, hi] = std::minmax_element(kind.effects.begin(), kind.effects.end(),
+                                            [&](const std::string &a, const std::string &b) { return lufs[a] < lufs[b]; });
+        EXPECT_LE(lufs[*hi] - lufs[*lo], 3.0) << kind.name << ": " << *hi << " is " << lufs[*hi] - lufs[*lo]
+                                              << " LU above " << *lo;
+    }
+    for (const std::string &refusal : Kinds[6].effects)
+        EXPECT_LT(lufs[refusal], quietestMusic) << refusal << " is louder than the music";
+    for (const std::string &win : Kinds[0].effects)
+        for (const std::string &loss : Kinds[1].effects)
+            EXPECT_GE(lufs[win], lufs[loss]) << win << " is quieter than " << loss;
+}
+
+// A one-shot cut short by its length must fade, not stop dead: its last 20 ms lie well under its loudest part.
+TEST(AudioAssets, OneShotEffectsFadeOutAtTheEnd) {
     for (const char *name : EffectNames) {
-        Clip c = ReadWav(name);
-        ASSERT_TRUE(c.channels == 1 || c.channels == 2) << name << ".wav missing or not PCM";
+        if (std::find_if(std::begin(LoopedEffects), std::end(LoopedEffects),
+                         [&](const char *l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
+            continue;
+        Clip c = ReadOgg("sfx", name);
+        const size_t window = std::min<size_t>(882, c.Frames() / 4); // 20 ms, less for the shortest clicks
+        ASSERT_GT(window, 0u) << name;
+        double loudest = 0;
+        for (size_t f = 0; f + window <= c.Frames(); f += window / 2)
+            loudest = std::max(loudest, Rms(c, f, f + window));
+        EXPECT_LT(Db(Rms(c, c.Frames() - window, c.Frames())), Db(loudest) - 24.0) << name << " stops dead";
+    }
+}
+
+// Music is streamed from the package: about 90 kbit/s keeps it clean on phone speakers and headphones.
+TEST(AudioAssets, MusicStaysWithinItsBitRate) {
+    for (const char *name : TrackNames) {
+        Clip c = ReadOgg("music", name);
+        ASSERT_GT(c.Seconds(), 0) << name;
+        double kbits = static_cast<double>(std::filesystem::file_size(AssetPath(std::string("music/") + name + ".ogg"))) *
+                       8 / c.Seconds() / 1000;
+        EXPECT_LE(kbits, 96.0) << name;
+        EXPECT_GE(kbits, 48.0) << name << " is encoded too thin to stay clean";
+    }
+}
+
+// The game plays every effect through the mixer's sample loader, which must take the Ogg files.
+TEST(AudioAssets, EveryEffectLoadsThroughTheMixer) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        SDL_Quit();
+        GTEST_SKIP() << "no audio device: " << Mix_GetError();
+    }
+    for (const char *name : EffectNames) {
+        Mix_Chunk *chunk = Mix_LoadWAV(AssetPath(std::string("sfx/") + name + ".ogg").c_str());
+        EXPECT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
+        if (chunk)
+            Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    SDL_Quit();
+}
+
+TEST(AudioAssets, EveryEffectIsShortAudibleUnclippedVorbis) {
+    for (const char *name : EffectNames) {
+        Clip c = ReadOgg("sfx", name);
+        ASSERT_EQ(c.channels, 2) << name << ".ogg missing or not stereo Vorbis";
         EXPECT_EQ(c.rate, 44100) << name;
-        EXPECT_EQ(c.bits, 16) << name;
         EXPECT_GT(c.Seconds(), 0.02) << name;
         EXPECT_LT(c.Seconds(), 3.0) << name;
-        EXPECT_GT(Db(Rms(c, 0, c.Frames())), -40.0) << name << " is (nearly) silent";
-        EXPECT_LT(Peak(c), 32767.0f / 32768.0f) << name << " reaches full scale";
-        EXPECT_GT(Db(Peak(c)), -6.0) << name << " is not normalised";
+        EXPECT_GT(Db(Rms(c, 0, c.Frames())), -45.0) << name << " is (nearly) silent";
+        EXPECT_LT(Peak(c), 1.0f) << name << " clips";
     }
 }
 
 TEST(AudioAssets, EveryTrackIsLongAudibleStereoVorbis) {
     for (const char *name : TrackNames) {
-        Clip c = ReadOgg(name);
+        Clip c = ReadOgg("music", name);
         ASSERT_EQ(c.channels, 2) << name << ".ogg missing or not stereo Vorbis";
         EXPECT_EQ(c.rate, 44100) << name;
         EXPECT_GE(c.Seconds(), 45.0) << name;
@@ -221,17 +296,17 @@ TEST(AudioAssets, EveryTrackIsLongAudibleStereoVorbis) {
 
 TEST(AudioAssets, LoopsJoinWithoutClickOrGap) {
     for (const char *name : TrackNames)
-        ExpectSeamlessLoop(ReadOgg(name));
+        ExpectSeamlessLoop(ReadOgg("music", name));
     for (const char *name : LoopedEffects)
-        ExpectSeamlessLoop(ReadWav(name));
+        ExpectSeamlessLoop(ReadOgg("sfx", name));
 }
 
 TEST(AudioAssets, NoClipIsACopyOfAnother) {
     std::vector<Clip> clips;
     for (const char *name : EffectNames)
-        clips.push_back(ReadWav(name));
+        clips.push_back(ReadOgg("sfx", name));
     for (const char *name : TrackNames)
-        clips.push_back(ReadOgg(name));
+        clips.push_back(ReadOgg("music", name));
     for (size_t i = 0; i < clips.size(); ++i) {
         ASSERT_GT(clips[i].Frames(), 0u) << clips[i].name;
         for (size_t j = i + 1; j < clips.size(); ++j)
@@ -245,9 +320,9 @@ TEST(AudioAssets, OneShotEffectsEndQuietly) {
         if (std::find_if(std::begin(LoopedEffects), std::end(LoopedEffects),
                          [&](const char *l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
             continue;
-        Clip c = ReadWav(name);
+        Clip c = ReadOgg("sfx", name);
         ASSERT_GT(c.Frames(), 0u) << name;
         for (int ch = 0; ch < c.channels; ++ch)
-            EXPECT_LT(std::abs(c.At(c.Frames() - 1, ch)), 0.001f) << name << " stops on a step";
+            EXPECT_LT(std::abs(c.At(c.Frames() - 1, ch)), 0.003f) << name << " stops on a step"; // Vorbis noise floor
     }
 }

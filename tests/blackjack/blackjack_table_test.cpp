@@ -1,7 +1,7 @@
 // The blackjack table on a small scene without pictures: hand totals, settlement, the deal and the stand,
-// busts, the advert count, the buttons, the bet bar and the menu's free-coin video and start button.
+// busts, the advert count, the buttons, the bet bar (and the bet kept between visits) and the menu.
 // Sections: the fixture (a small table) - hand totals and settlement - the deal and the buttons - the advert
-// count - the bet bar (slider, typed bets, opening) - the free-coin video and the start button - the menu popup.
+// count - the bet bar (slider, typed bets, opening, the bet kept) - the free-coin video - the menu popup.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -16,6 +16,7 @@
 #include "blackjack/DeckStandard.h"
 #include "blackjack/SliderScriptBJ.h"
 #include "blackjack/UIAnimation.h"
+#include "engine/Prefs.h"
 #include "engine/Transform.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/render/Material.h"
@@ -69,10 +70,10 @@ protected:
             auto* b = GameObject::Create(name, ui)->AddComponent<Button>();
             return b;
         };
-        game->BetBtn = button("BtnBet");
+        game->BetBtn = button("BtnDeal");
         game->StayBtn = button("BtnStand");
         game->_HitBtn = button("BtnHit");
-        game->_ResetBtn = button("BtnDeal");
+        game->_ResetBtn = button("BtnReset");
         game->finger = GameObject::Create("Finger", ui);
         game->finger->SetActive(false);
         game->overlayMoney = GameObject::Create("OverlayMoney", ui);
@@ -81,6 +82,11 @@ protected:
         game->PlayerWinObj = GameObject::Create("PlayerWin", game->InfoPanelObj);
         game->PlayerLoseObj = GameObject::Create("PlayerLose", game->InfoPanelObj);
         game->NoWinObj = GameObject::Create("NoWin", game->InfoPanelObj);
+        game->winTitle = MakeText(game->PlayerWinObj, "Label", "YOU WIN!");
+        game->resultText = MakeText(game->InfoPanelObj, "TxtResult");
+        game->playerScoreText = MakeText(ui, "TxtPlayerScore");
+        game->dealerScoreText = MakeText(ui, "TxtDealerScore");
+        game->BetBarBtn = button("BtnChangeBet");
 
         auto* barObj = GameObject::Create("SliderPanel", ui);
         ClipLibrary::AddOpenClose(barObj);
@@ -136,10 +142,13 @@ TEST_F(BlackjackTableTest, HandTotalsCountAcesSoftThenHard) {
     struct Case {
         std::vector<std::string> cards;
         int total;
+        const char* shown;  // what the badge reads with every card face up
     };
-    const Case cases[] = {{{"AS", "KS"}, 21},       {{"AS", "AH"}, 12},       {{"AS", "AH", "KS"}, 12},
-                          {{"AS", "9S", "AH"}, 21}, {{"AS", "KS", "AH"}, 12}, {{"AS", "6S"}, 17},
-                          {{"AS", "6S", "9H"}, 16}, {{"KS", "QS", "5H"}, 25}, {{}, 0}};
+    const Case cases[] = {{{"AS", "KS"}, 21, "21"},         {{"AS", "AH"}, 12, "2 / 12"},
+                          {{"AS", "AH", "KS"}, 12, "12"},   {{"AS", "9S", "AH"}, 21, "21"},
+                          {{"AS", "KS", "AH"}, 12, "12"},   {{"AS", "6S"}, 17, "7 / 17"},
+                          {{"AS", "6S", "9H"}, 16, "16"},   {{"KS", "QS", "5H"}, 25, "25"},
+                          {{"5H", "AS", "AH"}, 17, "7 / 17"}, {{}, 0, ""}};
     deck->Reset();
     std::vector<std::unique_ptr<GameObject>> keep;
     for (const auto& c : cases) {
@@ -152,7 +161,12 @@ TEST_F(BlackjackTableTest, HandTotalsCountAcesSoftThenHard) {
                 if (item.Card->Text == t && item.Card->Symbol == s) card->Definition = item.Card;
             hand.push_back(card);
         }
-        EXPECT_EQ(CardGame::GetScore(hand), c.total) << c.cards.size() << " cards, first " << c.cards[0];
+        EXPECT_EQ(CardGame::GetScore(hand), c.total) << c.cards.size() << " cards";
+        EXPECT_EQ(CardGame::VisibleTotal(hand), c.shown) << c.cards.size() << " cards";
+        if (hand.empty()) continue;
+        hand.back()->m_flying = true;  // still face down on its way: not counted yet
+        std::vector<Card*> landed(hand.begin(), hand.end() - 1);
+        EXPECT_EQ(CardGame::VisibleTotal(hand), CardGame::VisibleTotal(landed)) << c.cards.size() << " cards";
     }
     EXPECT_EQ(CardGame::Value(nullptr), 0);
 }
@@ -165,18 +179,19 @@ TEST_F(BlackjackTableTest, SettlementAfterAStand) {
         State want;
         int coins;  // after a stake of 100 from 1000
         size_t dealerCards;
+        const char* title = "";  // the win banner's title, for a win
     };
     const Case cases[] = {
-        {"natural against 20", {"KS", "QS", "AH", "KH"}, 0, State::PlayerWins, 1100, 2},
+        {"natural against 20", {"KS", "QS", "AH", "KH"}, 0, State::PlayerWins, 1100, 2, "BLACKJACK!"},
         {"natural against natural", {"AS", "KD", "AH", "KH"}, 0, State::NobodyWins, 1000, 2},
         {"three-card 21 against natural", {"AS", "KD", "7H", "7S", "7D"}, 1, State::DealerWins, 900, 2},
         {"12 against 13", {"8C", "5C", "7H", "5S"}, 0, State::DealerWins, 900, 2},
         {"17 against 17 draws", {"10C", "7C", "10H", "7S", "2C"}, 0, State::DealerWins, 900, 3},
-        {"20 against 18", {"10C", "8C", "10H", "QS"}, 0, State::PlayerWins, 1100, 2},
+        {"20 against 18", {"10C", "8C", "10H", "QS"}, 0, State::PlayerWins, 1100, 2, "YOU WIN!"},
         {"18 against soft 17 draws", {"AC", "6C", "10H", "8S", "3D"}, 0, State::DealerWins, 900, 3},
         {"18 against 18", {"10C", "8C", "10H", "8S"}, 0, State::NobodyWins, 1000, 2},
-        {"dealer busts", {"10C", "6C", "10H", "8S", "KD"}, 0, State::PlayerWins, 1100, 3},
-        {"tie below 18 draws", {"10C", "5C", "10H", "5S", "KD"}, 0, State::PlayerWins, 1100, 3},
+        {"dealer busts", {"10C", "6C", "10H", "8S", "KD"}, 0, State::PlayerWins, 1100, 3, "YOU WIN!"},
+        {"tie below 18 draws", {"10C", "5C", "10H", "5S", "KD"}, 0, State::PlayerWins, 1100, 3, "YOU WIN!"},
     };
     for (const auto& c : cases) {
         SetCoins(1000);
@@ -193,6 +208,17 @@ TEST_F(BlackjackTableTest, SettlementAfterAStand) {
         EXPECT_EQ(game->PlayerWinObj->activeSelf(), c.want == State::PlayerWins) << c.what;
         EXPECT_EQ(game->PlayerLoseObj->activeSelf(), c.want == State::DealerWins) << c.what;
         EXPECT_EQ(game->NoWinObj->activeSelf(), c.want == State::NobodyWins) << c.what;
+        if (c.want == State::PlayerWins) {
+            EXPECT_EQ(game->winTitle->text, c.title) << c.what;
+        }
+        // A push moves no coins and says so by its banner alone; wins and losses show the amount.
+        EXPECT_EQ(game->resultText->text, c.want == State::NobodyWins   ? ""
+                                          : c.want == State::PlayerWins ? "+100"
+                                                                        : "-100")
+            << c.what;
+        // The totals are those of the cards on the table, all face up by now.
+        EXPECT_EQ(game->playerScoreText->text, CardGame::VisibleTotal(game->m_player)) << c.what;
+        EXPECT_NE(game->dealerScoreText->text, "") << c.what;
     }
 }
 
@@ -221,8 +247,16 @@ TEST_F(BlackjackTableTest, ABustChargesAtOnceWithoutALossEvent) {
     game->HitBtn();
     EXPECT_EQ(game->m_state, State::PlayerBusted);  // while the card still flies
     EXPECT_EQ(wallet->Coins(), 970);
+    Frames(1);
+    // The banner and the total wait until the busting card has turned.
+    EXPECT_FALSE(game->InfoPanelObj->activeSelf());
+    EXPECT_EQ(game->playerScoreText->text, "16");
+    Seconds(CardGame::FlyTime);
+    EXPECT_TRUE(game->InfoPanelObj->activeSelf());
     EXPECT_TRUE(game->PlayerLoseObj->activeSelf());
     EXPECT_FALSE(game->PlayerWinObj->activeSelf());
+    EXPECT_EQ(game->resultText->text, "BUST -30");
+    EXPECT_EQ(game->playerScoreText->text, "26");
     EXPECT_EQ(Losses(), 0);
     game->HitBtn();
     game->StopBtn();
@@ -315,16 +349,20 @@ TEST_F(BlackjackTableTest, DealingTimesFlightsAndClearsTheTable) {
 TEST_F(BlackjackTableTest, ButtonsFollowTheState) {
     struct Row {
         State state;
-        bool bet, play, deal;
+        bool bet, play, deal, dimmed;  // dimmed: hit and stand take presses that only sound
     };
-    const Row rows[] = {{State::Invalid, true, true, false},      {State::Started, false, true, false},
-                        {State::PlayerBusted, true, false, true}, {State::Resolving, false, true, false},
-                        {State::DealerWins, true, false, true},   {State::PlayerWins, true, false, true},
-                        {State::NobodyWins, true, false, true}};
+    const Row rows[] = {
+        {State::Invalid, true, true, false, true},       {State::Started, false, true, false, false},
+        {State::PlayerBusted, true, false, true, false}, {State::Resolving, false, true, false, true},
+        {State::DealerWins, true, false, true, false},   {State::PlayerWins, true, false, true, false},
+        {State::NobodyWins, true, false, true, false}};
     for (const auto& r : rows) {
         game->m_state = r.state;
         Frames(1);
         EXPECT_EQ(game->BetBtn->interactable, r.bet) << static_cast<int>(r.state);
+        EXPECT_EQ(game->BetBarBtn->interactable, r.bet) << static_cast<int>(r.state);
+        EXPECT_EQ(game->StayBtn->dimmed, r.dimmed) << static_cast<int>(r.state);
+        EXPECT_EQ(game->_HitBtn->dimmed, r.dimmed) << static_cast<int>(r.state);
         EXPECT_EQ(game->StayBtn->interactable, r.play) << static_cast<int>(r.state);
         EXPECT_EQ(game->_HitBtn->interactable, r.play) << static_cast<int>(r.state);
         EXPECT_EQ(game->_ResetBtn->interactable, r.deal) << static_cast<int>(r.state);
@@ -466,22 +504,34 @@ TEST_F(BlackjackTableTest, StartAnimationDealsThenClosesAnOpenBar) {
     EXPECT_FALSE(menu->StartAnimator->GetBool("Off"));
 }
 
-TEST_F(BlackjackTableTest, ARefusedStartKeepsTheStartButton) {
-    auto* startObj = GameObject::Create("StartButton");
-    menu->StartAnimator = ClipLibrary::AddShowHide(startObj, true);
-    menu->StartAnimator->SetDefaultState("zoom out");
-    menu->StartAnimator->AddTransition("", "zoom in").OnTrigger("On");
-    menu->StartAnimator->AddTransition("", "zoom out").OnTrigger("Off");
-    Seconds(0.5);
-    SetCoins(0);
-    menu->StartAnimation();
-    Seconds(0.5);
-    EXPECT_TRUE(game->finger->activeSelf());
-    EXPECT_NEAR(startObj->transform->localScale.x, 1, 1e-4f);
-    SetCoins(10);
-    menu->StartAnimation();
-    Seconds(0.5);
-    EXPECT_EQ(startObj->transform->localScale.x, 0.f);
+// The bet is kept between visits and held to the balance on the way back; a damaged stored value is no bet.
+TEST_F(BlackjackTableTest, TheBetIsRememberedBetweenVisits) {
+    struct Case {
+        int stored;
+        int coins;
+        const char* shown;
+    };
+    const Case cases[] = {{250, 1000, "250"}, {250, 100, "100"}, {0, 1000, "1"}, {-7, 1000, "1"}};
+    for (const auto& c : cases) {
+        Prefs::SetInt(SliderScriptBJ::kBetKey, c.stored);
+        SetCoins(c.coins);
+        auto* again = GameObject::Create("SliderPanel2")->AddComponent<SliderScriptBJ>();
+        again->BetTex = MakeText(again->gameObject, "TxtBet");
+        Frames(1);
+        EXPECT_EQ(again->BetTex->text, c.shown) << c.stored << " stored, " << c.coins << " coins";
+        Destroy(again->gameObject);
+        Frames(1);
+    }
+    SetCoins(1000);
+    bar->inputField->contentType = InputField::ContentType::Digits;  // the sign never reaches the field
+    bar->inputField->SetTextAndEndEdit("-40");
+    EXPECT_EQ(bar->inputField->text(), "40");
+    EXPECT_EQ(Prefs::GetInt(SliderScriptBJ::kBetKey), 40);
+    // The bar opens with the slider where the bet is.
+    bar->slider->SetValueWithoutNotify(0.9f);
+    bar->inputField->SetTextWithoutNotify("");
+    bar->ClickBet();
+    EXPECT_NEAR(bar->slider->value(), 0.04f, 1e-5f);
 }
 
 TEST_F(BlackjackTableTest, MenuPopupFliesOutAndBack) {

@@ -55,9 +55,10 @@ TEST(HelpFigures, AreTheExactFiguresOfTheShippedData) {
     cm::WheelReport r;
     ASSERT_TRUE(cm::AnalyseWheel(prizes, wheel["spinCost"].get<double>(), r, error)) << error;
     EXPECT_NEAR(printed["wheel"].get<double>(), r.returnRate * 100, 1e-9);
-    const std::string spin = "a paid spin of " + Fixed(r.spinCost, 0) + " coins returns " + Fixed(r.expectedCoins, 0) +
-                             " coins on average";
-    EXPECT_NE(Body(help, "FREE COINS").find(spin), std::string::npos) << spin;
+    const std::string cost = "a spin costs " + Fixed(r.spinCost, 0) + " coins";
+    const std::string average = Fixed(r.expectedCoins, 0) + " coins on average";
+    EXPECT_NE(Body(help, "FREE COINS").find(cost), std::string::npos) << cost;
+    EXPECT_NE(Body(help, "FREE COINS").find(average), std::string::npos) << average;
 }
 
 }  // namespace

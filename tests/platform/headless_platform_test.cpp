@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <unistd.h>
 
 #include "engine/Log.h"
 #include "platform/Platforms.h"
@@ -24,7 +25,8 @@ protected:
         Debug::SetEcho(false);
         Debug::ClearCapture();
         dir = fs::temp_directory_path() /
-              ("quintaro-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("quintaro-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         platform = CreateHeadlessPlatform();

@@ -13,6 +13,7 @@
 #include "shell/ControlBTNScript.h"
 #include "shell/HomeHub.h"
 #include "shell/HomePopup.h"
+#include "services/PrizeWheel.h"
 #include "shell/HowToPlay.h"
 #include "tests/services/HubTestSupport.h"
 
@@ -199,6 +200,12 @@ TEST(HelpPagesTest, ShippedPagesLoadAndBadFilesNameTheField) {
     for (auto& p : pages) titles.push_back(p.first);
     for (const char* want : {"VIDEO POKER", "BLACKJACK", "SLOTS"})
         EXPECT_NE(std::find(titles.begin(), titles.end(), want), titles.end()) << want;
+    // The wheel's help says what a spin costs, in the same number the spin button shows.
+    bool price = false;
+    for (auto& p : pages)
+        price = price || p.second.find("LUCKY WHEEL: a spin costs " + std::to_string(PrizeWheel::kSpinCost) +
+                                       " coins") != std::string::npos;
+    EXPECT_TRUE(price);
 
     std::string path = (std::filesystem::temp_directory_path() / "quintaro-help-test.json").string();
     struct Case {

@@ -7,9 +7,11 @@
 #include <map>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/AdManager.h"
@@ -298,6 +300,33 @@ TEST_F(PrizeWheelTest, TheSpinControlsFollowTheBalanceAndAVideoSpinsWithoutCharg
 
 namespace q {
 namespace {
+
+// However the wheel stands, no slice label is upside down on screen; the ones standing on end read across.
+TEST_F(PrizeWheelTest, SliceLabelsReadUprightAtEveryTurnOfTheWheel) {
+    Assets::Shutdown();
+    Assets::Init(nullptr, std::string(QUINTARO_SOURCE_DIR) + "/assets");
+    auto* holder = GameObject::Create("WheelHolder");
+    ASSERT_NE(BuildLuckyWheelPanel(holder), nullptr);
+    Transform* wheel = holder->Find("Wheel")->transform;
+    for (float turn = 0; turn < 360; turn += 7) {
+        wheel->localEulerAngles = {0, 0, turn};
+        svc::Frame();
+        for (int i = 1; i <= 10; ++i) {
+            auto* label = holder->Find("Wheel/Rewards/Prize" + std::to_string(i) + "/Content/TxtPrize" + std::to_string(i));
+            ASSERT_NE(label, nullptr) << i;
+            float total = 0;
+            for (Transform* t = label->transform; t; t = t->parent()) total += t->localEulerAngles.z;
+            EXPECT_GT(std::cos(total * Deg2Rad), 0.35f) << "prize " << i << " at a turn of " << turn;
+        }
+    }
+    // At rest the slice under the pointer and the one at the foot read across, "TRY AGAIN" on two lines.
+    wheel->localEulerAngles = {0, 0, 0};
+    svc::Frame();
+    auto* foot = holder->Find("Wheel/Rewards/Prize6/Content/TxtPrize6")->GetComponent<Text>();
+    EXPECT_EQ(foot->text, "TRY\nAGAIN");
+    Assets::Shutdown();
+    Assets::Init(nullptr, "");
+}
 
 TEST(WheelData, TheShippedWeightsPayBetween85And95AndSayHowMuch) {
     WheelData d;

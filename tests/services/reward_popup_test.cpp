@@ -6,6 +6,7 @@
 
 #include "engine/Transform.h"
 #include "engine/ui/Text.h"
+#include "sdk/PressShield.h"
 #include "services/RewardBurstAnimation.h"
 #include "tests/services/HubTestSupport.h"
 
@@ -85,6 +86,10 @@ TEST_F(RewardPopupTest, CountsUpOneNumberAFrameCreditsOnceAndClosesItself) {
     // About 2 s of shaking, 0.15 s of swelling, 15 frames, then 0.2 + 1 + 1 s.
     EXPECT_NEAR(closedAt, 2.0 + 0.15 + 15 / 60.0 + 2.2, 0.15);
     EXPECT_EQ(closed, 1);
+    // Closed by itself: presses are swallowed for a moment, then the home screen takes them again.
+    EXPECT_TRUE(PressShieldUp());
+    Seconds(kPressShieldSeconds + 0.05);
+    EXPECT_FALSE(PressShieldUp());
     EXPECT_FALSE(bg->activeSelf());
     EXPECT_TRUE(popup->congratsText->activeSelf());
     EXPECT_EQ(burstAnim->CurrentState(), "Running");
@@ -146,6 +151,7 @@ TEST_F(RewardPopupTest, LockedWhilePresentingThenClosableByItsOwner) {
     popup->Close();
     EXPECT_FALSE(popup->gameObject->activeSelf());
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(PressShieldUp());  // the player closed it: nothing to swallow
     Seconds(2);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(wallet->Coins(), coins + 20);

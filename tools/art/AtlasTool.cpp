@@ -4,6 +4,7 @@
 //   quintaro_atlas atlas    <manifest.json> <asset dir> [--font name=file]...
 //   quintaro_atlas textures <manifest.json> <asset dir> <listing.json>
 //   quintaro_atlas merge    <art_manifest.json> <asset dir> --fonts a,b,.. <atlas or listing json>...
+//   quintaro_atlas icon     <svg> <out.png> <size>        (the web app's square icons)
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -25,6 +26,12 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 namespace {
+
+// Palettes below this quality (libimagequant's 0..100) showed banding in the gradients of the contact sheet;
+// such an atlas keeps all its colours.
+constexpr int kAtlasMinQuality = 90;
+// Smooth felt and gradients: no visible blocks at this quality, at a tenth of the PNG.
+constexpr int kTextureJpegQuality = 90;
 
 json LoadJson(const std::string& path) {
     if (!fs::exists(path)) Fail(path, "file is missing");
@@ -300,7 +307,10 @@ int RunAtlas(const std::string& manifestPath, const std::string& assetDir,
                                   {"max", {shapes[i].Max.x, shapes[i].Max.y}}});
     }
     fs::create_directories(fs::path(assetDir) / "atlas");
-    WritePng(target, (fs::path(assetDir) / "atlas" / (m.name + ".png")).string());
+    int quality = WriteQuantisedPng(target, (fs::path(assetDir) / "atlas" / (m.name + ".png")).string(),
+                                    kAtlasMinQuality);
+    if (quality < 0) std::cout << "quintaro_atlas: " << m.name << ": kept all colours\n";
+    else std::cout << "quintaro_atlas: " << m.name << ": 256 colours at quality " << quality << "\n";
     WriteText((fs::path(assetDir) / "atlas" / (m.name + ".json")).string(), out.dump(1) + "\n");
     return 0;
 }
@@ -314,10 +324,17 @@ int RunTextures(const std::string& manifestPath, const std::string& assetDir, co
     fs::create_directories(fs::path(assetDir) / "textures");
     for (const Job& job : jobs) {
         AtlasImage img = RenderJob(m, job, nullptr);
-        std::string rel = "textures/" + job.id + ".png";
-        WritePng(img, (fs::path(assetDir) / rel).string());
+        // Full-screen art is opaque: a JPEG is a fraction of the PNG and the loader reads both.
+        if (!IsOpaque(img)) Fail(m.path, "full-screen texture " + job.id + " has transparent pixels");
+        std::string rel = "textures/" + job.id + ".jpg";
+        WriteJpeg(img, (fs::path(assetDir) / rel).string(), kTextureJpegQuality);
         list["textures"].push_back({{"name", job.id}, {"file", rel}, {"width", img.Width}, {"height", img.Height}});
     }
+    // Pictures an older build wrote under another name or format would still be loaded and shipped.
+    std::set<std::string> made;
+    for (const auto& t : list["textures"]) made.insert(fs::path(t["file"].get<std::string>()).filename().string());
+    for (const auto& e : fs::directory_iterator(fs::path(assetDir) / "textures"))
+        if (!made.count(e.path().filename().string())) fs::remove(e.path());
     WriteText(listing, list.dump(1) + "\n");
     return 0;
 }
@@ -383,8 +400,13 @@ int main(int argc, char** argv) {
         else if (pos.size() == 4 && pos[0] == "textures") rc = RunTextures(pos[1], pos[2], pos[3], fonts);
         else if (pos.size() >= 3 && pos[0] == "merge")
             rc = RunMerge(pos[1], pos[2], fontList, std::vector<std::string>(pos.begin() + 3, pos.end()));
-        else
-            std::cerr << "usage: quintaro_atlas atlas|textures|merge ...\n";
+        else if (pos.size() == 4 && pos[0] == "icon") {
+            int size = std::atoi(pos[3].c_str());
+            if (size < 16 || size > 4096) Fail(pos[3], "icon size must be 16..4096");
+            WritePng(RenderSvg(ReadTextFile(pos[1]), pos[1], size, size), pos[2]);
+            rc = 0;
+        } else
+            std::cerr << "usage: quintaro_atlas atlas|textures|merge|icon ...\n";
         if (rc == 0 && pos[0] != "merge") {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
             std::cout << "quintaro_atlas: " << pos[1] << " in " << ms.count() << " ms\n";

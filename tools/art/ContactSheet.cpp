@@ -1,6 +1,8 @@
 // Review sheet: every sprite of every atlas with its id under it, then the full-screen textures scaled down.
 //   quintaro_contact_sheet <asset dir> <out.png>
 //   quintaro_contact_sheet --sprite <asset dir> <id> <out.png> [scale]   one sprite, for a close look
+//   quintaro_contact_sheet --compare <before dir> <after dir> <id> <out.png> [scale]
+//                                     the same sprite from two builds side by side (e.g. before quantising)
 #include <cairo.h>
 #include <nlohmann/json.hpp>
 
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "ArtError.h"
 #include "Raster.h"
@@ -60,40 +63,67 @@ void Label(cairo_t* cr, const std::string& text, double cx, double y, double siz
 
 namespace {
 
-int OneSprite(const fs::path& dir, const std::string& id, const std::string& out, double scale) {
+// The sprite's pixels as a cairo surface, or nullptr when the folder has no such sprite.
+cairo_surface_t* FindSprite(const fs::path& dir, const std::string& id) {
     json man = json::parse(ReadTextFile((dir / "art_manifest.json").string()));
     for (auto& a : man["atlases"]) {
         json aj = json::parse(ReadTextFile((dir / a["json"].get<std::string>()).string()));
-        for (auto& s : aj["sprites"]) {
-            if (s["id"] != id) continue;
-            AtlasImage png = ReadPng((dir / a["texture"].get<std::string>()).string());
-            int w = s["w"], h = s["h"];
-            int ow = static_cast<int>(w * scale), oh = static_cast<int>(h * scale);
-            cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ow, oh);
-            cairo_t* cr = cairo_create(img);
-            Checker(cr, 0, 0, ow, oh);
-            cairo_surface_t* sp = ToSurface(png, s["x"], s["y"], w, h);
-            cairo_scale(cr, scale, scale);
-            cairo_set_source_surface(cr, sp, 0, 0);
-            cairo_paint(cr);
-            cairo_destroy(cr);
-            cairo_surface_destroy(sp);
-            cairo_surface_write_to_png(img, out.c_str());
-            cairo_surface_destroy(img);
-            return 0;
-        }
+        for (auto& s : aj["sprites"])
+            if (s["id"] == id)
+                return ToSurface(ReadImage((dir / a["texture"].get<std::string>()).string()), s["x"], s["y"], s["w"],
+                                 s["h"]);
     }
-    std::cerr << "no sprite " << id << "\n";
-    return 1;
+    return nullptr;
+}
+
+// One sprite magnified for a close look; with two folders (before and after a change of the pipeline) the
+// two are side by side.
+int SpriteSheet(const std::vector<fs::path>& dirs, const std::string& id, const std::string& out, double scale) {
+    std::vector<cairo_surface_t*> found;
+    for (const fs::path& d : dirs) {
+        cairo_surface_t* sp = FindSprite(d, id);
+        if (!sp) {
+            std::cerr << d.string() << ": no sprite " << id << "\n";
+            for (auto* f : found) cairo_surface_destroy(f);
+            return 1;
+        }
+        found.push_back(sp);
+    }
+    int w = cairo_image_surface_get_width(found[0]), h = cairo_image_surface_get_height(found[0]);
+    int ow = static_cast<int>(w * scale), oh = static_cast<int>(h * scale);
+    const int gap = found.size() > 1 ? 8 : 0;
+    cairo_surface_t* img =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(found.size()) * (ow + gap) - gap, oh);
+    cairo_t* cr = cairo_create(img);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        double x = static_cast<double>(i) * (ow + gap);
+        Checker(cr, x, 0, ow, oh);
+        cairo_save(cr);
+        cairo_translate(cr, x, 0);
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, found[i], 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);  // show the pixels as they are
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(found[i]);
+    }
+    cairo_destroy(cr);
+    cairo_surface_write_to_png(img, out.c_str());
+    cairo_surface_destroy(img);
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--sprite")
-        return OneSprite(argv[2], argv[3], argv[4], argc > 5 ? std::atof(argv[5]) : 1.0);
+        return SpriteSheet({argv[2]}, argv[3], argv[4], argc > 5 ? std::atof(argv[5]) : 1.0);
+    if (argc >= 6 && std::string(argv[1]) == "--compare")
+        return SpriteSheet({argv[2], argv[3]}, argv[4], argv[5], argc > 6 ? std::atof(argv[6]) : 3.0);
     if (argc != 3) {
-        std::cerr << "usage: quintaro_contact_sheet <asset dir> <out.png>\n";
+        std::cerr << "usage: quintaro_contact_sheet <asset dir> <out.png>\n"
+                     "       quintaro_contact_sheet --sprite <asset dir> <id> <out.png> [scale]\n"
+                     "       quintaro_contact_sheet --compare <before dir> <after dir> <id> <out.png> [scale]\n";
         return 2;
     }
     try {
@@ -115,7 +145,7 @@ int main(int argc, char** argv) {
         for (auto& a : man["atlases"]) {
             std::string jsonPath = (dir / a["json"].get<std::string>()).string();
             json aj = json::parse(ReadTextFile(jsonPath));
-            AtlasImage png = ReadPng((dir / a["texture"].get<std::string>()).string());
+            AtlasImage png = ReadImage((dir / a["texture"].get<std::string>()).string());
             Label(cr, a["name"].get<std::string>() + "  (" + std::to_string(png.Width) + "x" +
                           std::to_string(png.Height) + ")", width / 2.0, y + 26, 22);
             y += kHeader;
@@ -142,7 +172,7 @@ int main(int argc, char** argv) {
         y += kHeader;
         int i = 0;
         for (auto& t : man["textures"]) {
-            AtlasImage img = ReadPng((dir / t["file"].get<std::string>()).string());
+            AtlasImage img = ReadImage((dir / t["file"].get<std::string>()).string());
             double cx = kMargin + (i % texCols) * (texW + 10), cy = y + (i / texCols) * (texH + 30);
             cairo_surface_t* sp = ToSurface(img, 0, 0, img.Width, img.Height);
             cairo_save(cr);

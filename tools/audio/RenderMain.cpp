@@ -1,14 +1,15 @@
-// quintaro_audio_render: turns one score file into one .wav effect or .ogg music track.
-// Usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] SCORE OUTPUT
+// quintaro_audio_render: turns one score file into one Ogg Vorbis effect or music track.
+// Usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] [--quality Q] SCORE OUTPUT.ogg
 #include "AudioBuffer.h"
 #include "FluidRenderer.h"
 #include "LayerSynth.h"
+#include "Loudness.h"
 #include "ScoreParser.h"
 #include "VorbisWriter.h"
-#include "WavWriter.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -50,12 +51,24 @@ AudioBuffer RenderScore(const Score &score, const std::string &soundFont) {
             mix.Resize(loopFrames);
         mix.TrimTail(-66.0f, 0.01);
         mix.FadeIn(score.fadeIn);
-        mix.FadeOut(std::min(0.02, static_cast<double>(mix.Frames()) / SampleRate / 4));
+        mix.FadeOut(std::min(score.fadeOut, static_cast<double>(mix.Frames()) / SampleRate / 4));
     }
     float peak = mix.Peak();
     if (peak < 1e-5f)
         throw ScoreError(score.file + ":1: error: the score renders silence");
-    mix.Scale(std::pow(10.0f, static_cast<float>(score.peakDb) / 20.0f) / peak);
+    const double ceiling = std::pow(10.0, score.peakDb / 20.0);
+    if (!score.levelled) {
+        mix.Scale(static_cast<float>(ceiling / peak));
+        return mix;
+    }
+    // Levelled by how loud it sounds, so effects of one kind sit together whatever their peaks.
+    const double lufs = IntegratedLoudness({&mix.left, &mix.right}, SampleRate);
+    const double gain = std::pow(10.0, (score.loudnessLufs - lufs) / 20.0);
+    if (peak * gain > ceiling * 1.0001)
+        throw ScoreError(score.file + ":1: error: loudness " + std::to_string(score.loudnessLufs) +
+                         " LUFS would peak at " + std::to_string(20.0 * std::log10(peak * gain)) +
+                         " dBFS, above the ceiling of " + std::to_string(score.peakDb) + " dBFS");
+    mix.Scale(static_cast<float>(gain));
     return mix;
 }
 
@@ -75,10 +88,7 @@ int Run(const Options &o) {
     auto folder = std::filesystem::path(o.output).parent_path();
     if (!folder.empty())
         std::filesystem::create_directories(folder);
-    if (EndsWith(o.output, ".ogg"))
-        VorbisWriter::Write(mix, temp, o.quality);
-    else
-        WavWriter::Write(mix, temp);
+    VorbisWriter::Write(mix, temp, o.quality);
     std::filesystem::rename(temp, o.output);
     return 0;
 }
@@ -97,20 +107,30 @@ int main(int argc, char **argv) {
             }
             return argv[++i];
         };
+        auto number = [&]() {
+            std::string v = value();
+            char *end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || *end != '\0' || !std::isfinite(d)) {
+                std::fprintf(stderr, "quintaro_audio_render: %s needs a number, not '%s'\n", a.c_str(), v.c_str());
+                std::exit(2);
+            }
+            return d;
+        };
         if (a == "--soundfont")
             o.soundFont = value();
         else if (a == "--max-seconds")
-            o.maxSeconds = std::stod(value());
+            o.maxSeconds = number();
         else if (a == "--min-seconds")
-            o.minSeconds = std::stod(value());
+            o.minSeconds = number();
         else if (a == "--quality")
-            o.quality = std::stof(value());
+            o.quality = static_cast<float>(number());
         else
             positional.push_back(a);
     }
-    if (positional.size() != 2 || (!EndsWith(positional[1], ".wav") && !EndsWith(positional[1], ".ogg"))) {
+    if (positional.size() != 2 || !EndsWith(positional[1], ".ogg") || o.quality < -0.1f || o.quality > 1.0f) {
         std::fprintf(stderr, "usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] "
-                             "SCORE OUTPUT.wav|OUTPUT.ogg\n");
+                             "[--quality -0.1..1] SCORE OUTPUT.ogg\n");
         return 2;
     }
     o.score = positional[0];

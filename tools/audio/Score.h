@@ -96,8 +96,11 @@ struct Score {
     double seconds = 0; // fixed length in seconds (effects), 0 = until the sound ends
     bool loop = false;  // wrap the tail into the start so the file repeats seamlessly
     double tail = 2.0;  // seconds rendered past the end for release and reverb
-    double peakDb = -1.0;
-    double fadeIn = 0; // seconds, effects only
+    double peakDb = -1.0;   // normalised peak, or the ceiling when a loudness is asked for
+    bool levelled = false;  // true: normalise to `loudnessLufs` instead of to the peak
+    double loudnessLufs = 0;
+    double fadeIn = 0;     // seconds, effects only
+    double fadeOut = 0.02; // seconds, effects that are not loops
     double roomSize = 0.5, damping = 0.4, width = 0.8, reverbLevel = 0.5;
     double chorusLevel = 1.2;
     std::vector<Voice> voices;

@@ -221,9 +221,16 @@ void ScoreParser::Directive(const Statement &st) {
     } else if (w.text == "peak") {
         args(1);
         score.peakDb = Number(h[1], h[1].text, -30, -0.1);
+    } else if (w.text == "loudness") {
+        args(1);
+        score.levelled = true;
+        score.loudnessLufs = Number(h[1], h[1].text, -40, -6);
     } else if (w.text == "fadein") {
         args(1);
         score.fadeIn = Number(h[1], h[1].text, 0, 2);
+    } else if (w.text == "fadeout") {
+        args(1);
+        score.fadeOut = Number(h[1], h[1].text, 0.005, 3);
     } else if (w.text == "reverb") {
         args(4);
         score.roomSize = Number(h[1], h[1].text, 0, 1);

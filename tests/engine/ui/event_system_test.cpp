@@ -107,12 +107,18 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameUsableButton) {
     EventSystem::Process({Pointer(T::PointerDown, {500, 500}), Pointer(T::PointerMove, {900, 900}),
                           Pointer(T::PointerMove, {520, 510}), Pointer(T::PointerUp, {520, 510})});
     EXPECT_EQ(a, 2);
+    // Several taps in one frame each land, in order.
+    EventSystem::Process({Pointer(T::PointerDown, {500, 500}), Pointer(T::PointerUp, {500, 500}),
+                          Pointer(T::PointerDown, {1000, 500}), Pointer(T::PointerUp, {1000, 500}),
+                          Pointer(T::PointerDown, {500, 500}), Pointer(T::PointerUp, {500, 500})});
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 1);
 
     auto* button = btnA->GetComponent<Button>();
     button->interactable = false;
     Tap({500, 500});
     button->Click();
-    EXPECT_EQ(a, 2);
+    EXPECT_EQ(a, 4);
     button->interactable = true;
     // An enclosing group that is not interactable disables it too, unless a group between ignores parents.
     auto* panel = Box("Panel", nullptr, {960, 540}, {1920, 1080});
@@ -121,11 +127,11 @@ TEST_F(EventSystemTest, ClickNeedsPressAndReleaseOnTheSameUsableButton) {
     group->interactable = false;
     EXPECT_FALSE(button->IsInteractable());
     Tap({500, 500});
-    EXPECT_EQ(a, 2);
+    EXPECT_EQ(a, 4);
     btnA->AddComponent<CanvasGroup>()->ignoreParentGroups = true;
     EXPECT_TRUE(button->IsInteractable());
     button->Click();
-    EXPECT_EQ(a, 3);
+    EXPECT_EQ(a, 5);
 }
 
 TEST_F(EventSystemTest, LabelOverButtonBubblesToTheButton) {

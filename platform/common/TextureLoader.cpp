@@ -1,0 +1,129 @@
+#include "platform/common/TextureLoader.h"
+
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace q {
+namespace {
+bool SurfaceIsOpaque(const SDL_Surface* s) {
+    if (SDL_ISPIXELFORMAT_ALPHA(s->format->format) || SDL_HasColorKey(const_cast<SDL_Surface*>(s))) return false;
+    if (const SDL_Palette* pal = s->format->palette)
+        for (int i = 0; i < pal->ncolors; ++i)
+            if (pal->colors[i].a != 255) return false;
+    return true;
+}
+}  // namespace
+
+DecodedPicture DecodePicture(const std::string& path, float scale) {
+    DecodedPicture d;
+    d.path = path;
+    d.scale = scale;
+    SDL_Surface* file = IMG_Load(path.c_str());
+    if (!file) {
+        d.error = IMG_GetError();
+        return d;
+    }
+    d.w = file->w;
+    d.h = file->h;
+    d.opaque = SurfaceIsOpaque(file);
+    // The layout SDL's renderers take without another conversion at upload.
+    const Uint32 format = d.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* in = file->format->format == format ? file : SDL_ConvertSurfaceFormat(file, format, 0);
+    if (in != file) SDL_FreeSurface(file);
+    if (!in) {
+        d.error = SDL_GetError();
+        return d;
+    }
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.w) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.h) * scale)));
+    if (sw != d.w || sh != d.h) {
+        // Bilinear: for the factors a window has (0.3 to 2) as good to the eye as an area filter.
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, format);
+        if (out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) == 0) {
+            SDL_FreeSurface(in);
+            in = out;
+        } else {
+            if (out) SDL_FreeSurface(out);
+            d.scale = 1;  // shown from the file's size, only slower
+        }
+    }
+    d.surface = in;
+    return d;
+}
+
+TextureLoader::~TextureLoader() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    for (auto& d : finished_)
+        if (d.surface) SDL_FreeSurface(d.surface);
+}
+
+bool TextureLoader::Start() {
+    if (worker_.joinable()) return true;
+    try {
+        worker_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void TextureLoader::Submit(int id, const std::string& path, float scale) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        DecodedPicture job;
+        job.id = id;
+        job.path = path;
+        job.scale = scale;
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void TextureLoader::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) return;
+        DecodedPicture job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++busy_;
+        lock.unlock();
+        DecodedPicture d = DecodePicture(job.path, job.scale);
+        d.id = job.id;
+        lock.lock();
+        --busy_;
+        finished_.push_back(std::move(d));
+        done_.notify_all();
+        if (onFinished_) onFinished_();
+    }
+}
+
+void TextureLoader::Collect(std::vector<DecodedPicture>& out, Uint64 waitUntil) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (finished_.empty() && (busy_ > 0 || !jobs_.empty()) && waitUntil > SDL_GetPerformanceCounter()) {
+        auto ms = static_cast<long>((waitUntil - SDL_GetPerformanceCounter()) * 1000 / SDL_GetPerformanceFrequency());
+        done_.wait_for(lock, std::chrono::milliseconds(std::max(0L, ms)), [this] { return !finished_.empty(); });
+    }
+    for (auto& d : finished_) out.push_back(std::move(d));
+    finished_.clear();
+}
+
+bool TextureLoader::HasFinished() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !finished_.empty();
+}
+
+bool TextureLoader::Idle() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return jobs_.empty() && busy_ == 0 && finished_.empty();
+}
+
+}  // namespace q

@@ -1,0 +1,61 @@
+#include "platform/web/WebPlatform.h"
+
+#include <emscripten.h>
+
+#include "engine/Log.h"
+#include "platform/common/CanvasRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+
+namespace q {
+
+std::unique_ptr<WebPlatform> WebPlatform::Create() {
+    SdlOptions o;
+    // The window is the page: SDL follows the canvas's CSS size and draws at the device's pixel ratio.
+    // A size unlike the CSS one tells SDL that the page sizes the canvas (and resizes it with the page).
+    o.width = 640;
+    o.height = 360;
+    o.renderer = "gpu";
+    auto p = std::make_unique<WebPlatform>();
+    if (!p->Open(o)) return nullptr;
+    return p;
+}
+
+void WebPlatform::StartTextInput() {
+    SdlPlatform::StartTextInput();
+    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(true); });
+}
+
+void WebPlatform::StopTextInput() {
+    SdlPlatform::StopTextInput();
+    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(false); });
+}
+
+void WebPlatform::OpenURL(const std::string& url) {
+    bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+    if (!web) {
+        Debug::LogWarning("open URL refused (http and https only): " + url);
+        return;
+    }
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+}
+
+}  // namespace q
+
+// Text the phone's keyboard typed into the hidden field, and its delete key, as SDL events.
+extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, utf8, sizeof e.text.text);
+    SDL_PushEvent(&e);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_backspace() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_BACKSPACE;
+        e.key.keysym.scancode = SDL_SCANCODE_BACKSPACE;
+        SDL_PushEvent(&e);
+    }
+}

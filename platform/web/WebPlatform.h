@@ -1,0 +1,42 @@
+#pragma once
+// The browser build's platform: the desktop SDL window drawn through SDL's WebGL renderer into the page's
+// canvas (at the device's pixel ratio, letter-boxed like the desktop), with the browser's own ways for what
+// a page does differently: no blocking waits (the page's animation frames drive the loop), links in a new
+// tab, and a hidden text field that raises the phone's keyboard while a number is typed.
+#include <memory>
+#include <string>
+
+#include "engine/Http.h"
+#include "platform/sdl/SdlPlatform.h"
+
+namespace q {
+
+class WebPlatform : public SdlPlatform {
+public:
+    // nullptr (logged) when the page has no WebGL and no canvas to draw in.
+    static std::unique_ptr<WebPlatform> Create();
+
+    // The browser's event loop calls us; a wait would freeze the page.
+    void WaitForEvent(double) override {}
+    void StartTextInput() override;
+    void StopTextInput() override;
+    void OpenURL(const std::string& url) override;
+};
+
+// The persistent data folder (IndexedDB behind it), mounted and read back before main() runs.
+std::string WebDataDir();
+// Writes the data folder through to the browser's storage soon (well within a second); bursts coalesce.
+void ScheduleWebStorageSync();
+
+// HTTP GETs through the browser's fetch, answered on a later frame, with the desktop client's rules:
+// the same time-out bounds, http and https only, answers over `maxBodyBytes` fail.
+std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes = 64 * 1024);
+
+class Engine;
+// Hands the frame loop to the browser (never returns). A scripted run keeps the fixed 1/60 s step and plays
+// several steps an animation frame; when it ends the page title and the console carry PASS or FAIL.
+[[noreturn]] void RunInBrowser(Engine& engine, bool scripted);
+// A run that could not start (unreadable script, unknown command) reports its failure the same way.
+void ReportScriptResult(int status, const std::string& failure);
+
+}  // namespace q

@@ -1,0 +1,64 @@
+#include "services/CoinToast.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/tween/Ease.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "kit/UiKit.h"
+
+namespace q {
+namespace {
+constexpr int kSortingOrder = 1500;  // over the scene-entry transition, under the advert panel
+constexpr float kPopIn = 0.3f, kHold = 1.6f, kRise = 0.6f;
+constexpr float kRestY = -200, kRiseBy = 90;  // from the top edge: under the balance plate, then into it
+
+class CoinToast : public Behaviour {
+public:
+    CanvasGroup* group = nullptr;
+    Transform* body = nullptr;
+
+    void Start() override { start_ = Time::realtimeSinceStartup; }
+    void Update() override {
+        const float t = static_cast<float>(Time::realtimeSinceStartup - start_);
+        if (t >= kPopIn + kHold + kRise) {
+            Destroy(gameObject);
+            return;
+        }
+        const float pop = EaseEvaluate(Ease::OutBack, std::min(t / kPopIn, 1.f));
+        const float rise = std::clamp((t - kPopIn - kHold) / kRise, 0.f, 1.f);
+        body->localScale = {pop, pop, 1};
+        body->anchoredPosition = {0, kRestY + kRiseBy * EaseEvaluate(Ease::InQuad, rise)};
+        group->alpha = 1 - rise;
+    }
+
+private:
+    double start_ = 0;
+};
+}  // namespace
+
+void ShowCoinGrant(int amount) {
+    auto* root = ui::Canvas("CoinToast", kSortingOrder);
+    DontDestroyOnLoad(root);
+    auto* group = root->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    group->blocksRaycasts = false;
+    auto* body = ui::Box(root, "CoinToastBody", ui::kTop, {0, kRestY}, {420, 120});
+    ui::Picture(body, "Pill", "countdown_pill", ui::kCenter, {0, 0}, {420, 120}, true)->color = {0, 0, 0, 0.7f};
+    ui::Picture(body, "Coin", "coin", ui::kLeft, {24, 0}, {92, 92})->preserveAspect = true;
+    auto* label = ui::Label(body, "TxtCoinGrant", "+" + std::to_string(amount), ui::kLeft, {130, 0}, {270, 110}, 84,
+                            ui::kGoldLight, TextAnchor::MiddleCenter);
+    label->effect = Text::Effect::Shadow;
+    body->transform->localScale = {0, 0, 1};
+    auto* toast = root->AddComponent<CoinToast>();
+    toast->group = group;
+    toast->body = body->transform;
+}
+
+}  // namespace q

@@ -1,0 +1,244 @@
+// The software drawing paths of the canvas renderer against SDL's own textured triangles: pre-scaled
+// textures, cached stretches, solid fills, turned and mirrored sprites and copied glyphs must look like the
+// triangles they stand in for; opaque pictures blend only while faded; the loader thread delivers, frees
+// what no frame draws and brings it back.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "engine/Log.h"
+#include "platform/common/CanvasRenderer.h"
+#include "tests/platform/PlatformTestSupport.h"
+
+namespace q {
+namespace {
+namespace fs = std::filesystem;
+
+// A CanvasRenderer drawing into a plain surface of `w` x `h` pixels.
+struct Target {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<CanvasRenderer> canvas;
+    Target(int w, int h) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        sdl = SDL_CreateSoftwareRenderer(surface);
+        canvas = std::make_unique<CanvasRenderer>(sdl);
+    }
+    ~Target() {
+        canvas.reset();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+    test::Rgb At(int x, int y) const {  // surface pixels, y down
+        SDL_RenderFlush(sdl);
+        const auto* p = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + 4 * x;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+// Quad with corners `pos` (canvas, y up) around the whole texture, in the order the UI makes them.
+void AddTurned(DrawList& list, TextureId tex, Vector2 centre, Vector2 half, float degrees, Vector2 scale,
+               Color32 c = {255, 255, 255, 255}) {
+    Affine2 m = Affine2::TRS(centre, degrees, scale);
+    Vector2 pos[4] = {m.Apply({-half.x, -half.y}), m.Apply({-half.x, half.y}), m.Apply({half.x, half.y}),
+                      m.Apply({half.x, -half.y})};
+    Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    list.AddQuad(tex, pos, uv, c, nullptr);
+}
+
+bool Near(test::Rgb a, test::Rgb b, int tol = 40) {
+    return std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol;
+}
+
+class CanvasRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Debug::SetEcho(false);
+        dir = fs::temp_directory_path() / ("quintaro-canvas-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        // Red top half, blue bottom half: shows which way up a sprite is drawn.
+        png = (dir / "two.png").string();
+        ASSERT_TRUE(test::WriteTwoColourPNG(png, 64, 64, {255, 0, 0, 255}, {0, 0, 255, 255}));
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+    std::string png;
+};
+
+TEST_F(CanvasRendererTest, BlitPathsMatchTheTriangles) {
+    struct Case {
+        const char* what;
+        float degrees;
+        Vector2 scale;
+        float targetScale;
+    };
+    const Case cases[] = {
+        {"upright, pre-scaled to the target", 0, {1, 1}, 0.5f},
+        {"stretched (cached after one frame)", 0, {2.5f, 1.5f}, 0.5f},
+        // SDL's own path takes an axis-aligned quad for a plain copy and drops a quarter turn, so the
+        // reference turns a degree more (the exact quarter is checked below).
+        {"turned about a quarter", 91, {1, 1}, 0.5f},
+        {"about upside down", 179, {1, 1}, 1},
+        {"turned 30 degrees", 30, {1.5f, 1.5f}, 1},
+        {"mirrored", 0, {-1, 1}, 1},
+        {"mirrored and turned", 60, {1, -1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Target tri(960, 540), blit(960, 540);
+        blit.canvas->SetSplitLargeTriangles(true);
+        blit.canvas->SetTextureScale(c.targetScale);
+        DrawList list;
+        list.clearColor = Color::Black();
+        AddTurned(list, tri.canvas->LoadTexture(png), {960, 540}, {200, 200}, c.degrees, c.scale);
+        DrawList list2 = list;
+        list2.cmds[0].texture = blit.canvas->LoadTexture(png);
+        // Three frames: the first stretches on the fly, the next ones from the cached copy.
+        for (int frame = 0; frame < 3; ++frame) {
+            tri.canvas->Draw(list, 0.5f);
+            blit.canvas->Draw(list2, 0.5f);
+            int differing = 0, probes = 0;
+            for (int y = 20; y < 540; y += 23)
+                for (int x = 20; x < 960; x += 23) {
+                    ++probes;
+                    // Edges of the sprite may fall a pixel apart; the inside must agree.
+                    bool edge = false;
+                    for (int d : {-3, 3})
+                        edge = edge || !Near(tri.At(x, y), tri.At(std::clamp(x + d, 0, 959), y), 0) ||
+                               !Near(tri.At(x, y), tri.At(x, std::clamp(y + d, 0, 539)), 0);
+                    if (!edge && !Near(tri.At(x, y), blit.At(x, y))) ++differing;
+                }
+            EXPECT_EQ(differing, 0) << "frame " << frame << " of " << probes << " probes";
+        }
+    }
+}
+
+TEST_F(CanvasRendererTest, AQuarterTurnPutsTheTopOnTheLeft) {
+    Target t(960, 540);
+    t.canvas->SetSplitLargeTriangles(true);
+    DrawList list;
+    list.clearColor = Color::Black();
+    AddTurned(list, t.canvas->LoadTexture(png), {960, 540}, {200, 200}, 90, {1, 1});
+    t.canvas->Draw(list, 0.5f);
+    EXPECT_EQ(t.At(430, 270), (test::Rgb{255, 0, 0}));
+    EXPECT_EQ(t.At(530, 270), (test::Rgb{0, 0, 255}));
+}
+
+TEST_F(CanvasRendererTest, OpaquePicturesBlendOnlyWhileFadedAndSolidStretchesFill) {
+    // A picture without alpha (as the JPEG backgrounds are), green.
+    std::string rgb = (dir / "rgb.png").string();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 200, 0));
+    ASSERT_EQ(IMG_SavePNG(s, rgb.c_str()), 0);
+    SDL_FreeSurface(s);
+
+    Target t(960, 540);
+    t.canvas->SetSplitLargeTriangles(true);
+    TextureId tex = t.canvas->LoadTexture(rgb);
+    DrawList list;
+    list.clearColor = Color::White();
+    test::AddRect(list, tex, {0, 0, 960, 1080}, {255, 255, 255, 255});      // left half: opaque
+    test::AddRect(list, tex, {960, 0, 960, 1080}, {255, 255, 255, 128});    // right half: faded over white
+    for (int frame = 0; frame < 3; ++frame) {  // the stretch is cached, then (one colour) filled
+        SCOPED_TRACE(frame);
+        t.canvas->Draw(list, 0.5f);
+        EXPECT_TRUE(Near(t.At(200, 270), {0, 200, 0}, 2));
+        EXPECT_TRUE(Near(t.At(700, 270), {127, 227, 127}, 3));
+    }
+}
+
+TEST_F(CanvasRendererTest, GlyphCopiesMatchGlyphTriangles) {
+    std::string font = test::LatinFont();
+    if (font.empty()) GTEST_SKIP() << "no Latin font";
+    Target tri(960, 540), blit(960, 540);
+    blit.canvas->SetSplitLargeTriangles(true);
+    FontId f = tri.canvas->fonts().Load(font);
+    ASSERT_EQ(blit.canvas->fonts().Load(font), f);
+    DrawList list;
+    list.clearColor = Color::Black();
+    list.AddText(f, 96, "Quintaro 1234", Affine2::TRS({200, 500}, 0, {1, 1}), {255, 220, 0, 255}, nullptr);
+    list.AddText(f, 64, "second colour", Affine2::TRS({200, 300}, 0, {1, 1}), {0, 200, 255, 255}, nullptr);
+    tri.canvas->Draw(list, 0.5f);
+    blit.canvas->Draw(list, 0.5f);
+    // Both rasterise the same glyph images; the triangles sample them without filtering, so compare how
+    // much is lit and where, and that each line keeps its own colour.
+    struct Ink {
+        long sum = 0;
+        int x0 = 9999, y0 = 9999, x1 = -1, y1 = -1;
+    };
+    auto ink = [](const Target& t, int fromY, int toY) {
+        Ink k;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = 0; x < 960; ++x) {
+                test::Rgb p = t.At(x, y);
+                int v = p.r + p.g + p.b;
+                if (v < 200) continue;
+                k.sum += v;
+                k.x0 = std::min(k.x0, x), k.x1 = std::max(k.x1, x), k.y0 = std::min(k.y0, y), k.y1 = std::max(k.y1, y);
+            }
+        return k;
+    };
+    for (auto [from, to] : {std::pair{200, 320}, {330, 420}}) {
+        SCOPED_TRACE(from);
+        Ink a = ink(tri, from, to), b = ink(blit, from, to);
+        ASSERT_GT(a.sum, 0);
+        EXPECT_NEAR(static_cast<double>(b.sum) / static_cast<double>(a.sum), 1.0, 0.25);
+        EXPECT_NEAR(a.x0, b.x0, 2);
+        EXPECT_NEAR(a.x1, b.x1, 2);
+        EXPECT_NEAR(a.y0, b.y0, 2);
+        EXPECT_NEAR(a.y1, b.y1, 2);
+    }
+    // The upper line is yellow, the lower one cyan, in both.
+    for (const Target* t : {&tri, &blit}) {
+        long r = 0, bl = 0;
+        for (int y = 200; y < 320; ++y)
+            for (int x = 0; x < 960; ++x) r += t->At(x, y).r, bl += t->At(x, y).b;
+        EXPECT_GT(r, 4 * bl);
+        r = bl = 0;
+        for (int y = 330; y < 420; ++y)
+            for (int x = 0; x < 960; ++x) r += t->At(x, y).r, bl += t->At(x, y).b;
+        EXPECT_GT(bl, 4 * r);
+    }
+}
+
+TEST_F(CanvasRendererTest, LoaderThreadDeliversFreesUndrawnTexturesAndBringsThemBack) {
+    Target t(960, 540);
+    ASSERT_TRUE(t.canvas->UseLoaderThread(nullptr));
+    TextureId tex = t.canvas->LoadTexture(png);
+    ASSERT_NE(tex, kNoTexture);
+    EXPECT_EQ(t.canvas->LoadTexture((dir / "missing.png").string()) != kNoTexture, true)
+        << "with the loader a missing file is found out later";
+    DrawList with, without;
+    with.clearColor = without.clearColor = Color::Black();
+    test::AddRect(with, tex, {0, 0, 1920, 1080}, {255, 255, 255, 255});
+    t.canvas->Draw(with, 0.5f);  // the first frame waits for its pictures
+    EXPECT_EQ(t.At(480, 100), (test::Rgb{255, 0, 0}));
+    EXPECT_EQ(t.canvas->LoadedTextures(), 1u);
+
+    for (int i = 0; i < 200; ++i) t.canvas->Draw(without, 0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 0u) << "a picture no frame drew for a while is freed";
+    int w = 0, h = 0;
+    t.canvas->TextureSize(tex, w, h);
+    EXPECT_EQ(w, 64) << "the size is known while the pixels are freed";
+
+    // Drawn again: asked for once more and shown once it has arrived.
+    bool shown = false;
+    for (int i = 0; i < 400 && !shown; ++i) {
+        t.canvas->Draw(with, 0.5f);
+        shown = t.At(480, 100) == test::Rgb{255, 0, 0};
+        if (!shown) SDL_Delay(5);
+    }
+    EXPECT_TRUE(shown);
+    // Unloaded while a load is on its way: nothing is left behind.
+    t.canvas->UnloadTexture(tex);
+    t.canvas->SetTextureScale(0.75f);
+    for (int i = 0; i < 10; ++i) t.canvas->Draw(without, 0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 0u);
+    EXPECT_TRUE(Debug::Contains("missing.png")) << "the failed read was reported";
+}
+
+}  // namespace
+}  // namespace q
