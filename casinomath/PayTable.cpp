@@ -1,7 +1,9 @@
 #include "casinomath/PayTable.h"
 
-#include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 
 namespace cm {
 
@@ -30,9 +32,13 @@ std::optional<PayTable> PayTable::Parse(std::string_view text, std::string& erro
         std::string_view field = text.substr(i, j - i);
         while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
         while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-        double v = 0;
-        auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-        if (field.empty() || ec != std::errc() || end != field.data() + field.size()) {
+        // strtod on a copy: not every standard library reads floating point with from_chars yet.
+        const std::string copy(field);
+        char* end = nullptr;
+        errno = 0;
+        const double v = std::strtod(copy.c_str(), &end);
+        if (copy.empty() || errno != 0 || end != copy.c_str() + copy.size() ||
+            std::isspace(static_cast<unsigned char>(copy[0]))) {
             error = "pay table entry \"" + std::string(field) + "\" is not a number";
             return std::nullopt;
         }
