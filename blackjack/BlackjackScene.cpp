@@ -79,10 +79,10 @@ Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string&
 void BuildFelt() {
     auto* felt = ui::Canvas("BlackjackFelt", -10);
     ui::FillPicture(felt, "Background", "bg_blackjack");
-    ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 155},
+    ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
               {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
-              {-100, 110}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
+              {-100, 104}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
     auto* deckSpot = ui::Picture(felt, "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot, kDeckSpotSize, true);
     deckSpot->color = {1, 1, 1, 0.35f};
 }
@@ -195,7 +195,7 @@ void BuildBetControls(Table& t) {
     auto* chips = felt->AddComponent<StakeChips>();
     chips->stack = ui::Box(felt, "StakeStack", ui::kBottomLeft, {0, 0}, {1920, 1080});
     for (int i = 0; i < StakeChips::kMaxChips; ++i) {
-        const float y = kChips.y - 40 + 6.f * static_cast<float>(i);
+        const float y = kChips.y - 40 + 4.f * static_cast<float>(i);
         chips->chips[static_cast<size_t>(i)] = ui::Picture(chips->stack, "StakeChip" + std::to_string(i + 1), "chip_1",
                                                            ui::kBottomLeft, {kChips.x - 40, y}, {80, 80});
     }

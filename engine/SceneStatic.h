@@ -32,6 +32,8 @@ class SceneStatic;
 
 template <typename T>
 class SceneStatic<T, true> : public T, private scene_static_detail::Registered {
+    static_assert(!std::is_final_v<T>, "a SceneStatic of a class type derives from it");
+
 public:
     SceneStatic() = default;
     explicit SceneStatic(const T& initial) : T(initial), initial_(initial) {}

@@ -13,6 +13,7 @@
 #include "poker/DoubleUp.h"
 #include "poker/PokerMotion.h"
 #include "poker/RotateCard.h"
+#include "services/CoinToast.h"
 
 namespace q {
 namespace {
@@ -190,7 +191,11 @@ void Reward::ValueChangeCheck() { SetBet(ClampBet(Bet(), Balance())); }
 void Reward::GetMoreCoin() {
     if (!InDealStage()) return;
     if (Balance() != 0 && Balance() >= Bet()) return;
-    if (DataManager::Instance) DataManager::Instance->AddCoins(Random::Range(50, 100));
+    if (DataManager::Instance) {
+        const int coins = Random::Range(50, 100);
+        DataManager::Instance->AddCoins(coins);
+        ShowCoinGrant(coins);  // the amount is seen, not only the balance jumping
+    }
     if (auto* rc = RotateCard::rotateCard; rc && rc->finger) rc->finger->SetActive(false);
     if (Common::common && Common::common->overlayMoney) Common::common->overlayMoney->SetActive(false);
     if (Sfx()) Sfx()->VideoPoker_MoreCoin();

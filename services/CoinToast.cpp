@@ -24,22 +24,24 @@ public:
     CanvasGroup* group = nullptr;
     Transform* body = nullptr;
 
-    void Start() override { start_ = Time::realtimeSinceStartup; }
-    void Update() override {
-        const float t = static_cast<float>(Time::realtimeSinceStartup - start_);
-        if (t >= kPopIn + kHold + kRise) {
-            Destroy(gameObject);
-            return;
-        }
-        const float pop = EaseEvaluate(Ease::OutBack, std::min(t / kPopIn, 1.f));
-        const float rise = std::clamp((t - kPopIn - kHold) / kRise, 0.f, 1.f);
-        body->localScale = {pop, pop, 1};
-        body->anchoredPosition = {0, kRestY + kRiseBy * EaseEvaluate(Ease::InQuad, rise)};
-        group->alpha = 1 - rise;
-    }
+    void Start() override { StartRoutine(Play(this)); }
 
 private:
-    double start_ = 0;
+    // A routine due every frame, so a window that sleeps while nothing moves keeps drawing the toast.
+    static Routine Play(CoinToast* self) {
+        const double start = Time::realtimeSinceStartup;
+        for (;;) {
+            const float t = static_cast<float>(Time::realtimeSinceStartup - start);
+            if (t >= kPopIn + kHold + kRise) break;
+            const float pop = EaseEvaluate(Ease::OutBack, std::min(t / kPopIn, 1.f));
+            const float rise = std::clamp((t - kPopIn - kHold) / kRise, 0.f, 1.f);
+            self->body->localScale = {pop, pop, 1};
+            self->body->anchoredPosition = {0, kRestY + kRiseBy * EaseEvaluate(Ease::InQuad, rise)};
+            self->group->alpha = 1 - rise;
+            co_await Wait::NextFrame();
+        }
+        Destroy(self->gameObject);
+    }
 };
 }  // namespace
 

@@ -30,8 +30,8 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
     b->targetGraphic = img;
     b->onClick.Add(std::move(onClick));
     // Both lines sit in the art's label band, under its gold divider (139 px above the tile's bottom edge).
-    ui::Label(tile, "Title", title, ui::kBottom, {0, 64}, {480, 70}, 64, ui::kGoldLight)->effect = Text::Effect::Shadow;
-    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 28}, {480, 38}, 28, ui::kTextSecondary,
+    ui::Label(tile, "Title", title, ui::kBottom, {0, 78}, {480, 56}, 54, ui::kGoldLight)->effect = Text::Effect::Shadow;
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 42}, {480, 34}, 27, ui::kTextSecondary,
               TextAnchor::MiddleCenter, "text");
     return b;
 }

@@ -14,6 +14,8 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
@@ -268,10 +270,26 @@ void CustomSlot::Update() {
             checkClickAutoPlay = 0;
         }
     }
+    if (quickStop_) {
+        // Reels still starting start at once, so that all of them can stop together.
+        if (startEvent_ && currentEvent == startEvent_) startEvent_->Skip();
+        if (state_ == SlotState::Spinning) {
+            quickStop_ = false;
+            if (autoStopEvent_) {
+                autoStopEvent_->sequence.Kill();
+                autoStopEvent_->Deactivate();
+            }
+            StopReels(0);
+        }
+    }
     if (currentEvent) {
+        if (skipRound_)
+            if (auto* seq = dynamic_cast<EventTweenSequence*>(currentEvent.get())) seq->Skip();
         currentEvent->Update();
         if (!currentEvent->isDeactivated) return;
         currentEvent.reset();
+        // Outside the hits of a result a tap skips only the presentation it landed on.
+        if (state_ != SlotState::Result) skipRound_ = false;
     }
     if (!events.empty()) {
         currentEvent = events.front();
@@ -284,6 +302,7 @@ void CustomSlot::Update() {
             if (l.hitInfo && ProcessHitCheck(*l.hitInfo)) return;
         for (auto& s : gameInfo.scatterHitInfos)
             if (ProcessHitCheck(*s)) return;
+        skipRound_ = false;
         gameInfo.OnRoundComplete();
         SetState(SlotState::NotStarted);
         callbacks.onRoundComplete.Invoke();
@@ -364,10 +383,13 @@ void CustomSlot::StartSpin(float duration) {
     if (isLocked() || state_ != SlotState::Idle) return;
     SetState(SlotState::SpinStarting);
     const SlotMode& m = *modes.current;
-    if (duration == 0 && m.spinMode == SpinMode::AutoStop) duration = m.autoStopTime + 0.1f;
-    const float d = debug.fastSpin ? 0 : m.spinStartDelay;
+    if (duration == 0 && m.spinMode == SpinMode::AutoStop) duration = Turbo(m.autoStopTime) + 0.1f;
+    const float d = debug.fastSpin ? 0 : Turbo(m.spinStartDelay);
     if (debug.alwaysMaxLines) SwitchAllLines(true, true, true);
     currentReelIndex = 0;
+    quickStop_ = false;
+    skipRound_ = false;
+    pendingStops_.clear();
     stopsThisSpin_ = std::move(forcedStops_);
     forcedStops_.clear();
     auto seq = CreateSequence(false);
@@ -379,12 +401,17 @@ void CustomSlot::StartSpin(float duration) {
     }
     seq.InsertCallback(at, [this] { SetState(SlotState::Spinning); });
     seq.Insert(at, Tw::Timer(m.reelAccelerateTime));
-    AddEvent(seq);
+    startEvent_ = std::static_pointer_cast<EventTweenSequence>(AddEvent(seq));
     gameInfo.OnStartSpin();
-    if (duration > 0) AddEvent(duration, nullptr, [this] { StopSpin(); });
+    undecidedStake_ = std::max(0, -gameInfo.roundBalance);
+    autoStopEvent_.reset();
+    if (duration > 0)
+        autoStopEvent_ =
+            std::static_pointer_cast<EventTweenSequence>(AddEvent(duration, nullptr, [this] { StopSpin(); }));
 }
 
 void CustomSlot::ReelSpin(Reel& reel) {
+    reel.stopped = false;
     callbacks.onReelStart.Invoke(&reel);
     const SlotMode& m = *modes.current;
     for (auto& h : reel.holders) {
@@ -399,19 +426,72 @@ void CustomSlot::ReelSpin(Reel& reel) {
 }
 
 void CustomSlot::StopSpin() {
-    const float d = debug.fastSpin ? 0 : modes.current->spinStopDelay;
+    // The automatic stop of a spin that was already stopped by hand does nothing.
+    if (state_ != SlotState::Spinning) return;
+    StopReels(debug.fastSpin ? 0 : Turbo(modes.current->spinStopDelay));
+}
+
+void CustomSlot::StopReels(float d) {
     const int first = currentReelIndex;
+    pendingStops_.clear();
     for (int i = first; i < static_cast<int>(reels.size()); ++i) {
         Reel* r = &reels[static_cast<size_t>(i)];
         const float at = d * static_cast<float>(i - first);
         if (at <= 0)
             ReelStop(*r);
         else
-            Tw::DelayedCall(
-                at, [this, r] { ReelStop(*r); }, gameObject);
+            pendingStops_.push_back(DelayedCall(at, [this, r] { ReelStop(*r); }));
     }
     currentReelIndex = static_cast<int32_t>(reels.size());
     StopCompletion(d * static_cast<float>(static_cast<int>(reels.size()) - first));
+}
+
+bool CustomSlot::CanQuickStop() const {
+    if (quickStop_ || !modes.current || modes.current->spinMode != SpinMode::AutoStop) return false;
+    if (state_ == SlotState::SpinStarting || state_ == SlotState::Spinning) return true;
+    if (state_ != SlotState::SpinStopping) return false;
+    for (const auto& r : reels)
+        if (!r.stopped) return true;
+    return false;
+}
+
+bool CustomSlot::QuickStop() {
+    if (!CanQuickStop()) return false;
+    if (state_ != SlotState::SpinStopping) {
+        quickStop_ = true;  // carried out in the next update, once every reel has started
+        return true;
+    }
+    // Reels still waiting for their turn to stop stop now; the spin ends as if they had stopped together.
+    for (auto& t : pendingStops_) t.Kill();
+    pendingStops_.clear();
+    endOfSpin_.Kill();
+    for (auto& reel : reels)
+        if (!reel.stopped) ReelStop(reel);
+    StopCompletion(0);
+    return true;
+}
+
+bool CustomSlot::CanSkip() const {
+    if (skipRound_ || state_ == SlotState::SpinStarting || state_ == SlotState::Spinning ||
+        state_ == SlotState::SpinStopping)
+        return false;
+    // Only presentations can be cut short (a bonus game holding the queue plays on).
+    if (dynamic_cast<EventTweenSequence*>(currentEvent.get())) return true;
+    for (const auto& e : events)
+        if (dynamic_cast<EventTweenSequence*>(e.get())) return true;
+    return false;
+}
+
+bool CustomSlot::SkipPresentation() {
+    if (!CanSkip()) return false;
+    skipRound_ = true;
+    return true;
+}
+
+int32_t CustomSlot::StopPosition(size_t i) const {
+    const auto r = static_cast<size_t>(config.hiddenTopRows);
+    if (r >= rows.size() || i >= rows[r].size() || !rows[r][i]) return -1;
+    return rows[r][i]->symbolIndex;
 }
 
 void CustomSlot::StopReel() {
@@ -423,13 +503,10 @@ void CustomSlot::StopReel() {
 
 void CustomSlot::StopCompletion(float t) {
     SetState(SlotState::SpinStopping);
-    Tw::DelayedCall(
-        modes.current->reelStopTime + t + 0.1f,
-        [this] {
-            callbacks.onRoundInterval.Invoke();
-            SetState(SlotState::Result);
-        },
-        gameObject);
+    endOfSpin_ = DelayedCall(modes.current->reelStopTime + t + 0.1f, [this] {
+        callbacks.onRoundInterval.Invoke();
+        SetState(SlotState::Result);
+    });
 }
 
 void CustomSlot::ReelStop(Reel& reel) {
@@ -439,12 +516,33 @@ void CustomSlot::ReelStop(Reel& reel) {
     const int k = std::clamp(m.reelStopDistance - 1, 0, std::max(0, total - 2));
     const bool forced = static_cast<size_t>(reel.index) < stopsThisSpin_.size();
     const int n = static_cast<int>(reel.symbols.size());
+    reel.stopped = true;
+    // Where a reel stops must not follow from how long it ran (a steady frame clock would repeat outcomes):
+    // at the stop the strip moves on by a random number of places, so every position is equally likely.
+    if (!forced && n > 0) {
+        const int u = Random::Range(0, n);
+        for (auto& h : reel.holders) {
+            h->symbolIndex = (h->symbolIndex + u) % n;
+            h->ShowSymbol();
+        }
+        reel.lastSymbol = (reel.lastSymbol + u) % n;
+    }
+    bool allStopped = true;
+    for (const auto& r : reels) allStopped = allStopped && r.stopped;
+    if (allStopped) undecidedStake_ = 0;
     int topRow = INT_MAX;
+    // The reel settles as one piece: the top holder's stop decides and the others keep their places below it
+    // (each holder rounding on its own could put two of them into one row at a half-row boundary).
+    const SymbolHolder* top = nullptr;
+    for (auto& h : reel.holders)
+        if (!top || h->y > top->y) top = h.get();
+    const float topY = top ? top->y : 0;
+    const float topDest = StopDestination(topY, p, k);
     for (auto& h : reel.holders) {
         SymbolHolder* hp = h.get();
         hp->speedTween.Kill();
         hp->speed = 0;
-        float destY = StopDestination(hp->y, p, k);
+        float destY = topDest - p * std::round((topY - hp->y) / p);
         // A holder that would settle below the last row wraps to the top first (it is hidden at both ends),
         // so no two holders of a reel ever settle into the same row.
         const float H = p * static_cast<float>(reel.holders.size());
@@ -467,6 +565,7 @@ void CustomSlot::ReelStop(Reel& reel) {
             }
         }
         hp->moveTween.Kill();
+        hp->destY = destY;
         hp->moveTween = Tw::Virtual(
                             y, destY, m.reelStopTime, [hp](float v) { hp->y = v; }, gameObject)
                             .SetEase(m.reelStopEase)
@@ -538,9 +637,7 @@ std::vector<SymbolHolder*> CustomSlot::GetHoldersOnPath(const Line& line) const 
     return out;
 }
 
-bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
-    if (hit.isProcessed) return false;
-    hit.isProcessed = true;
+bool CustomSlot::EvaluateHit(HitInfo& hit) {
     hit.hitChains = 0;
     hit.hitHolders.clear();
     if (!hit.line) {
@@ -560,7 +657,13 @@ bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
         hit.hitChains = c.hitChains;
         for (int i = 0; i < c.hitChains; ++i) hit.hitHolders.push_back(hit.holders[static_cast<size_t>(i)]);
     }
-    if (!hit.isHit()) return false;
+    return hit.isHit();
+}
+
+bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
+    if (hit.isProcessed) return false;
+    hit.isProcessed = true;
+    if (!EvaluateHit(hit)) return false;
     ProcessHit(hit);
     return true;
 }
@@ -584,10 +687,14 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
     hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
-    if (const SymbolHitEffect* fx = GetHitEffect(hit))
-        PlayHitEffect(hit, *fx);
-    else
-        hit.sequence.AppendInterval(1.0f);
+    if (const SymbolHitEffect* chosen = GetHitEffect(hit)) {
+        SymbolHitEffect fx = *chosen;
+        fx.duration = Turbo(fx.duration);
+        fx.delay = Turbo(fx.delay);
+        PlayHitEffect(hit, fx);
+    } else {
+        hit.sequence.AppendInterval(Turbo(1.0f));
+    }
 }
 
 const SymbolHitEffect* CustomSlot::GetHitEffect(const HitInfo& hit) const {
@@ -720,5 +827,111 @@ std::shared_ptr<SlotEvent> CustomSlot::AddEvent(std::function<void()> fn) {
 }
 
 std::shared_ptr<SlotEvent> CustomSlot::AddEvent(TweenHandle t) { return AddEvent(CreateSequence(false).Append(t)); }
+
+// ---- Leaving mid-round ------------------------------------------------------------------------------------
+
+void CustomSlot::PayUnprocessedHits() {
+    // Reels still settling are put where they were going.
+    for (auto& reel : reels)
+        for (auto& h : reel.holders)
+            if (h->moveTween.IsActive()) {
+                h->moveTween.Kill();
+                h->y = h->destY;
+                SnapToRow(*h);
+            }
+    auto settle = [this](HitInfo& hit) {
+        if (hit.isProcessed) return;
+        hit.isProcessed = true;
+        if (!EvaluateHit(hit)) return;
+        const int32_t payout = hit.hitSymbol->GetPayAmount(hit.hitChains);
+        switch (hit.hitSymbol->payType) {
+            case PayType::Normal:
+                if (DataManager::Instance) DataManager::Instance->AddCoins(SatMul(gameInfo.bet, payout));
+                break;
+            case PayType::FreesSpin:
+                AddFreeSpin(payout);
+                break;
+            case PayType::Bonus:
+                AddBonus(payout);
+                break;
+            case PayType::Custom:
+                ++settledCustomHits;
+                settledCustomPayout += payout;
+                break;
+        }
+    };
+    for (auto& l : lines)
+        if (l.hitInfo) settle(*l.hitInfo);
+    for (auto& sc : gameInfo.scatterHitInfos) settle(*sc);
+}
+
+void CustomSlot::OnDestroy() {
+    const bool spun = state_ == SlotState::SpinStopping || state_ == SlotState::Result;
+    if (undecidedStake_ > 0) {
+        // The reels were still turning: nothing was decided, so the stake goes back.
+        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_);
+        undecidedStake_ = 0;
+    } else if (spun) {
+        PayUnprocessedHits();
+    }
+    if (resumeKey.empty()) return;
+    // Free spins not played yet wait for the player's return, at the bet and lines they were won with. The
+    // free spin in progress counts as played once its reels have stopped.
+    int32_t left = gameInfo.freeSpins;
+    bool decided = spun;
+    for (const auto& r : reels) decided = decided && r.stopped;
+    if (decided && modes.current == &modes.freeSpinMode) left = std::max(0, left - 1);
+    if (left > 0)
+        Prefs::SetString(resumeKey,
+                         std::to_string(left) + "," + std::to_string(gameInfo.bet) + "," + std::to_string(activeLines));
+}
+
+bool CustomSlot::TakeResume(int32_t& spins, int32_t& bet, int32_t& lineCount) {
+    if (resumeKey.empty() || !Prefs::HasKey(resumeKey)) return false;
+    std::vector<int32_t> v;
+    const bool ok = ParseNumberList(Prefs::GetString(resumeKey), v) && v.size() == 3 && v[0] > 0 && v[0] <= 10000 &&
+                    v[1] > 0 && v[2] >= 1 && v[2] <= static_cast<int32_t>(lines.size());
+    Prefs::DeleteKey(resumeKey);
+    if (!ok) {
+        Debug::LogError("slot: stored free spins '" + resumeKey + "' do not read; dropped");
+        return false;
+    }
+    spins = v[0];
+    bet = v[1];
+    lineCount = v[2];
+    return true;
+}
+
+int64_t CustomSlot::DrawRoundPayout() const {
+    const int rowsShown = config.rows;
+    std::vector<std::vector<const Symbol*>> screen(reels.size());
+    for (size_t i = 0; i < reels.size(); ++i) {
+        const auto& strip = reels[i].symbols;
+        const int n = static_cast<int>(strip.size());
+        if (n == 0) return 0;
+        const int stop = Random::Range(0, n);
+        for (int r = 0; r < rowsShown; ++r) screen[i].push_back(strip[static_cast<size_t>(((stop - r) % n + n) % n)]);
+    }
+    int64_t total = 0;
+    for (const auto& l : lines) {
+        if (!l.isLineEnabled) continue;
+        std::vector<const Symbol*> syms;
+        for (size_t i = 0; i < reels.size() && i < l.paths.size(); ++i) {
+            const int r = l.paths[i] - config.hiddenTopRows;
+            if (r < 0 || r >= rowsShown) break;
+            syms.push_back(screen[i][static_cast<size_t>(r)]);
+        }
+        if (syms.size() < reels.size()) continue;
+        const ChainResult c = ParseChain(syms);
+        if (ChainPays(c, true)) total += c.hitSymbol->GetPayAmount(c.hitChains);
+    }
+    for (const auto& s : symbols) {
+        if (s->matchType != MatchType::Scatter || s->minChains == -1) continue;
+        int count = 0;
+        for (const auto& col : screen) count += static_cast<int>(std::count(col.begin(), col.end(), s.get()));
+        if (count >= s->minChains) total += s->GetPayAmount(count);
+    }
+    return total;
+}
 
 }  // namespace q

@@ -76,6 +76,7 @@ struct SymbolHolder {
     Reel* reel = nullptr;
     int32_t symbolIndex = 0;
     float y = 0;
+    float destY = 0;  // where it settles once its reel has been stopped
     float speed = 0;
     TweenHandle speedTween;
     TweenHandle moveTween;
@@ -88,6 +89,7 @@ struct SymbolHolder {
 struct Reel {
     int32_t index = 0;
     int32_t lastSymbol = 0;
+    bool stopped = true;
     std::vector<const Symbol*> symbols;
     std::vector<std::unique_ptr<SymbolHolder>> holders;
     GameObject* obj = nullptr;
@@ -139,6 +141,8 @@ public:
     Sequence sequence;
     void Activate() override;
     void Update() override;
+    // Runs the presentation to its end at once (its callbacks on the way still run).
+    void Skip() { sequence.Complete(); }
 };
 
 // What the machine has taken and paid, and how many rounds and bonus rounds are left.
@@ -196,6 +200,9 @@ public:
     Color lineColor = Color::White();
     std::vector<SymbolHitEffect> symbolHitEffects;
     bool drawLineOnHit = true;
+    // Turbo play: start, stop and presentation delays shrink by this factor.
+    bool turbo = false;
+    static constexpr float kTurboFactor = 0.35f;
 
     struct Modes {
         SlotMode defaultMode, freeSpinMode, bonusMode;
@@ -253,6 +260,29 @@ public:
     void StartSpin(float duration);
     void StopSpin();
     void StopReel();
+    // A second spin press while the reels turn (automatic stop modes): every reel stops at once and the round
+    // pays as usual. False when there is nothing to stop.
+    bool QuickStop();
+    bool CanQuickStop() const;
+    // A tap during the win presentation: the running presentation and every one after it in this round end
+    // at once. Coins are paid exactly as without the tap. False while the reels turn.
+    bool SkipPresentation();
+    bool CanSkip() const;
+    bool isSkipping() const { return skipRound_; }
+    // The strip position shown in the top visible row of reel `i`.
+    int32_t StopPosition(size_t i) const;
+    // One round's pay (lines and scatters) at stops drawn at once, without motion (a round settled on leaving).
+    int64_t DrawRoundPayout() const;
+    // Custom hits (bonus games) found when the round was settled on leaving.
+    int32_t settledCustomHits = 0;
+    int64_t settledCustomPayout = 0;  // and the sum of their pays
+    // Preferences key under which free spins left on leaving wait for the player's return (empty: none).
+    std::string resumeKey;
+    // Takes (and removes) the stored free spins: how many, the bet and the line count. False when none.
+    bool TakeResume(int32_t& spins, int32_t& bet, int32_t& lineCount);
+    // Leaving mid-round: a stake whose result is not decided yet is given back, decided wins not yet paid are
+    // paid. Runs when the machine is destroyed.
+    void OnDestroy() override;
 
     std::shared_ptr<SlotEvent> AddEvent(std::shared_ptr<SlotEvent> e);
     std::shared_ptr<SlotEvent> AddEvent(Sequence s);
@@ -296,13 +326,25 @@ private:
     void SnapToRow(SymbolHolder& h);
     void SetNextItem(SymbolHolder& h);
     bool ProcessHitCheck(HitInfo& hit);
+    // Finds the record's chain on the screen as it stands; true when it pays.
+    bool EvaluateHit(HitInfo& hit);
     void ApplySymbolMap(const SymbolMap& map, const std::vector<SymbolSwapper>& swaps);
     void PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx);
+    void StopReels(float delay);
+    float Turbo(float seconds) const { return turbo ? seconds * kTurboFactor : seconds; }
+    // The hit records of this round's screen, paid without presentation (leaving mid-round).
+    void PayUnprocessedHits();
 
     SlotState state_ = SlotState::NotStarted;
     bool activated_ = false;
     std::vector<int32_t> forcedStops_;
     std::vector<int32_t> stopsThisSpin_;
+    std::shared_ptr<EventTweenSequence> startEvent_, autoStopEvent_;
+    std::vector<TweenHandle> pendingStops_;
+    TweenHandle endOfSpin_;
+    bool quickStop_ = false;
+    bool skipRound_ = false;
+    int32_t undecidedStake_ = 0;  // taken for the spin in progress, before every reel has stopped
 };
 
 }  // namespace q

@@ -132,12 +132,30 @@ bool Read(JsonFile& file, SlotData& out) {
         if (!bets[i].Int(bet, 1, 1000000)) return false;
         d.bets.push_back(bet);
     }
+    if (auto fig = root["figures"]; fig.present()) {
+        if (!fig.Object()) return false;
+        SlotFigures& f = d.figures;
+        f.present = true;
+        for (auto [key, target] :
+             {std::pair{"rtp", &f.rtp}, std::pair{"baseShare", &f.baseShare},
+              std::pair{"freeSpinShare", &f.freeSpinShare}, std::pair{"bonusShare", &f.bonusShare},
+              std::pair{"hitFrequency", &f.hitFrequency}, std::pair{"freeSpinsEvery", &f.freeSpinsEvery},
+              std::pair{"bonusEvery", &f.bonusEvery}, std::pair{"stdDev", &f.stdDev},
+              std::pair{"largestWin", &f.largestWin}})
+            if (!fig[key].Number(*target, 0, 1e9, kRequired)) return false;
+        auto byLines = fig["rtpByLines"];
+        if (!byLines.List(0, 100, "expected a list of returns, one per line count")) return false;
+        for (size_t i = 0; i < byLines.size(); ++i) {
+            double v = 0;
+            if (!byLines[i].Number(v, 0, 1e9)) return false;
+            f.rtpByLines.push_back(v);
+        }
+    }
     if (!Machine(root["machine"], d.machine) || !Machine(root["bonus"], d.bonus)) return false;
     if (auto shop = root["shop"]; shop.present()) {
         if (!shop.Object()) return false;
         d.hasShop = true;
-        if (!shop["mascot"].Text(d.mascot, kRequired) ||
-            !shop["minCheatBalance"].Int(d.minCheatBalance, 0, INT32_MAX))
+        if (!shop["mascot"].Text(d.mascot, kRequired) || !shop["minCheatBalance"].Int(d.minCheatBalance, 0, INT32_MAX))
             return false;
         for (auto [key, target] :
              {std::pair{"welcome_EN", &d.talks.welcome_EN}, std::pair{"welcome_JP", &d.talks.welcome_JP},

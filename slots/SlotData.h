@@ -40,9 +40,18 @@ struct SlotMachineData {
     void ApplyTo(CustomSlot& slot) const;
 };
 
+// The machine's return and character as the slot-math tool printed them (a test recomputes them).
+struct SlotFigures {
+    bool present = false;
+    double rtp = 0, baseShare = 0, freeSpinShare = 0, bonusShare = 0, hitFrequency = 0, freeSpinsEvery = 0,
+           bonusEvery = 0, stdDev = 0, largestWin = 0;
+    std::vector<double> rtpByLines;
+};
+
 struct SlotData {
     std::string title;
     std::vector<int32_t> bets;
+    SlotFigures figures;
     SlotMachineData machine;
     SlotMachineData bonus;
     // The symbol shop (optional: a machine without one has no shop button).

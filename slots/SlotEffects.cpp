@@ -41,6 +41,10 @@ GameObject* TweenSprite::Play(float delaySeconds) {
                                 text->fontSize, text->color);
         label->effect = Text::Effect::Outline;
         label->raycastTarget = false;
+        // The size asked for, or smaller when the text would not fit the banner.
+        label->bestFit = true;
+        label->bestFitMaxSize = text->fontSize;
+        label->bestFitMinSize = std::min(text->fontSize, 30);
     }
     auto* runner = copy->AddComponent<TweenSpriteCopy>();
     runner->tweens = tweens;
@@ -115,7 +119,10 @@ VimoEffectMoney* VimoEffectMoney::SetText(int amount, const std::string& hint) {
         textAmount->fontSize = size;
         textAmount->color = amount < 0 ? ui::kRuby : ui::kWinGreen;
     }
-    if (textHint) textHint->fontSize = static_cast<int>(static_cast<float>(size) * 0.7f);
+    if (textHint) {
+        textHint->fontSize = static_cast<int>(static_cast<float>(size) * 0.7f);
+        textHint->bestFitMaxSize = std::max(textHint->fontSize, textHint->bestFitMinSize);
+    }
     return this;
 }
 
@@ -129,15 +136,17 @@ void VimoEffectMoney::Play(float y, float duration) {
 }
 
 VimoEffectMoney* VimoEffectMoney::Create(GameObject* parent, Vector2 pos) {
-    auto* obj = ui::Box(parent, "MoneyEffect", ui::kCenter, {0, 0}, {600, 220});
+    auto* obj = ui::Box(parent, "MoneyEffect", ui::kCenter, {0, 0}, {400, 220});
     obj->transform->anchoredPosition = pos;
     auto* m = obj->AddComponent<VimoEffectMoney>();
     m->cg = obj->AddComponent<CanvasGroup>();
     m->cg->blocksRaycasts = false;
-    m->textAmount = ui::Label(obj, "TxtAmount", "", ui::kCenter, {0, 20}, {600, 160}, 60, ui::kWinGreen);
+    m->textAmount = ui::Label(obj, "TxtAmount", "", ui::kCenter, {0, 20}, {400, 160}, 60, ui::kWinGreen);
     m->textAmount->effect = Text::Effect::Outline;
-    m->textHint = ui::Label(obj, "TxtHint", "", ui::kCenter, {0, -70}, {600, 90}, 42, ui::kGoldLight);
-    m->textHint->effect = Text::Effect::Shadow;
+    m->textHint = ui::Label(obj, "TxtHint", "", ui::kCenter, {0, -70}, {400, 90}, 42, ui::kGoldLight);
+    m->textHint->bestFit = true;
+    m->textHint->bestFitMinSize = 40;
+    m->textHint->effect = Text::Effect::Outline;
     return m;
 }
 

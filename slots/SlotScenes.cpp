@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/Assets.h"
-#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -26,7 +26,9 @@
 #include "slots/CustomSlot.h"
 #include "slots/SlotData.h"
 #include "slots/SlotEffects.h"
+#include "slots/SlotPlayControls.h"
 #include "slots/SlotSettingUI.h"
+#include "slots/SlotWinShow.h"
 #include "slots/Vimo.h"
 #include "slots/VimoBonusGame.h"
 #include "slots/VimoShop.h"
@@ -126,18 +128,37 @@ ParticleSystem* Particles(GameObject* parent, const std::string& name, const std
     return p;
 }
 
+// Coins falling from the top edge across the screen: the free-spin rain and the big-win shower.
+struct ShowerLook {
+    float rate, speedMin, speedMax, size, lifetime;
+};
+ParticleSystem* CoinShower(GameObject* parent, const std::string& name, ShowerLook look) {
+    auto* p = Particles(parent, name, "coin", ui::kTop, {0, 20});
+    p->shapeSize = {1800, 10};
+    p->direction = -90;
+    p->spread = 12;
+    p->rate = look.rate;
+    p->speedMin = look.speedMin;
+    p->speedMax = look.speedMax;
+    p->startSize = look.size;
+    p->endSize = look.size * 0.8f;
+    p->lifetimeMin = look.lifetime;
+    p->lifetimeMax = look.lifetime + 1;
+    return p;
+}
+
 // The pay table: every symbol with what it pays for 3, 4 and 5 in a row (per coin of bet and line).
 GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
     auto* shell = ui::Fill(root, "PayTable");
     ui::Blocker(shell, "Shade");
-    auto* frame = ui::PopupFrame(shell, "PayTableFrame", "PAY TABLE", {1500, 900});
+    auto* frame = ui::PopupFrame(shell, "PayTableFrame", "PAY TABLE", {1500, 960});
     const auto& syms = data.machine.symbols;
     const int perCol = static_cast<int>((syms.size() + 1) / 2);
     for (size_t i = 0; i < syms.size(); ++i) {
         const auto& s = syms[i];
         const int col = static_cast<int>(i) / perCol, row = static_cast<int>(i) % perCol;
         auto* cell =
-            ui::Box(frame, "Pay" + s.name, ui::kTopLeft, {60.0f + col * 720.0f, -150.0f - row * 112.0f}, {680, 104});
+            ui::Box(frame, "Pay" + s.name, ui::kTopLeft, {60.0f + col * 720.0f, -140.0f - row * 108.0f}, {680, 104});
         ui::Picture(cell, "Icon", s.sprite, ui::kLeft, {0, 0}, {100, 100})->preserveAspect = true;
         std::vector<int32_t> pays;
         ParseNumberList(s.pays, pays);
@@ -146,7 +167,7 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
         if (s.payType == PayType::Custom) {
             size_t first = 0;
             while (first < pays.size() && pays[first] == 0) ++first;
-            text = std::to_string(first + 1) + " or more on a line: BONUS GAME";
+            text = std::to_string(first + 1) + " or more: BONUS GAME";
         } else {
             const std::string unit = s.payType == PayType::FreesSpin ? " spins" : "";
             for (size_t n = pays.size(); n-- > 0;)
@@ -158,99 +179,123 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
         t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     }
     ui::Label(frame, "TxtPayNote", "Line wins pay the bet times the amount shown, from the leftmost reel", ui::kBottom,
-              {0, 24}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 92}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+    // The machine's return as its exact calculation gives it (the same at every bet and line count).
+    if (data.figures.present) {
+        char rtp[160];
+        const auto& f = data.figures;
+        std::snprintf(rtp, sizeof rtp,
+                      "RETURN TO PLAYER %.1f %% (FEATURES %.1f %%)   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
+                      f.rtp * 100, (f.freeSpinShare + f.bonusShare) * 100, f.freeSpinsEvery, f.bonusEvery);
+        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1360, 44}, 30, ui::kGoldLight,
+                            TextAnchor::MiddleCenter, "text_bold");
+        t->bestFit = true;
+        t->bestFitMinSize = 20;
+        t->bestFitMaxSize = 30;
+    }
     ui::IconButton(frame, "BtnClosePayTable", "icon_close", ui::kTopRight, {-24, -24},
                    [screen] { screen->TogglePayTable(); });
     shell->SetActive(false);
     return shell;
 }
 
-void BuildSlotScene(const Theme& theme) {
-    CreateSceneServices();
-    AdManager::hooks.clearSlotHint = [] { Vimo::checktut = false; };
-
-    auto* root = ui::Canvas(std::string(theme.scene) + "Canvas");
-    auto* background = ui::FillPicture(root, "Background", "bg_slots");
-
+// Everything the section builders share while one slot scene is put together.
+struct Scene {
+    const Theme& theme;
     SlotData data;
-    std::string error;
-    const std::string path = Assets::Root() + "/data/" + theme.data;
-    const bool ok = SlotData::Load(path, data, error);
+    std::string prefix;
+    GameObject* root = nullptr;
+    Image* background = nullptr;
+    GameObject* bar = nullptr;
+    Text* money = nullptr;
+    SlotSettingUI* settings = nullptr;
+    GameObject* machine = nullptr;
+    CanvasGroup* machineGroup = nullptr;
+    GameObject* slotObj = nullptr;
+    CustomSlot* slot = nullptr;
+    Image* frame = nullptr;
+    Vector2 windowPos{0, -96};
+    Text* txtWin = nullptr;
+    Text* txtWinLine = nullptr;
+    Vimo* vimo = nullptr;
+    VimoUI* screen = nullptr;
+    SlotPlayControls* controls = nullptr;
+    GameObject* effects = nullptr;
+    CustomSlot* bonusSlot = nullptr;
+};
 
-    // ---- Top bar ------------------------------------------------------------------------------------------
-    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
-    auto* settings = root->AddComponent<SlotSettingUI>();
-    ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
-    auto* money = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
-    if (!ok) {
-        Debug::LogError(error);
-        root->AddComponent<BalanceLabel>()->label = money;
-        ui::ClosedPlaque(root, "MACHINE CLOSED", error);
-        return;
-    }
-    const std::string p = theme.prefix;
-
-    // ---- The machine ----------------------------------------------------------------------------------------
-    auto* machine = ui::Fill(root, "Machine");
-    auto* machineGroup = machine->AddComponent<CanvasGroup>();
-    auto* slotObj = GameObject::Create("Slot", machine);
-    slotObj->transform->Stretch();
-    auto* slot = slotObj->AddComponent<CustomSlot>();
-    data.machine.ApplyTo(*slot);
-    slot->symbolHitEffects.push_back({});
+// The reel machine with its marquee, win line and reel window.
+void BuildMachine(Scene& sc) {
+    sc.machine = ui::Fill(sc.root, "Machine");
+    sc.machineGroup = sc.machine->AddComponent<CanvasGroup>();
+    sc.slotObj = GameObject::Create("Slot", sc.machine);
+    sc.slotObj->transform->Stretch();
+    sc.slot = sc.slotObj->AddComponent<CustomSlot>();
+    sc.slot->resumeKey = std::string("SLOT_FREE_SPINS_") + sc.theme.scene;
+    sc.data.machine.ApplyTo(*sc.slot);
+    sc.slot->symbolHitEffects.push_back({});
     SymbolHitEffect big;
     big.ifChainsAtLeast = 5;
     big.scale = {1.4f, 1.4f, 1};
     big.rotation = 360;
     big.duration = 2.0f;
-    slot->symbolHitEffects.push_back(big);
+    sc.slot->symbolHitEffects.push_back(big);
 
-    ui::Picture(machine, "Marquee", p + "_marquee", ui::kTop, {0, -124}, {900, 150})->preserveAspect = true;
-    auto* winLine = ui::Box(machine, "WinLine", ui::kTop, {0, -278}, {1000, 64});
-    auto* txtWin = ui::Label(winLine, "TxtWin", "GOOD LUCK!", ui::kLeft, {0, 0}, {460, 64}, 56, ui::kGoldLight,
-                             TextAnchor::MiddleLeft);
-    txtWin->effect = Text::Effect::Shadow;
-    auto* txtWinLine = ui::Label(winLine, "TxtWinLine", "", ui::kRight, {0, 0}, {600, 64}, 32, ui::kText,
-                                 TextAnchor::MiddleRight, "text_bold");
-    txtWinLine->effect = Text::Effect::Shadow;
+    ui::Picture(sc.machine, "Marquee", sc.prefix + "_marquee", ui::kTop, {0, -124}, {900, 150})->preserveAspect = true;
+    auto* winLine = ui::Box(sc.machine, "WinLine", ui::kTop, {0, -278}, {1000, 64});
+    sc.txtWin = ui::Label(winLine, "TxtWin", "GOOD LUCK!", ui::kLeft, {0, 0}, {460, 64}, 56, ui::kGoldLight,
+                          TextAnchor::MiddleLeft);
+    sc.txtWin->effect = Text::Effect::Outline;
+    sc.txtWinLine = ui::Label(winLine, "TxtWinLine", "", ui::kRight, {0, 0}, {600, 64}, 32, ui::kText,
+                              TextAnchor::MiddleRight, "text_bold");
+    sc.txtWinLine->effect = Text::Effect::Shadow;
+    sc.txtWinLine->bestFit = true;
+    sc.txtWinLine->bestFitMinSize = 20;
+    sc.txtWinLine->bestFitMaxSize = 32;
 
-    const Vector2 windowPos{0, -96};
-    auto* window = ReelWindow(machine, "ReelWindow", slot, windowPos, p + "_frame");
-    auto* frameImg = machine->Find("ReelWindowFrame")->GetComponent<Image>();
+    ReelWindow(sc.machine, "ReelWindow", sc.slot, sc.windowPos, sc.prefix + "_frame");
+    sc.frame = sc.machine->Find("ReelWindowFrame")->GetComponent<Image>();
+}
 
-    // Line numbers on both sides at the rows where each line starts and ends.
+// Line numbers on both sides at the rows where each line starts and ends: round plates that keep their
+// shape, in two columns where a row starts many lines.
+void BuildLineMarkers(Scene& sc) {
+    CustomSlot* slot = sc.slot;
     const float w = kCell * static_cast<float>(slot->reels.size());
     const float h = kCell * static_cast<float>(slot->config.rows);
     const int lineCount = static_cast<int>(slot->lines.size());
+    constexpr float kPlate = 46;
+    auto rowOf = [&](const Line& l, int side) {
+        std::vector<int32_t> steps;
+        ParseNumberList(l._path, steps);
+        auto path = BuildLinePath(l.row, steps, l.pathLoopMode, static_cast<int>(slot->reels.size()), 0);
+        return std::clamp(side == 0 ? path.front() : path.back(), 0, slot->config.rows - 1);
+    };
     for (int side = 0; side < 2; ++side) {
         std::vector<int> perRow(static_cast<size_t>(slot->config.rows), 0), seen(perRow.size(), 0);
-        for (auto& l : slot->lines) {
-            std::vector<int32_t> steps;
-            ParseNumberList(l._path, steps);
-            auto path = BuildLinePath(l.row, steps, l.pathLoopMode, static_cast<int>(slot->reels.size()), 0);
-            int r = std::clamp(side == 0 ? path.front() : path.back(), 0, slot->config.rows - 1);
-            ++perRow[static_cast<size_t>(r)];
-        }
+        for (auto& l : slot->lines) ++perRow[static_cast<size_t>(rowOf(l, side))];
         for (int i = 0; i < lineCount; ++i) {
             Line& l = slot->lines[static_cast<size_t>(i)];
             l.color = Hue(static_cast<float>(i) / static_cast<float>(lineCount + 1));
-            std::vector<int32_t> steps;
-            ParseNumberList(l._path, steps);
-            auto path = BuildLinePath(l.row, steps, l.pathLoopMode, static_cast<int>(slot->reels.size()), 0);
-            int r = std::clamp(side == 0 ? path.front() : path.back(), 0, slot->config.rows - 1);
+            const int r = rowOf(l, side);
             const int n = perRow[static_cast<size_t>(r)], k = seen[static_cast<size_t>(r)]++;
-            const float step = std::min(58.0f, (kCell - 10) / static_cast<float>(n));
-            const float y = windowPos.y + h * 0.5f - kCell * (static_cast<float>(r) + 0.5f) +
-                            (static_cast<float>(n - 1) * 0.5f - static_cast<float>(k)) * step;
-            const float x = (side == 0 ? -1.0f : 1.0f) * (w * 0.5f + 84);
-            auto* plate = ui::Box(machine, "Line" + std::to_string(i + 1) + (side == 0 ? "L" : "R"), ui::kCenter,
-                                  {x, y}, {64, std::min(52.0f, step - 4)});
+            const int cols = n > 3 ? 2 : 1, perCol = (n + cols - 1) / cols;
+            const int col = k / perCol, inCol = k % perCol;
+            const float step = std::min(58.0f, (kCell - 10) / static_cast<float>(perCol));
+            const float y = sc.windowPos.y + h * 0.5f - kCell * (static_cast<float>(r) + 0.5f) +
+                            (static_cast<float>(perCol - 1) * 0.5f - static_cast<float>(inCol)) * step;
+            // A second column further out, so the first lines sit next to the reels.
+            const float x = (side == 0 ? -1.0f : 1.0f) * (w * 0.5f + 76 + static_cast<float>(col) * (kPlate + 6));
+            auto* plate = ui::Box(sc.machine, "Line" + std::to_string(i + 1) + (side == 0 ? "L" : "R"), ui::kCenter,
+                                  {x, y}, {kPlate, kPlate});
             plate->transform->pivot = {0.5f, 0.5f};
             auto* img = plate->AddComponent<Image>();
             img->SetSprite("countdown_pill");
             img->type = Image::Type::Sliced;
             img->raycastTarget = false;
-            auto* num = ui::Label(plate, "Num", std::to_string(i + 1), ui::kCenter, {0, 0}, {64, 48}, 36, l.color);
+            auto* num =
+                ui::Label(plate, "Num", std::to_string(i + 1), ui::kCenter, {0, 0}, {kPlate, kPlate}, 28, l.color);
+            num->effect = Text::Effect::Outline;
             num->raycastTarget = false;
             auto* g = plate->AddComponent<CanvasGroup>();
             g->blocksRaycasts = false;
@@ -258,31 +303,47 @@ void BuildSlotScene(const Theme& theme) {
             l.groups.push_back(g);
         }
     }
-    (void)window;
+}
 
-    // ---- Controls ---------------------------------------------------------------------------------------
-    auto* vimo = slotObj->AddComponent<Vimo>();
-    auto* screen = slotObj->AddComponent<VimoUI>();
-    screen->slot = slot;
-    screen->vimo = vimo;
-    screen->betList = data.bets;
-    screen->background = background;
-    screen->freeSpinBG = theme.freeSpinTint;
-    screen->backgroundSlot = frameImg;
-    screen->textWin = txtWin;
-    screen->textWinLine = txtWinLine;
-    screen->textMoney = money;
-    vimo->slot = slot;
-    vimo->ui = screen;
-    vimo->allowDebt = false;
-    vimo->cg = machineGroup;
+// The machine's controller and screen.
+void BuildScreen(Scene& sc) {
+    sc.vimo = sc.slotObj->AddComponent<Vimo>();
+    sc.screen = sc.slotObj->AddComponent<VimoUI>();
+    VimoUI* screen = sc.screen;
+    screen->slot = sc.slot;
+    screen->vimo = sc.vimo;
+    screen->betList = sc.data.bets;
+    screen->background = sc.background;
+    screen->freeSpinBG = sc.theme.freeSpinTint;
+    screen->backgroundSlot = sc.frame;
+    screen->textWin = sc.txtWin;
+    screen->textWinLine = sc.txtWinLine;
+    screen->textMoney = sc.money;
+    sc.vimo->slot = sc.slot;
+    sc.vimo->ui = screen;
+    sc.vimo->allowDebt = false;
+    sc.vimo->cg = sc.machineGroup;
+    // A tap over the reels during a presentation skips it (the area is only there while one runs).
+    const float w = kCell * static_cast<float>(sc.slot->reels.size()) + 80;
+    const float h = kCell * static_cast<float>(sc.slot->config.rows) + 160;
+    auto* skip = ui::Box(sc.machine, "SkipArea", ui::kCenter, {sc.windowPos.x, sc.windowPos.y + 40}, {w, h});
+    auto* hit = skip->AddComponent<Image>();
+    hit->color = {0, 0, 0, 0};
+    auto* btn = skip->AddComponent<Button>();
+    CustomSlot* slot = sc.slot;
+    btn->onClick.Add([slot] { slot->SkipPresentation(); });
+    screen->skipArea = skip;
+}
 
-    auto* betPanel = ui::Picture(machine, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {880, 136}, true)->gameObject;
+// Bet and lines bottom left, the total bet, auto play with its counts, spin bottom right, turbo in the bar.
+void BuildControls(Scene& sc) {
+    VimoUI* screen = sc.screen;
+    auto* betPanel =
+        ui::Picture(sc.machine, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {880, 136}, true)->gameObject;
     auto plate = [&](const std::string& name, const std::string& caption, float x) {
         auto* pl = ui::Picture(betPanel, name + "Plate", "input_field", ui::kLeft, {x, 0}, {168, 112}, true);
         ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -6}, {160, 30}, 26, ui::kTextSecondary);
-        auto* t = ui::Label(pl->gameObject, name, "1", ui::kBottom, {0, 8}, {160, 72}, 60, ui::kGoldLight);
-        return t;
+        return ui::Label(pl->gameObject, name, "1", ui::kBottom, {0, 8}, {160, 72}, 60, ui::kGoldLight);
     };
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [screen] { screen->LowerBet(); });
     screen->textBet = plate("TxtBet", "BET", 136);
@@ -293,171 +354,278 @@ void BuildSlotScene(const Theme& theme) {
     ui::IconButton(betPanel, "BtnLinesUp", "icon_plus", ui::kLeft, {752, 0}, [screen] { screen->EnableNextLine(); });
 
     auto* totalPlate =
-        ui::Picture(machine, "TotalBetPlate", "panel_dark", ui::kBottomLeft, {944, 16}, {280, 136}, true);
+        ui::Picture(sc.machine, "TotalBetPlate", "panel_dark", ui::kBottomLeft, {944, 16}, {280, 136}, true);
     ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -10}, {280, 34}, 30, ui::kTextSecondary);
     screen->textRoundCost =
         ui::Label(totalPlate->gameObject, "TxtTotalBet", "1", ui::kBottom, {0, 12}, {280, 80}, 72, ui::kGoldLight);
 
-    auto* spin = ui::TextButton(machine, "BtnSpin", "SPIN", ui::kBottomRight, {-48, 16}, {360, 136},
-                                ui::ButtonStyle::Gold, [vimo] { vimo->Play(); });
+    sc.controls = sc.slotObj->AddComponent<SlotPlayControls>();
+    SlotPlayControls* controls = sc.controls;
+    controls->slot = sc.slot;
+    Vimo* vimo = sc.vimo;
+    auto* spin = ui::TextButton(sc.machine, "BtnSpin", "SPIN", ui::kBottomRight, {-48, 16}, {360, 136},
+                                ui::ButtonStyle::Gold, [vimo, controls] {
+                                    controls->CloseChooser();
+                                    vimo->Play();
+                                });
     screen->buttonPlay = spin;
-    auto* autoBtn = ui::TextButton(machine, "BtnAuto", "AUTO", ui::kBottomRight, {-432, 16}, {220, 136},
-                                   ui::ButtonStyle::Navy, nullptr);
-    Text* autoLabel = autoBtn->gameObject->Find("Label")->GetComponent<Text>();
-    autoBtn->onClick.Add([slot, autoLabel] {
-        if (slot->currentMode() && slot->currentMode()->forcePlay && slot->currentMode() == &slot->modes.defaultMode) {
-            slot->DisactiveAutoPlayGame();
-            autoLabel->text = "AUTO";
-        } else {
-            slot->AutoPlayGame();
-            autoLabel->text = "STOP";
-        }
-    });
-    slot->callbacks.onSlotStateChange.Add([slot, autoLabel] {
-        const bool on = slot->modes.defaultMode.forcePlay;
-        autoLabel->text = on ? "STOP" : "AUTO";
-    });
-    slot->AutoSpinBtn = autoBtn;
+    screen->playLabel = spin->gameObject->Find("Label")->GetComponent<Text>();
+    auto* autoBtn = ui::TextButton(sc.machine, "BtnAuto", "AUTO", ui::kBottomRight, {-432, 16}, {220, 136},
+                                   ui::ButtonStyle::Navy, [controls] { controls->PressAuto(); });
+    controls->autoLabel = autoBtn->gameObject->Find("Label")->GetComponent<Text>();
+    controls->autoLabel->bestFit = true;
+    controls->autoLabel->bestFitMinSize = 30;
+    controls->autoLabel->bestFitMaxSize = 60;
+    sc.slot->AutoSpinBtn = autoBtn;
 
-    // Free spins and bonus rounds left, beside the marquee.
+    // The auto-play counts, opened above the AUTO button.
+    auto* chooser =
+        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 360}, true)->gameObject;
+    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 336}, Color::Hex("#0B1530"));
+    ui::Label(chooser, "Caption", "AUTO PLAY", ui::kTop, {0, -14}, {560, 44}, 38, ui::kGoldLight);
+    const std::pair<const char*, int32_t> counts[] = {{"10", 10}, {"25", 25}, {"50", 50}, {"UNTIL STOP", 0}};
+    for (size_t i = 0; i < 4; ++i) {
+        const auto [label, n] = counts[i];
+        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 60.0f : -44.0f;
+        ui::TextButton(chooser, std::string("BtnAuto") + (n ? std::to_string(n) : "UntilStop"), label, ui::kCenter,
+                       {x, y}, {260, 90}, ui::ButtonStyle::Gold, [controls, n = n] { controls->Choose(n); });
+    }
+    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 20}, {560, 70},
+                                  ui::ButtonStyle::Navy, [controls] { controls->ToggleStopOnFeature(); });
+    controls->stopOnFeatureLabel = stopOn->gameObject->Find("Label")->GetComponent<Text>();
+    controls->stopOnFeatureLabel->bestFit = true;
+    controls->stopOnFeatureLabel->bestFitMinSize = 18;
+    controls->stopOnFeatureLabel->bestFitMaxSize = 30;
+    controls->chooser = chooser;
+
+    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {300, 0}, {240, 84}, ui::ButtonStyle::Navy,
+                                 [controls] { controls->ToggleTurbo(); });
+    controls->turboButton = turbo;
+    controls->turboLabel = turbo->gameObject->Find("Label")->GetComponent<Text>();
+    controls->turboLabel->bestFit = true;
+    controls->turboLabel->bestFitMinSize = 20;
+    controls->turboLabel->bestFitMaxSize = 40;
+}
+
+// Free spins and bonus rounds left, beside the marquee.
+void BuildFeatureCounters(Scene& sc) {
     auto* goFree =
-        ui::Picture(machine, "FreeSpins", "panel_dark", ui::kTopRight, {-60, -150}, {320, 110}, true)->gameObject;
+        ui::Picture(sc.machine, "FreeSpins", "panel_dark", ui::kTopRight, {-60, -150}, {320, 110}, true)->gameObject;
     ui::Label(goFree, "Caption", "FREE SPINS", ui::kTop, {0, -6}, {300, 36}, 32, ui::kGoldLight);
-    screen->textFreeSpin = ui::Label(goFree, "TxtFreeSpins", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
-    screen->goFreeSpin = goFree;
+    sc.screen->textFreeSpin = ui::Label(goFree, "TxtFreeSpins", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
+    sc.screen->goFreeSpin = goFree;
     auto* goBonus =
-        ui::Picture(machine, "BonusRounds", "panel_dark", ui::kTopLeft, {60, -150}, {320, 110}, true)->gameObject;
+        ui::Picture(sc.machine, "BonusRounds", "panel_dark", ui::kTopLeft, {60, -150}, {320, 110}, true)->gameObject;
     ui::Label(goBonus, "Caption", "BONUS ROUNDS", ui::kTop, {0, -6}, {300, 36}, 32, ui::kGoldLight);
-    screen->textBonus = ui::Label(goBonus, "TxtBonusRounds", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
-    screen->goBonus = goBonus;
+    sc.screen->textBonus = ui::Label(goBonus, "TxtBonusRounds", "0", ui::kBottom, {0, 6}, {300, 64}, 60, ui::kWinGreen);
+    sc.screen->goBonus = goBonus;
+}
 
-    // ---- Effects layer ----------------------------------------------------------------------------------
-    auto* effects = ui::Fill(root, "Effects");
-    vimo->assets.effectParent = effects;
-    auto* prize = Particles(effects, "ParticlePrize", "sparkle", ui::kCenter, {0, 0});
-    prize->spread = 180;
-    prize->speedMin = 150;
-    prize->speedMax = 420;
-    prize->gravity = {0, -250};
-    prize->startSize = 40;
-    prize->endSize = 10;
+// Particles and banners over the machine. Banners play over the marquee, clear of the reels and the win line.
+void BuildEffects(Scene& sc) {
+    sc.effects = ui::Fill(sc.root, "Effects");
+    Vimo* vimo = sc.vimo;
+    vimo->assets.effectParent = sc.effects;
+    // The same sparkles as the card tables' wins, thrown up at each winning symbol.
+    auto* prize = ui::WinSparkles(sc.effects, ui::kCenter, {0, 0}, {0, 0});
     prize->worldSpace = true;
     vimo->assets.particlePrize = prize;
-    auto* pay = Particles(effects, "ParticlePay", "coin", ui::kBottom, {0, 150});
+    auto* pay = Particles(sc.effects, "ParticlePay", "coin", ui::kBottom, {0, 150});
     pay->direction = 90;
     pay->spread = 35;
     pay->gravity = {0, -900};
     pay->speedMin = 400;
     pay->speedMax = 700;
     vimo->assets.particlePay = pay;
-    auto* shower = Particles(effects, "ParticleFreeSpin", "coin", ui::kTop, {0, 20});
-    shower->shapeSize = {1800, 10};
-    shower->direction = -90;
-    shower->spread = 10;
-    shower->speedMin = 200;
-    shower->speedMax = 380;
-    shower->rate = 12;
-    shower->startSize = 44;
-    shower->endSize = 36;
-    shower->lifetimeMin = 3;
-    shower->lifetimeMax = 4;
-    vimo->assets.particleFreeSpin = shower;
+    vimo->assets.particleFreeSpin = CoinShower(sc.effects, "ParticleFreeSpin", {12, 200, 380, 44, 3});
     auto& tw = vimo->assets.tweens;
-    tw.tsIntro1 = Banner(effects, "BannerIntro", "banner_win", data.title, 96, {0, 60}, {1100, 300});
-    tw.BonusTxt = Banner(effects, "BannerBonus", "banner_bigwin", "BONUS GAME!", 110, {0, 330}, {1100, 300});
-    tw.tsWin = Banner(effects, "BannerWin", "banner_bigwin", "", 160, {0, 60}, {1100, 320});
-    tw.tsWinSpecial = Banner(effects, "BannerSpecial", "banner_win", "", 120, {0, 60}, {1100, 300});
+    const Vector2 overMarquee{0, 343}, size{900, 150};
+    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", "banner_win", sc.data.title, 80, overMarquee, size);
+    tw.BonusTxt = Banner(sc.effects, "BannerBonus", "banner_bigwin", "BONUS GAME!", 90, overMarquee, size);
+    tw.tsWin = Banner(sc.effects, "BannerWin", "banner_bigwin", "", 160, overMarquee, size);
+    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", "banner_win", "", 120, overMarquee, size);
+}
 
-    // ---- Bonus game -------------------------------------------------------------------------------------
-    auto* bonusObj = ui::Fill(root, "BonusGame");
+// BIG WIN / MEGA WIN and the free-spin opening and summary, over everything but the top bar.
+void BuildWinShow(Scene& sc) {
+    auto* show = sc.slotObj->AddComponent<SlotWinShow>();
+    show->slot = sc.slot;
+    show->controls = sc.controls;
+    CustomSlot* slot = sc.slot;
+    auto skipOnTap = [slot](GameObject* panel) {
+        auto* img = panel->AddComponent<Image>();
+        img->color = {0, 0, 0, 0.55f};
+        panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
+    };
+
+    auto* big = ui::Fill(sc.root, "BigWin");
+    skipOnTap(big);
+    auto* art = ui::Picture(big, "Art", "banner_bigwin", ui::kCenter, {0, 60}, {1300, 420});
+    art->preserveAspect = true;
+    art->raycastTarget = false;
+    show->bigWinTitle =
+        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 175}, {1200, 170}, 150, ui::kGoldLight);
+    show->bigWinTitle->effect = Text::Effect::Outline;
+    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
+    show->bigWinAmount->effect = Text::Effect::Outline;
+    ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
+    show->coinShower = CoinShower(big, "CoinShower", {45, 350, 650, 56, 2});
+    show->bigWin = big;
+
+    auto* feature = ui::Fill(sc.root, "FeaturePanel");
+    skipOnTap(feature);
+    auto* plaque = ui::Picture(feature, "Art", "banner_win", ui::kCenter, {0, 0}, {1200, 380});
+    plaque->preserveAspect = true;
+    plaque->raycastTarget = false;
+    show->featureTitle =
+        ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, {0, 60}, {1100, 130}, 110, ui::kGoldLight);
+    show->featureTitle->effect = Text::Effect::Outline;
+    show->featureAmount =
+        ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -70}, {1100, 120}, 96, ui::kWinGreen);
+    show->featureAmount->effect = Text::Effect::Outline;
+    show->featurePanel = feature;
+    show->Bind();
+}
+
+// The bonus game: its own reels in a panel that shows what they picked and what it pays.
+void BuildBonusGame(Scene& sc) {
+    auto* bonusObj = ui::Fill(sc.root, "BonusGame");
     auto* bonusSlot = bonusObj->AddComponent<CustomSlot>();
     bonusSlot->config.autoActivate = false;
     bonusSlot->config.autoStartRound = false;
-    data.bonus.ApplyTo(*bonusSlot);
+    sc.data.bonus.ApplyTo(*bonusSlot);
     ui::Blocker(bonusObj, "Shade");
-    auto* bonusFrame = ui::PopupFrame(bonusObj, "BonusFrame", "BONUS GAME", {900, 560});
+    auto* bonusFrame = ui::PopupFrame(bonusObj, "BonusFrame", "BONUS GAME", {1000, 640});
     ui::Label(bonusFrame, "TxtBonusHelp", "Matching symbols from the left multiply your total bet", ui::kBottom,
-              {0, 40}, {840, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
-    ReelWindow(bonusFrame, "BonusReels", bonusSlot, {0, -10}, p + "_frame");
+              {0, 36}, {900, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+    ReelWindow(bonusFrame, "BonusReels", bonusSlot, {0, 20}, sc.prefix + "_frame");
+    auto* txt = ui::Label(bonusFrame, "TxtBonusWin", "", ui::kBottom, {0, 96}, {920, 64}, 44, ui::kWinGreen);
+    txt->effect = Text::Effect::Outline;
+    txt->bestFit = true;
+    txt->bestFitMinSize = 24;
+    txt->bestFitMaxSize = 44;
     for (auto& l : bonusSlot->lines) l.color = ui::kGoldLight;
     bonusSlot->symbolHitEffects.push_back({});
     auto* bonusGame = bonusObj->AddComponent<VimoBonusGame>();
     bonusGame->bonusSlot = bonusSlot;
-    bonusGame->vimo = vimo;
+    bonusGame->vimo = sc.vimo;
     bonusGame->panel = bonusObj;
-    vimo->bonusGame = bonusGame;
+    bonusGame->textWin = txt;
+    sc.vimo->bonusGame = bonusGame;
     bonusGame->Bind();
     bonusSlot->Initialize();
     bonusObj->SetActive(false);
+    sc.bonusSlot = bonusSlot;
+    sc.controls->bonusSlot = bonusSlot;
+}
 
-    // ---- Out-of-coins hint: the free-coin video button lights up and the finger points at it -----------
-    auto* overlayMoney = ui::Picture(root, "OverlayMoney", "button_gold", ui::kTopRight, {-36, -4}, {136, 112}, true);
+// The out-of-coins hint (the free-coin video button lights up and the finger points at it) and the bar's
+// video and pay-table buttons.
+void BuildHintAndBarButtons(Scene& sc) {
+    auto* overlayMoney =
+        ui::Picture(sc.root, "OverlayMoney", "button_gold", ui::kTopRight, {-36, -4}, {136, 112}, true);
     overlayMoney->color = {1, 1, 1, 0.6f};
     overlayMoney->raycastTarget = false;
     overlayMoney->gameObject->SetActive(false);
-    vimo->OverlayMoney = overlayMoney->gameObject;
-
-    auto* video = ui::IconButton(bar, "BtnVideo", "icon_video", ui::kRight, {-48, 0},
+    sc.vimo->OverlayMoney = overlayMoney->gameObject;
+    SlotSettingUI* settings = sc.settings;
+    VimoUI* screen = sc.screen;
+    auto* video = ui::IconButton(sc.bar, "BtnVideo", "icon_video", ui::kRight, {-48, 0},
                                  [settings] { settings->ShowRewardedVideo(); });
-    auto* info =
-        ui::IconButton(bar, "BtnPayTable", "icon_info", ui::kRight, {-184, 0}, [screen] { screen->TogglePayTable(); });
-    auto* btnMenu = ui::IconButton(bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* finger = ui::Picture(root, "Finger", "finger", ui::kTopRight, {-60, -150}, {104, 126});
+    settings->VideoAdsBtn = video;
+    settings->FreeCoins = video->gameObject;
+    ui::IconButton(sc.bar, "BtnPayTable", "icon_info", ui::kRight, {-184, 0}, [screen] { screen->TogglePayTable(); });
+    auto* finger = ui::Picture(sc.root, "Finger", "finger", ui::kTopRight, {-60, -150}, {104, 126});
     finger->transform()->pivot = {0.5f, 0.5f};
     finger->transform()->localEulerAngles = {0, 0, 180};
     finger->raycastTarget = false;
     finger->gameObject->SetActive(false);
-    vimo->Finger = finger->gameObject;
+    sc.vimo->Finger = finger->gameObject;
+}
 
-    screen->payTable = PayTable(root, data, screen);
+// The symbol shop: the window drops in with the mascot beside it.
+void BuildShop(Scene& sc) {
+    if (!sc.data.hasShop) return;
+    auto* shopObj = ui::Fill(sc.root, "Shop");
+    auto* dim = shopObj->AddComponent<Image>();
+    dim->color = {0, 0, 0, 0.5f};
+    auto* shop = shopObj->AddComponent<VimoShop>();
+    shop->vimo = sc.vimo;
+    shop->background = dim;
+    shop->shakeTarget = sc.machine;
+    shop->minCheatBalance = sc.data.minCheatBalance;
+    shop->talks = sc.data.talks;
+    shop->items = sc.data.shopItems;
+    auto* shopFrame = ui::PopupFrame(shopObj, "ShopWindow", "SYMBOL SHOP", {1240, 820});
+    shopFrame->transform->anchoredPosition = {120, -20};
+    shop->window = shopFrame;
+    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
+    ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
+    auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
+    mascot->preserveAspect = true;
+    shop->mascot = mascot->gameObject;
+    shopObj->SetActive(false);
+    ui::IconButton(sc.bar, "BtnShop", "icon_shop", ui::kRight, {-320, 0}, [shop] { shop->Activate(); });
+}
 
-    // ---- Symbol shop: the window drops in with the mascot beside it ----------------------------------------
-    if (data.hasShop) {
-        auto* shopObj = ui::Fill(root, "Shop");
-        auto* dim = shopObj->AddComponent<Image>();
-        dim->color = {0, 0, 0, 0.5f};
-        auto* shop = shopObj->AddComponent<VimoShop>();
-        shop->vimo = vimo;
-        shop->background = dim;
-        shop->shakeTarget = machine;
-        shop->minCheatBalance = data.minCheatBalance;
-        shop->talks = data.talks;
-        shop->items = data.shopItems;
-        auto* shopFrame = ui::PopupFrame(shopObj, "ShopWindow", "SYMBOL SHOP", {1240, 820});
-        shopFrame->transform->anchoredPosition = {120, -20};
-        shop->window = shopFrame;
-        shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
-        ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24},
-                       [shop] { shop->Deactivate(); });
-        auto* mascot = ui::Picture(shopObj, "Mascot", data.mascot, ui::kCenter, {-780, -140}, {300, 300});
-        mascot->preserveAspect = true;
-        shop->mascot = mascot->gameObject;
-        shopObj->SetActive(false);
-        ui::IconButton(bar, "BtnShop", "icon_shop", ui::kRight, {-320, 0}, [shop] { shop->Activate(); });
-    }
-
-    // ---- Menu popup ----------------------------------------------------------------------------------------
-    auto* overlay = ui::Blocker(root, "Overlay");
+// The menu popup: music and sound, and the way back to the lobby (as at the card tables).
+void BuildMenu(Scene& sc) {
+    SlotSettingUI* settings = sc.settings;
+    auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
+    auto* overlay = ui::Blocker(sc.root, "Overlay");
     overlay->gameObject->SetActive(false);
-    auto menu = ui::MenuPopup(root, btnMenu, {"BtnQuitGame", "QUIT GAME", 420, [] {
-                                  if (auto* e = Engine::Current()) e->Quit(0);
-                              }},
-                              [settings](Transform* popup) { settings->Move(popup); });
-    settings->VideoAdsBtn = video;
+    auto menu =
+        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+                      [settings](Transform* popup) { settings->Move(popup); });
     settings->overlay = overlay->gameObject;
     settings->OptionsObj = menu.options;
     settings->ExitGameObj = menu.exitGame;
     settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
     settings->QuitBtn = menu.exit->gameObject;
-    settings->FreeCoins = video->gameObject;
+}
+
+void BuildSlotScene(const Theme& theme) {
+    CreateSceneServices();
+    AdManager::hooks.clearSlotHint = [] { Vimo::checktut = false; };
+
+    Scene sc{theme, {}, theme.prefix};
+    sc.root = ui::Canvas(std::string(theme.scene) + "Canvas");
+    sc.background = ui::FillPicture(sc.root, "Background", "bg_slots");
+    std::string error;
+    const bool ok = SlotData::Load(Assets::Root() + "/data/" + theme.data, sc.data, error);
+
+    sc.bar = ui::Picture(sc.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    sc.settings = sc.root->AddComponent<SlotSettingUI>();
+    SlotSettingUI* settings = sc.settings;
+    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
+    sc.money = ui::BalancePlate(sc.bar, ui::kTop, {0, -12}, "TxtMoney");
+    if (!ok) {
+        Debug::LogError(error);
+        sc.root->AddComponent<BalanceLabel>()->label = sc.money;
+        ui::ClosedPlaque(sc.root, "MACHINE CLOSED", error);
+        return;
+    }
+
+    BuildMachine(sc);
+    BuildLineMarkers(sc);
+    BuildScreen(sc);
+    BuildControls(sc);
+    BuildFeatureCounters(sc);
+    BuildEffects(sc);
+    BuildBonusGame(sc);
+    BuildWinShow(sc);
+    BuildHintAndBarButtons(sc);
+    sc.screen->payTable = PayTable(sc.root, sc.data, sc.screen);
+    BuildShop(sc);
+    BuildMenu(sc);
     settings->Begin();
-    (void)info;
 
     // Order matters: the screen binds before the machine activates on its first frame.
-    screen->Bind();
-    screen->Initialize();
-    vimo->Bind();
+    sc.screen->Bind();
+    sc.screen->Initialize();
+    sc.vimo->Bind();
+    sc.controls->Bind();
 }
 
 }  // namespace

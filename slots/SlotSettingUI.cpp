@@ -6,6 +6,7 @@
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
+#include "services/AnalyticsManager.h"
 
 namespace q {
 
@@ -24,6 +25,11 @@ void SlotSettingUI::LoadHomeScene() {
     if (AdManager::ads) AdManager::ads->ShowAd("video");
     if (SoundController::Sound) SoundController::Sound->ClickBtn();
     SceneManager::LoadScene("HomeScene");
+}
+
+void SlotSettingUI::BackToHomeScene() {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->EndGameTimer();
+    LoadHomeScene();
 }
 
 void SlotSettingUI::ShowRewardedVideo() {

@@ -19,7 +19,8 @@ public:
     void Begin();
     void SoundBtnFunction();
     void LoadHomeScene();
-    void BackToHomeScene() { LoadHomeScene(); }
+    // The menu's way back to the lobby, with the card tables' steps (the game timer ends first).
+    void BackToHomeScene();
     void ShowRewardedVideo();
     void ReshowStartBtn();
 };

@@ -33,6 +33,10 @@ void Vimo::Update() {
 
 void Vimo::Play() {
     if (!slot) return;
+    // A second press while the reels turn stops them all at once.
+    if (slot->QuickStop()) return;
+    // A press during the win presentation ends it.
+    if (slot->SkipPresentation()) return;
     const int coins = DataManager::Instance ? DataManager::Instance->Coins() : 0;
     if (slot->state() == SlotState::Idle && !allowDebt && coins < slot->gameInfo.roundCost()) {
         if (coins <= 4) {
@@ -54,6 +58,7 @@ void Vimo::QueueBonus() {
     if (!slot || !bonusGame) return;
     auto e = std::make_shared<SlotEvent>();
     VimoBonusGame* bonus = bonusGame;
+    ++bonus->pending;
     e->onActivate = [bonus](SlotEvent* self) { bonus->Activate(self); };
     slot->AddEvent(e);
 }

@@ -1,6 +1,7 @@
 #include "slots/VimoShop.h"
 
 #include "audio/SoundController.h"
+#include "engine/Prefs.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
@@ -24,10 +25,13 @@ void VimoShopItem::Refresh(bool canAfford) {
     if (!data) return;
     if (textName) textName->text = Lang::Get(data->name_EN, data->name_JP);
     if (textHint) textHint->text = Lang::Get(data->hint_EN, data->hint_JP);
+    const bool owned = VimoShop::IsOwned(*data);
     if (textCost) {
-        textCost->text = std::to_string(data->cost);
-        textCost->color = canAfford ? colorValid : colorInvalid;
+        // A top-up costs nothing: its label says so rather than showing a negative price.
+        textCost->text = owned ? "OWNED" : data->cost < 0 ? "FREE" : std::to_string(data->cost);
+        textCost->color = owned || canAfford ? colorValid : colorInvalid;
     }
+    if (button) button->interactable = !owned;
     if (icon) icon->SetSprite(data->sprite);
 }
 
@@ -111,13 +115,19 @@ void VimoShop::Deactivate() {
     if (window) Tw::AnchorPosY(window, -1200, 0.8f).SetEase(Ease::InBack);
 }
 
+std::string VimoShop::OwnedKey(const ShopItemData& item) { return "SLOT_SHOP_OWNED_" + item.id; }
+
+bool VimoShop::IsOwned(const ShopItemData& item) { return item.cost > 0 && Prefs::GetInt(OwnedKey(item), 0) == 1; }
+
 bool VimoShop::Buy(ShopItemData& item) {
-    if (Balance() < item.cost) {
+    if (IsOwned(item) || Balance() < item.cost) {
         if (SoundController::Sound) SoundController::Sound->Beep();
         return false;
     }
     Talk(talks.bought_EN, talks.bought_JP, 0.1f);
     if (vimo && vimo->slot) vimo->slot->gameInfo.AddBalance(-item.cost, nullptr);
+    // A keepsake is bought once; a top-up can be taken again whenever the balance runs low.
+    if (item.cost > 0) Prefs::SetInt(OwnedKey(item), 1);
     Refresh();
     return true;
 }

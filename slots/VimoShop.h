@@ -57,6 +57,9 @@ public:
     void Activate();
     void Deactivate();
     bool Buy(ShopItemData& item);
+    // Bought items (not top-ups) stay owned, stored under their id.
+    static bool IsOwned(const ShopItemData& item);
+    static std::string OwnedKey(const ShopItemData& item);
     void Refresh();
     void Talk(const std::string& en, const std::string& jp, float delay);
     int32_t Balance() const;

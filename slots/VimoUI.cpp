@@ -1,10 +1,12 @@
 #include "slots/VimoUI.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
 
 #include "audio/SoundController.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
 #include "engine/particles/ParticleSystem.h"
@@ -38,6 +40,41 @@ void VimoUI::Initialize() {
     BaseSlotGameUI::Initialize();
     if (slot) slot->callbacks.onAddBalance.Add([this](BalanceInfo b) { OnAddBalance(b); });
     if (bonusPanel) bonusPanel->SetActive(false);
+    if (skipArea) skipArea->SetActive(false);
+    // Free spins left behind on leaving are played at the bet and lines they were won with.
+    int32_t spins = 0, bet = 0, lines = 0;
+    if (slot && slot->TakeResume(spins, bet, lines)) {
+        const auto it = std::find(betList.begin(), betList.end(), bet);
+        if (it == betList.end()) {
+            Debug::LogError("slot: stored free spins name a bet this machine does not offer; dropped");
+            return;
+        }
+        betIndex = static_cast<int32_t>(it - betList.begin());
+        slot->gameInfo.bet = bet;
+        slot->SwitchAllLines(false, true, true);
+        for (int32_t i = 0; i < lines; ++i) slot->SwitchLine(i, true, true, true);
+        slot->gameInfo.freeSpins = spins;
+        RefreshBet();
+        RefreshRoundInfo();
+        if (textLines) textLines->text = std::to_string(slot->activeLines);
+    }
+}
+
+bool VimoUI::PlayWouldAct() const {
+    if (!slot) return false;
+    return slot->isIdle() || slot->CanQuickStop() || slot->CanSkip();
+}
+
+void VimoUI::RollMeter() {
+    if (!textWin) return;
+    Text* meter = textWin;
+    Tweens::Kill(meter->gameObject);
+    const float from = meterShown_, to = static_cast<float>(roundWin_);
+    meterShown_ = to;
+    Tw::Virtual(
+        from, to, slot && slot->turbo ? 0.15f : 0.35f,
+        [meter](float v) { meter->text = "WIN " + std::to_string(static_cast<int64_t>(v + 0.5f)); }, meter->gameObject)
+        .SetEase(Ease::OutQuad);
 }
 
 void VimoUI::OnActivated() {
@@ -46,10 +83,7 @@ void VimoUI::OnActivated() {
     if (vimo && vimo->assets.tweens.tsIntro1) vimo->assets.tweens.tsIntro1->Play();
 }
 
-void VimoUI::OnRoundStart() {
-    BaseSlotGameUI::OnRoundStart();
-    if (buttonPlay && slot->currentMode() != &slot->modes.freeSpinMode) buttonPlay->interactable = true;
-}
+void VimoUI::OnRoundStart() { BaseSlotGameUI::OnRoundStart(); }
 
 void VimoUI::OnReelStart(Reel* reel) {
     BaseSlotGameUI::OnReelStart(reel);
@@ -57,7 +91,11 @@ void VimoUI::OnReelStart(Reel* reel) {
         Sfx(&SoundController::Spin);
         Sfx(&SoundController::SpinLoop);
         roundWin_ = 0;
-        if (textWin) textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? "FREE SPIN" : "GOOD LUCK!";
+        meterShown_ = 0;
+        if (textWin) {
+            Tweens::Kill(textWin->gameObject);
+            textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? "FREE SPIN" : "GOOD LUCK!";
+        }
         if (textWinLine) textWinLine->text = "";
     }
 }
@@ -65,7 +103,6 @@ void VimoUI::OnReelStart(Reel* reel) {
 void VimoUI::OnReelStop(Reel* reel) {
     Sfx(&SoundController::ReelStop);
     if (!reel) return;
-    if (reel->index == 0 && buttonPlay) buttonPlay->interactable = false;
     if (reel->index + 1 == static_cast<int32_t>(slot->reels.size())) Sfx(&SoundController::Spin);
 }
 
@@ -78,9 +115,14 @@ void VimoUI::OnRoundComplete() {
     RefreshBonus();
 }
 
+bool VimoUI::StakeLocked() const {
+    // Free spins pay at the bet and lines they were won with.
+    return slot && (slot->currentMode() == &slot->modes.freeSpinMode || slot->gameInfo.freeSpins > 0);
+}
+
 bool VimoUI::EnableNextLine() {
     const int32_t before = slot ? slot->activeLines : 0;
-    BaseSlotGameUI::EnableNextLine();
+    if (!StakeLocked()) BaseSlotGameUI::EnableNextLine();
     const bool changed = slot && slot->activeLines != before;
     Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
     return changed;
@@ -88,14 +130,14 @@ bool VimoUI::EnableNextLine() {
 
 bool VimoUI::DisableCurrentLine() {
     const int32_t before = slot ? slot->activeLines : 0;
-    BaseSlotGameUI::DisableCurrentLine();
+    if (!StakeLocked()) BaseSlotGameUI::DisableCurrentLine();
     const bool changed = slot && slot->activeLines != before;
     Sfx(changed ? &SoundController::Bet : &SoundController::Beep);
     return changed;
 }
 
 bool VimoUI::SetBet(int32_t index) {
-    if (BaseSlotGameUI::SetBet(index)) {
+    if (!StakeLocked() && BaseSlotGameUI::SetBet(index)) {
         Sfx(&SoundController::Bet);
         return true;
     }
@@ -130,7 +172,11 @@ void VimoUI::OnProcessHit(HitInfo* hit) {
         hit->hitHolders[static_cast<size_t>(Random::Range(0, static_cast<int>(hit->hitHolders.size())))];
     if (layer && speaker->obj && speaker->symbol()) {
         const std::vector<std::string> en = {speaker->symbol()->talk};
-        VimoEffectBalloon::Create(layer, PositionIn(layer, speaker->obj) + Vector2{0, 60})
+        // Beside the reels at the speaker's row, on the side it stands nearer to.
+        const Vector2 at = PositionIn(layer, speaker->obj);
+        const float side =
+            speaker->reel && speaker->reel->index * 2 < static_cast<int>(slot->reels.size()) - 1 ? -1.0f : 1.0f;
+        VimoEffectBalloon::Create(layer, {side * sideColumnX, at.y - 40})
             ->Play(RandomTalk(speaker->symbol()->talk.empty() ? std::vector<std::string>{} : en, {}));
     }
     const Symbol* sym = hit->hitSymbol;
@@ -174,7 +220,7 @@ void VimoUI::OnProcessHit(HitInfo* hit) {
         if (type == PayType::Normal)
             what += "  PAYS " + std::to_string(static_cast<int64_t>(hit->payout) * slot->gameInfo.bet);
         if (type == PayType::FreesSpin) what += "  +" + std::to_string(hit->payout) + " FREE SPINS";
-        if (type == PayType::Custom) what += "  BONUS GAME!";
+        if (type == PayType::Custom) what += "  STARTS THE BONUS GAME";
         textWinLine->text = what;
     }
 }
@@ -190,18 +236,31 @@ void VimoUI::OnAddBalance(const BalanceInfo& info) {
         else
             Sfx(&SoundController::EarnBig);
         roundWin_ = SaturatingAdd(roundWin_, info.amount);
-        if (textWin) textWin->text = "WIN " + std::to_string(roundWin_);
+        RollMeter();
     }
     GameObject* layer = vimo->assets.effectParent;
     if (!layer) return;
     const std::string hint = info.hitInfo ? std::to_string(info.hitInfo->hitChains) + " in a row!" : "";
-    Vector2 at{0, info.amount < 0 ? -300.0f : 0.0f};
-    if (info.hitInfo && !info.hitInfo->hitHolders.empty() && info.hitInfo->hitHolders.front()->obj)
-        at = PositionIn(layer, info.hitInfo->hitHolders[info.hitInfo->hitHolders.size() / 2]->obj);
+    // Charges rise from the spin button; wins float in the column beside the reels, each a step lower than
+    // the last so that amounts in quick succession do not overlap.
+    Vector2 at{640, -330};
+    if (info.amount > 0) at = {sideColumnX, 200.0f - static_cast<float>(moneyEffects_++ % 3) * 190.0f};
     VimoEffectMoney::Create(layer, at)->SetText(info.amount, hint)->Play(100, 3);
 }
 
 void VimoUI::Update() {
+    if (buttonPlay) {
+        const bool act = PlayWouldAct();
+        if (buttonPlay->interactable != act) buttonPlay->interactable = act;
+        if (playLabel) {
+            const char* label = slot && slot->CanQuickStop() ? "STOP" : "SPIN";
+            if (playLabel->text != label) playLabel->text = label;
+        }
+    }
+    if (skipArea && slot) {
+        const bool on = slot->CanSkip();
+        if (skipArea->activeSelf() != on) skipArea->SetActive(on);
+    }
     if (textMoney) {
         const std::string s = std::to_string(DataManager::Instance ? DataManager::Instance->Coins() : 0);
         if (textMoney->text != s) textMoney->text = s;

@@ -23,8 +23,12 @@ public:
     Button* buttonPlay = nullptr;
     GameObject* payTable = nullptr;
     GameObject* bonusPanel = nullptr;
-    Text* textWin = nullptr;      // the win amount above the reels
-    Text* textWinLine = nullptr;  // what the last hit was
+    Text* textWin = nullptr;         // the WIN meter above the reels: rolls up to the round's total
+    Text* textWinLine = nullptr;     // what the last hit was
+    Text* playLabel = nullptr;       // SPIN, or STOP while a press stops the reels
+    GameObject* skipArea = nullptr;  // over the reels while a presentation can be skipped with a tap
+    // Where floating amounts and the symbols' balloons appear: beside the reel window, never over it.
+    float sideColumnX = 760;
 
     void Initialize() override;
     void OnActivated() override;
@@ -43,8 +47,16 @@ public:
     void OnAddBalance(const BalanceInfo& info);
     void Update() override;
 
+    // What a spin press would do now: spin (or beep), stop the reels, or skip the presentation.
+    bool PlayWouldAct() const;
+    // Bet and lines cannot change while free spins are pending or playing.
+    bool StakeLocked() const;
+
 private:
+    void RollMeter();
     int32_t roundWin_ = 0;
+    float meterShown_ = 0;
+    int moneyEffects_ = 0;  // staggers the floating amounts so that they never overlap
 };
 
 }  // namespace q

@@ -11,6 +11,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Behaviour.h"
 #include "engine/Engine.h"
+#include "engine/Lifetimes.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
@@ -246,28 +247,8 @@ R Dump(ScriptRunner& sr, const Line&) {
     return R::Ok();
 }
 
-// What still runs code for something that is gone: tweens of a dead object, routines of a behaviour whose
-// object is destroyed or switched off, delayed calls of a destroyed one.
-std::vector<std::string> Orphans() {
-    std::vector<std::string> out;
-    for (auto [id, n] : Tweens::CountByTarget())
-        if (id != 0 && !World::FindById(id))
-            out.push_back(std::to_string(n) + " tween(s) of dead object #" + std::to_string(id));
-    for (Behaviour* b : World::AllBehaviours()) {
-        GameObject* o = b->gameObject;
-        const bool gone = !o || o->destroyed();
-        const std::string name = o ? o->Path() : std::string("(no object)");
-        if (b->RoutineCount() > 0 && (gone || !o->activeInHierarchy()))
-            out.push_back(std::to_string(b->RoutineCount()) + " routine(s) of " + (gone ? "destroyed " : "inactive ") +
-                          name);
-        if (b->PendingInvokes() > 0 && gone)
-            out.push_back(std::to_string(b->PendingInvokes()) + " delayed call(s) of destroyed " + name);
-    }
-    return out;
-}
-
 R ExpectNoOrphans(ScriptRunner&, const Line&) {
-    auto orphans = Orphans();
+    auto orphans = Lifetimes::Orphans();
     if (orphans.empty()) return R::Ok();
     std::string got;
     for (auto& o : orphans) got += (got.empty() ? "" : "; ") + o;
@@ -315,7 +296,7 @@ void ScriptRunner::PrintTree() const {
     for (auto& r : World::Roots())
         if (!r->destroyed()) PrintObject(r.get(), 0, running);
     std::printf("tweens with no target (they die at the next scene load): %d\n", unbound);
-    for (auto& o : Orphans()) std::printf("orphan: %s\n", o.c_str());
+    for (auto& o : Lifetimes::Orphans()) std::printf("orphan: %s\n", o.c_str());
     std::fflush(stdout);
 }
 

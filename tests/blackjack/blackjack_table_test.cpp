@@ -15,6 +15,7 @@
 #include "blackjack/CardStock.h"
 #include "blackjack/DeckStandard.h"
 #include "blackjack/SliderScriptBJ.h"
+#include "blackjack/StakeChips.h"
 #include "blackjack/UIAnimation.h"
 #include "engine/Prefs.h"
 #include "engine/Transform.h"
@@ -555,6 +556,29 @@ TEST_F(BlackjackTableTest, MenuPopupFliesOutAndBack) {
     EXPECT_FALSE(menu->isOpen);
     EXPECT_NEAR(popup->transform->position().y, 1600, 1e-3f);
     EXPECT_EQ(SoundsSince(sounds), (std::vector<std::string>{"ClickBtn", "ClickBtn"}));
+}
+
+}  // namespace
+}  // namespace q
+
+namespace q {
+namespace {
+
+// The chips on the felt add up to the stake, largest first, and never more than the stack holds.
+TEST(StakeChipsTest, ChipsAddUpToTheStakeLargestFirst) {
+    struct Case {
+        int32_t stake;
+        std::vector<std::string> chips;
+    };
+    const Case cases[] = {
+        {0, {}},
+        {-5, {}},
+        {1, {"chip_1"}},
+        {40, {"chip_25", "chip_5", "chip_5", "chip_5"}},
+        {1631, {"chip_1000", "chip_500", "chip_100", "chip_25", "chip_5", "chip_1"}},
+        {99999, {"chip_1000", "chip_1000", "chip_1000", "chip_1000", "chip_1000", "chip_1000"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(StakeChips::ChipsFor(c.stake), c.chips) << c.stake;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The figures the help pages and the statistics panel print are the exact figures of the data the game
-// ships: change a pay table, the rules or the wheel without the texts and this fails.
+// ships: change a pay table, the rules, the wheel or a machine without the texts and this fails.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -59,6 +59,16 @@ TEST(HelpFigures, AreTheExactFiguresOfTheShippedData) {
     const std::string average = Fixed(r.expectedCoins, 0) + " coins on average";
     EXPECT_NE(Body(help, "FREE COINS").find(cost), std::string::npos) << cost;
     EXPECT_NE(Body(help, "FREE COINS").find(average), std::string::npos) << average;
+
+    // The machines' data carries its exact figures (the slot tests hold them to the strips and pays).
+    const std::pair<const char*, const char*> machines[] = {{"slots1", "LUCKY SEVENS returns "},
+                                                            {"slots2", "GOLDEN PHARAOH "}};
+    for (const auto& [key, name] : machines) {
+        const auto machine = Data(std::string(key) + ".json");
+        const std::string percent = Fixed(machine["figures"]["rtp"].get<double>() * 100, 2);
+        EXPECT_EQ(Fixed(printed[key].get<double>(), 2), percent) << key;
+        EXPECT_NE(Body(help, "SLOTS").find(name + percent + " %"), std::string::npos) << key << " " << percent;
+    }
 }
 
 }  // namespace

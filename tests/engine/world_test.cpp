@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/Lifetimes.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneStatic.h"
@@ -295,6 +296,23 @@ TEST_F(WorldTest, TweensDieWithTheirOwnerAndUnboundOnesAtTheSceneLoad) {
     for (int i = 0; i < 30; ++i) Frame();
     // The machine's steps and calls never ran on its freed behaviour; the persistent owner's all did.
     EXPECT_EQ(log, (std::vector<std::string>{"Keep step 0", "Keep step 1", "Keep delayed", "Keep step 2"}));
+    EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(WorldTest, TheOrphanReportSeesWhatOutlivesItsObjectUntilTheFrameEnds) {
+    auto* obj = GameObject::Create("Doomed");
+    auto* p = obj->AddComponent<Probe>();
+    p->DelayedCall(1, [] {});
+    p->Invoke([] {}, 1);
+    Frame();
+    EXPECT_TRUE(Lifetimes::Orphans().empty());
+    Destroy(obj);
+    // Between the Destroy and the end of the frame the object is dead but not yet freed.
+    const std::string id = std::to_string(obj->id());
+    EXPECT_EQ(Lifetimes::Orphans(), (std::vector<std::string>{"1 tween(s) of dead object #" + id,
+                                                              "1 delayed call(s) of destroyed Doomed"}));
+    Frame();
+    EXPECT_TRUE(Lifetimes::Orphans().empty());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
 }
 

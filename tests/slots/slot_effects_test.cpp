@@ -1,5 +1,4 @@
 // The slot decorations (banners, balloons, money amounts) and the controller's spin button rules.
-#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"
 #include "slots/Vimo.h"
+#include "tests/slots/SlotTestSupport.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;

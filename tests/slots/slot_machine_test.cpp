@@ -1,22 +1,24 @@
 // The reel machine without pictures: the round's timing, the charge, line and scatter hits paid one at a
 // time, the play modes, manual stops, auto-play and the money record.
-#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
 #include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
+#include "tests/slots/SlotTestSupport.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +214,7 @@ TEST_F(SlotMachineTest, ScattersGrantFreeSpinsPlayedByThemselves) {
     Make(1);
     slot->modes.freeSpinMode.costPerLine = 0;
     slot->modes.freeSpinMode.forcePlay = true;
+    slot->modes.freeSpinMode.symbolSwaps = {{S, C}};  // no retriggers: exactly five rounds
     // Two scatters visible: nothing.
     SpinWith({10, 10, 3, 3, 3});
     EXPECT_EQ(slot->gameInfo.freeSpins, 0);
@@ -363,7 +366,9 @@ TEST_F(SlotMachineTest, StripStartsOverAfterItsLastPosition) {
     Make(1);
     Reel& reel = slot->reels[0];
     std::vector<int32_t> seen;
+    // While the reel scrolls (its stop moves the strip on by a random offset).
     slot->callbacks.onNewSymbolAppear.Add([&] {
+        if (slot->reels[0].stopped) return;
         if (seen.empty() || seen.back() != slot->reels[0].lastSymbol) seen.push_back(slot->reels[0].lastSymbol);
     });
     slot->Play();
@@ -374,6 +379,168 @@ TEST_F(SlotMachineTest, StripStartsOverAfterItsLastPosition) {
             EXPECT_EQ(seen[i], 0);
         }
     EXPECT_LT(reel.lastSymbol, 20);
+}
+
+// Under the fixed frame clock every spin runs exactly as long as the last, so without a random stop offset
+// the outcomes would repeat. Every strip position must come up about equally often on every reel, and the
+// screens must not cycle.
+TEST_F(SlotMachineTest, UnforcedStopsSpreadOverEveryPositionWithoutCycles) {
+    Make(1);
+    Random::Seed(20261225);
+    constexpr int kSpins = 1000, kPositions = 20;
+    std::vector<std::vector<int>> counts(5, std::vector<int>(kPositions, 0));
+    std::set<std::vector<int32_t>> screens;
+    for (int n = 0; n < kSpins; ++n) {
+        slot->Play();
+        RunUntilIdle();
+        std::vector<int32_t> stops;
+        for (size_t i = 0; i < 5; ++i) {
+            const int32_t p = slot->StopPosition(i);
+            ASSERT_GE(p, 0);
+            ASSERT_LT(p, kPositions);
+            ++counts[i][static_cast<size_t>(p)];
+            stops.push_back(p);
+        }
+        screens.insert(stops);
+    }
+    const double expected = static_cast<double>(kSpins) / kPositions;
+    for (size_t i = 0; i < 5; ++i) {
+        double chi2 = 0;
+        for (int c : counts[i]) chi2 += (c - expected) * (c - expected) / expected;
+        EXPECT_LT(chi2, 43.82) << "reel " << i;  // 19 degrees of freedom, p = 0.001
+    }
+    // 20^5 screens: 1,000 spins should repeat almost none of them.
+    EXPECT_GE(screens.size(), 990u);
+}
+
+// A second press stops every reel at once, wherever the spin is; the round pays what the stops show.
+TEST_F(SlotMachineTest, QuickStopStopsEveryReelAtOnceAndPaysAsUsual) {
+    Make();
+    slot->SwitchAllLines(true, true, false);
+    // Pressed while the reels start (0.2 s), while they all turn (2 s), and while they stop one by one (3.5 s).
+    for (double pressAt : {0.2, 2.0, 3.5}) {
+        SCOPED_TRACE(pressAt);
+        const int before = wallet->Coins();
+        std::vector<double> stops;
+        double resultAt = -1;
+        auto a = slot->callbacks.onReelStop.Add([&](Reel*) { stops.push_back(Time::timeAsDouble); });
+        auto b = slot->callbacks.onSlotStateChange.Add([&] {
+            if (slot->state() == SlotState::Result && resultAt < 0) resultAt = Time::timeAsDouble;
+        });
+        const double t0 = Time::timeAsDouble;
+        slot->ForceNextStops({7, 7, 7, 3, 3});  // B B B on the middle row, A A A on the bottom
+        slot->Play();
+        RunFor(pressAt);
+        EXPECT_TRUE(slot->CanQuickStop());
+        EXPECT_TRUE(slot->QuickStop());
+        EXPECT_FALSE(slot->QuickStop());  // a third press changes nothing
+        RunUntilIdle();
+        slot->callbacks.onReelStop.Remove(a);
+        slot->callbacks.onSlotStateChange.Remove(b);
+        ASSERT_EQ(stops.size(), 5u);
+        // The reels not stopped yet at the press stop in the same frame.
+        EXPECT_NEAR(stops.back() - t0, pressAt, 0.05);
+        EXPECT_LT(resultAt - t0, pressAt + 0.7);
+        EXPECT_EQ(wallet->Coins(), before - 15 + 3 + 5);
+    }
+    EXPECT_FALSE(slot->CanQuickStop());  // idle: nothing to stop
+}
+
+// A tap during the presentation ends it and every later one of the round; the coins are the same.
+TEST_F(SlotMachineTest, SkippedPresentationsPayTheSame) {
+    Make();
+    slot->SwitchAllLines(true, true, false);
+    EXPECT_FALSE(slot->SkipPresentation());  // nothing to skip
+    slot->ForceNextStops({7, 7, 7, 3, 3});
+    slot->Play();
+    RunFor(1.0);
+    EXPECT_FALSE(slot->SkipPresentation());  // the reels turn: not a presentation
+    int hits = 0;
+    slot->callbacks.onProcessHit.Add([&](HitInfo*) { ++hits; });
+    for (int i = 0; i < 20 * 60 && hits == 0; ++i) Frame();
+    ASSERT_EQ(hits, 1);
+    const double t = Time::timeAsDouble;
+    EXPECT_TRUE(slot->SkipPresentation());
+    RunUntilIdle();
+    EXPECT_EQ(hits, 2);
+    EXPECT_LT(Time::timeAsDouble - t, 0.2);  // both 1 s pauses ended at once
+    EXPECT_EQ(wallet->Coins(), 1000 - 15 + 8);
+    EXPECT_FALSE(slot->isSkipping());
+}
+
+TEST_F(SlotMachineTest, TurboShortensStartStopAndPresentation) {
+    Make();
+    slot->turbo = true;
+    std::vector<double> starts, stops;
+    double resultAt = -1;
+    const double t0 = Time::timeAsDouble;
+    slot->callbacks.onReelStart.Add([&](Reel*) { starts.push_back(Time::timeAsDouble - t0); });
+    slot->callbacks.onReelStop.Add([&](Reel*) { stops.push_back(Time::timeAsDouble - t0); });
+    slot->callbacks.onSlotStateChange.Add([&] {
+        if (slot->state() == SlotState::Result && resultAt < 0) resultAt = Time::timeAsDouble - t0;
+    });
+    SpinWith({1, 1, 1, 1, 1});
+    ASSERT_EQ(starts.size(), 5u);
+    ASSERT_EQ(stops.size(), 5u);
+    const float f = CustomSlot::kTurboFactor;
+    EXPECT_NEAR(starts[1] - starts[0], 0.3 * f, 0.02);
+    EXPECT_NEAR(stops[1] - stops[0], 0.6 * f, 0.02);
+    // Start steps, acceleration, the automatic stop, the stop steps and the settling.
+    EXPECT_NEAR(resultAt, 5 * 0.3 * f + 0.5 + 1.0 * f + 0.1 + 5 * 0.6 * f + 0.5 + 0.1, 0.05);
+}
+
+// Leaving mid-round: an undecided stake comes back, decided wins are paid, free spins wait for the return.
+TEST_F(SlotMachineTest, LeavingMidRoundLosesNoCoins) {
+    struct Case {
+        const char* when;
+        double leaveAt;  // seconds after the press
+        std::vector<int32_t> stops;
+        int coins;  // after leaving
+        const char* resume;
+    };
+    const Case cases[] = {
+        {"reels turning", 2.0, {7, 7, 7, 3, 3}, 1000, nullptr},
+        {"reels stopping", 4.0, {7, 7, 7, 3, 3}, 1000, nullptr},
+        {"result, nothing paid yet", 6.66, {7, 7, 7, 3, 3}, 1000 - 15 + 8, nullptr},
+        {"result, first win presented", 7.3, {7, 7, 7, 3, 3}, 1000 - 15 + 8, nullptr},
+        {"free spins won", 9.0, {10, 11, 12, 3, 3}, 1000 - 15, "5,1,3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        Prefs::DeleteKey("resume");
+        wallet->AddCoins(1000 - wallet->Coins());
+        Make();
+        slot->resumeKey = "resume";
+        slot->modes.freeSpinMode.costPerLine = 0;
+        slot->SwitchAllLines(true, true, false);
+        slot->ForceNextStops(c.stops);
+        slot->Play();
+        RunFor(c.leaveAt);
+        Destroy(slot->gameObject);
+        Frame();
+        EXPECT_EQ(wallet->Coins(), c.coins);
+        if (c.resume)
+            EXPECT_EQ(Prefs::GetString("resume"), c.resume);
+        else
+            EXPECT_FALSE(Prefs::HasKey("resume"));
+    }
+}
+
+TEST_F(SlotMachineTest, StoredFreeSpinsAreTakenOnceAndCheckedOnTheWay) {
+    Make();
+    slot->resumeKey = "resume";
+    int32_t spins = 0, bet = 0, lines = 0;
+    for (const char* bad : {"", "5,1", "x,1,1", "0,1,1", "5,1,9", "5,-2,1"}) {
+        Prefs::SetString("resume", bad);
+        EXPECT_FALSE(slot->TakeResume(spins, bet, lines)) << bad;
+        EXPECT_FALSE(Prefs::HasKey("resume")) << bad;
+    }
+    Prefs::SetString("resume", "7,5,2");
+    ASSERT_TRUE(slot->TakeResume(spins, bet, lines));
+    EXPECT_EQ(spins, 7);
+    EXPECT_EQ(bet, 5);
+    EXPECT_EQ(lines, 2);
+    EXPECT_FALSE(slot->TakeResume(spins, bet, lines));
 }
 
 }  // namespace

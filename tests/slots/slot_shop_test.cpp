@@ -1,6 +1,5 @@
 // The symbol shop: purchases from the machine's balance, the top-up item's visibility, refusals and the
 // guarded close.
-#include "tests/slots/SlotTestSupport.h"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,11 +10,14 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/Vimo.h"
 #include "slots/VimoShop.h"
+#include "tests/slots/SlotTestSupport.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;
@@ -74,6 +76,14 @@ TEST_F(SlotShopTest, PurchasesAndTheTopUpItem) {
     slot->gameInfo.balance = 99;
     shop->Refresh();
     EXPECT_TRUE(shop->items[1].actor->gameObject->activeSelf());
+    // The top-up shows that it costs nothing; the bought item shows as owned and is not sold twice.
+    EXPECT_EQ(shop->items[1].actor->textCost->text, "FREE");
+    EXPECT_EQ(shop->items[0].actor->textCost->text, "OWNED");
+    EXPECT_FALSE(shop->items[0].actor->button->interactable);
+    slot->gameInfo.balance = 5000;
+    EXPECT_FALSE(shop->Buy(shop->items[0]));
+    EXPECT_EQ(slot->gameInfo.balance, 5000);
+    EXPECT_EQ(Prefs::GetInt(VimoShop::OwnedKey(shop->items[0]), 0), 1);
 }
 
 TEST_F(SlotShopTest, CloseIsIgnoredWhileTheDimmerFades) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "tools/slot-math/SlotMath.h"
 
 namespace casinomath_tool {
 
@@ -25,10 +26,6 @@ int Fail(const char* command, const std::string& message, int code) {
 
 namespace {
 
-int SlotsNotBuilt(int, char**) {
-    return Fail("slots", "not built: the slot math library is not part of this build", 1);
-}
-
 struct Subcommand {
     const char* name;
     const char* usage;
@@ -41,7 +38,7 @@ constexpr Subcommand kSubcommands[] = {
     {"best-hold", "\"Kh Qh Jh Th 3c\" [--paytable LIST] | --check N [--threads T] [--seed S]", RunBestHold},
     {"blackjack", "[--strategy] [--simulate N] [--threads T] [--seed S]", RunBlackjack},
     {"wheel", "FILE (wheel.json)", RunWheel},
-    {"slots", "FILE (slots1.json)", SlotsNotBuilt},
+    {"slots", "FILE (slots1.json) [--simulate N] [--threads T] [--seed S] [--json]", q::slotmath::RunSlotMath},
 };
 
 int Usage() {

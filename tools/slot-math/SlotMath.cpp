@@ -1,0 +1,450 @@
+#include "tools/slot-math/SlotMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "slots/SlotLine.h"
+#include "slots/SlotSymbol.h"
+
+namespace q::slotmath {
+namespace {
+
+bool ToSym(const SlotSymbolData& d, Model::Sym& s, std::string& error) {
+    s.name = d.name;
+    s.payType = d.payType;
+    s.matchType = d.matchType;
+    if (!ParseNumberList(d.pays, s.pays)) {
+        error = "symbol " + d.name + ": pays do not read";
+        return false;
+    }
+    s.minChains = -1;
+    for (size_t i = 0; i < s.pays.size(); ++i)
+        if (s.pays[i] != 0) {
+            s.minChains = static_cast<int32_t>(i) + 1;
+            break;
+        }
+    return true;
+}
+
+int32_t Pay(const Model::Sym& s, int32_t chains) {
+    if (s.pays.empty() || chains <= 0) return 0;
+    return s.pays[std::min<size_t>(static_cast<size_t>(chains), s.pays.size()) - 1];
+}
+
+// Symbol.CanMatch over ids: `s` joins a chain whose symbol so far is `hit`.
+bool CanMatch(const std::vector<Model::Sym>& syms, int32_t s, int32_t hit) {
+    const MatchType a = syms[static_cast<size_t>(s)].matchType, b = syms[static_cast<size_t>(hit)].matchType;
+    if (a == MatchType::Scatter || b == MatchType::Scatter) return false;
+    return s == hit || b == MatchType::Wild || a == MatchType::Wild;
+}
+
+// The machine's strips as the game builds them: padded with the default symbol, then the mode's swaps in
+// order (so swaps chain).
+bool Strips(const SlotMachineData& d, const std::vector<std::pair<std::string, std::string>>& swaps,
+            const std::map<std::string, int32_t>& ids, std::vector<std::vector<int32_t>>& out) {
+    out.clear();
+    for (const auto& strip : d.strips) {
+        std::vector<int32_t> r;
+        for (size_t j = 0; j < std::max(strip.size(), static_cast<size_t>(d.symbolsPerReel)); ++j) {
+            std::string name = j < strip.size() ? strip[j] : d.defaultSymbol;
+            for (const auto& [from, to] : swaps)
+                if (name == from) name = to;
+            auto it = ids.find(name);
+            if (it == ids.end()) return false;
+            r.push_back(it->second);
+        }
+        out.push_back(std::move(r));
+    }
+    return true;
+}
+
+std::vector<std::vector<int32_t>> Lines(const SlotMachineData& d) {
+    std::vector<std::vector<int32_t>> out;
+    for (const auto& l : d.lines) {
+        std::vector<int32_t> steps;
+        ParseNumberList(l.path, steps);
+        auto path = BuildLinePath(l.row, steps, l.loop, d.reels, 0);
+        // A line that leaves the window has fewer holders than reels and never hits.
+        for (auto& r : path)
+            if (r < 0 || r >= d.rows) {
+                std::fill(path.begin(), path.end(), -1);
+                break;
+            }
+        out.push_back(std::move(path));
+    }
+    return out;
+}
+
+// One screen's outcome: what each line pays (bet units) and starts, plus the scatter results.
+struct Outcome {
+    std::vector<int64_t> linePay;  // Normal pays per line
+    std::vector<int32_t> lineFree, lineBonus;
+    int64_t scatterPay = 0;
+    int32_t scatterFree = 0, scatterBonus = 0;
+};
+
+class Evaluator {
+public:
+    // In the bonus game a Custom hit pays its amount (times the main machine's total bet).
+    Evaluator(const std::vector<Model::Sym>& syms, const std::vector<std::vector<int32_t>>& lines, int32_t rows,
+              bool customPays = false)
+        : syms_(syms), lines_(lines), rows_(rows), customPays_(customPays) {
+        out.linePay.assign(lines.size(), 0);
+        out.lineFree.assign(lines.size(), 0);
+        out.lineBonus.assign(lines.size(), 0);
+        counts_.assign(syms.size(), 0);
+    }
+    Outcome out;
+
+    // `screen[reel * rows + row]` holds the symbol ids in view.
+    void Evaluate(const std::vector<int32_t>& screen, size_t reels) {
+        for (size_t l = 0; l < lines_.size(); ++l) {
+            out.linePay[l] = 0;
+            out.lineFree[l] = 0;
+            out.lineBonus[l] = 0;
+            const auto& path = lines_[l];
+            if (path.empty() || path[0] < 0) continue;
+            int32_t hit = screen[static_cast<size_t>(path[0])];
+            int32_t chains = 0;
+            for (size_t i = 0; i < reels; ++i) {
+                const int32_t s = screen[i * static_cast<size_t>(rows_) + static_cast<size_t>(path[i])];
+                if (!CanMatch(syms_, s, hit)) break;
+                if (syms_[static_cast<size_t>(hit)].matchType == MatchType::Wild &&
+                    syms_[static_cast<size_t>(s)].matchType != MatchType::Wild)
+                    hit = s;
+                ++chains;
+            }
+            const auto& sym = syms_[static_cast<size_t>(hit)];
+            if (sym.minChains == -1 || chains < sym.minChains) continue;
+            const int32_t p = Pay(sym, chains);
+            if (sym.payType == PayType::Normal || (customPays_ && sym.payType == PayType::Custom)) out.linePay[l] = p;
+            if (sym.payType == PayType::FreesSpin) out.lineFree[l] = p;
+            if (sym.payType == PayType::Custom && !customPays_) out.lineBonus[l] = 1;
+        }
+        std::fill(counts_.begin(), counts_.end(), 0);
+        for (int32_t s : screen) ++counts_[static_cast<size_t>(s)];
+        out.scatterPay = 0;
+        out.scatterFree = out.scatterBonus = 0;
+        for (size_t s = 0; s < syms_.size(); ++s) {
+            const auto& sym = syms_[s];
+            if (sym.matchType != MatchType::Scatter || sym.minChains == -1 || counts_[s] < sym.minChains) continue;
+            const int32_t p = Pay(sym, counts_[s]);
+            if (sym.payType == PayType::Normal || (customPays_ && sym.payType == PayType::Custom)) out.scatterPay += p;
+            if (sym.payType == PayType::FreesSpin) out.scatterFree += p;
+            if (sym.payType == PayType::Custom && !customPays_) out.scatterBonus += 1;
+        }
+    }
+
+private:
+    const std::vector<Model::Sym>& syms_;
+    const std::vector<std::vector<int32_t>>& lines_;
+    int32_t rows_;
+    bool customPays_;
+    std::vector<int32_t> counts_;
+};
+
+// Row r of a reel stopped at s shows position s - r (the top row shows the stop itself).
+void FillScreen(const std::vector<std::vector<int32_t>>& strips, const std::vector<int32_t>& stops, int32_t rows,
+                std::vector<int32_t>& screen) {
+    screen.resize(strips.size() * static_cast<size_t>(rows));
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const int32_t n = static_cast<int32_t>(strips[i].size());
+        for (int32_t r = 0; r < rows; ++r)
+            screen[i * static_cast<size_t>(rows) + static_cast<size_t>(r)] =
+                strips[i][static_cast<size_t>(((stops[i] - r) % n + n) % n)];
+    }
+}
+
+// Calls `fn` for every stop combination of `strips` (an odometer over the reels).
+template <typename Fn>
+void ForEachStop(const std::vector<std::vector<int32_t>>& strips, int32_t rows, Fn fn) {
+    std::vector<int32_t> stops(strips.size(), 0), screen;
+    while (true) {
+        FillScreen(strips, stops, rows, screen);
+        fn(screen);
+        size_t i = strips.size();
+        while (i > 0) {
+            --i;
+            if (++stops[i] < static_cast<int32_t>(strips[i].size())) break;
+            stops[i] = 0;
+            if (i == 0) return;
+        }
+        if (strips.empty()) return;
+    }
+}
+
+double StripCount(const std::vector<std::vector<int32_t>>& strips) {
+    double n = 1;
+    for (const auto& s : strips) n *= static_cast<double>(s.size());
+    return n;
+}
+
+// Sums over a mode's screens for every line count: L the line and scatter coins, A free spins added,
+// K bonus games started.
+struct Moments {
+    double L = 0, L2 = 0, K = 0, KK1 = 0, A = 0, AA1 = 0, LK = 0, LA = 0, KA = 0, hit = 0, anyA = 0, anyK = 0, maxL = 0;
+};
+
+std::vector<Moments> Accumulate(const Model& m, const std::vector<std::vector<int32_t>>& strips) {
+    const size_t n = m.lines.size();
+    std::vector<Moments> mo(n);
+    Evaluator ev(m.symbols, m.lines, m.rows);
+    ForEachStop(strips, m.rows, [&](const std::vector<int32_t>& screen) {
+        ev.Evaluate(screen, strips.size());
+        double L = static_cast<double>(ev.out.scatterPay), A = ev.out.scatterFree, K = ev.out.scatterBonus;
+        for (size_t k = 0; k < n; ++k) {
+            L += static_cast<double>(ev.out.linePay[k]);
+            A += ev.out.lineFree[k];
+            K += ev.out.lineBonus[k];
+            Moments& s = mo[k];
+            s.L += L;
+            s.L2 += L * L;
+            s.K += K;
+            s.KK1 += K * (K - 1);
+            s.A += A;
+            s.AA1 += A * (A - 1);
+            s.LK += L * K;
+            s.LA += L * A;
+            s.KA += K * A;
+            if (L > 0 || K > 0 || A > 0) s.hit += 1;
+            if (A > 0) s.anyA += 1;
+            if (K > 0) s.anyK += 1;
+            s.maxL = std::max(s.maxL, L);
+        }
+    });
+    const double total = StripCount(strips);
+    for (auto& s : mo)
+        for (double* v : {&s.L, &s.L2, &s.K, &s.KK1, &s.A, &s.AA1, &s.LK, &s.LA, &s.KA, &s.hit, &s.anyA, &s.anyK})
+            *v /= total;
+    return mo;
+}
+
+// The bonus game's pay in total bets: mean and second moment.
+std::pair<double, double> BonusMoments(const Model& m) {
+    if (m.bonusStrips.empty()) return {0, 0};
+    Evaluator ev(m.bonusSymbols, m.bonusLines, m.bonusRows, true);
+    double s1 = 0, s2 = 0;
+    ForEachStop(m.bonusStrips, m.bonusRows, [&](const std::vector<int32_t>& screen) {
+        ev.Evaluate(screen, m.bonusStrips.size());
+        double p = static_cast<double>(ev.out.scatterPay);
+        for (auto v : ev.out.linePay) p += static_cast<double>(v);
+        s1 += p;
+        s2 += p * p;
+    });
+    const double total = StripCount(m.bonusStrips);
+    return {s1 / total, s2 / total};
+}
+
+}  // namespace
+
+bool BuildModel(const SlotData& data, Model& out, std::string& error) {
+    Model m;
+    const SlotMachineData& d = data.machine;
+    std::map<std::string, int32_t> ids;
+    for (const auto& s : d.symbols) {
+        Model::Sym sym;
+        if (!ToSym(s, sym, error)) return false;
+        if (sym.payType == PayType::Bonus) {
+            error = "symbol " + s.name + ": bonus rounds (pay type Bonus) are not priced";
+            return false;
+        }
+        ids[s.name] = static_cast<int32_t>(m.symbols.size());
+        m.symbols.push_back(std::move(sym));
+    }
+    m.rows = d.rows;
+    m.costPerLine = d.defaultMode.mode.costPerLine;
+    if (m.costPerLine <= 0) {
+        error = "machine.modes.default.costPerLine: a paid spin must cost something";
+        return false;
+    }
+    if (!Strips(d, d.defaultMode.swaps, ids, m.baseStrips) || !Strips(d, d.freeSpinMode.swaps, ids, m.freeStrips)) {
+        error = "machine.strips: unknown symbol";
+        return false;
+    }
+    m.lines = Lines(d);
+    // The bonus game pays through its own hits only: every symbol there must be a Custom one.
+    std::map<std::string, int32_t> bonusIds;
+    for (const auto& s : data.bonus.symbols) {
+        Model::Sym sym;
+        if (!ToSym(s, sym, error)) return false;
+        if (sym.payType != PayType::Custom) {
+            error = "bonus symbol " + s.name + ": only Custom pays are priced in the bonus game";
+            return false;
+        }
+        bonusIds[s.name] = static_cast<int32_t>(m.bonusSymbols.size());
+        m.bonusSymbols.push_back(std::move(sym));
+    }
+    if (!Strips(data.bonus, data.bonus.defaultMode.swaps, bonusIds, m.bonusStrips)) {
+        error = "bonus.strips: unknown symbol";
+        return false;
+    }
+    m.bonusLines = Lines(data.bonus);
+    m.bonusRows = data.bonus.rows;
+    out = std::move(m);
+    return true;
+}
+
+std::vector<Figures> Enumerate(const Model& m) {
+    const auto base = Accumulate(m, m.baseStrips);
+    const auto fs = Accumulate(m, m.freeStrips);
+    const auto [mb, mb2] = BonusMoments(m);
+    std::vector<Figures> out;
+    for (size_t k = 0; k < m.lines.size(); ++k) {
+        const double stake = static_cast<double>(k + 1) * m.costPerLine;
+        // One free spin and everything it retriggers (a branching process): X = W + the X of each added spin.
+        const Moments& f = fs[k];
+        const double EW = f.L + f.K * stake * mb;
+        const double EW2 = f.L2 + 2 * stake * mb * f.LK + stake * stake * (f.K * mb2 + f.KK1 * mb * mb);
+        const double EWA = f.LA + stake * mb * f.KA;
+        double mx = 0, mx2 = 0;
+        if (f.A < 1) {
+            mx = EW / (1 - f.A);
+            mx2 = (EW2 + 2 * EWA * mx + f.AA1 * mx * mx) / (1 - f.A);
+        }
+        const Moments& b = base[k];
+        const double bonus = b.K * stake * mb, free = b.A * mx;
+        const double mean = b.L + bonus + free;
+        const double second = b.L2 + stake * stake * (b.K * mb2 + b.KK1 * mb * mb) + (b.A * mx2 + b.AA1 * mx * mx) +
+                              2 * stake * mb * b.LK + 2 * mx * b.LA + 2 * stake * mb * mx * b.KA;
+        Figures r;
+        r.lines = static_cast<int32_t>(k + 1);
+        r.rtp = mean / stake;
+        r.baseShare = b.L / stake;
+        r.freeSpinShare = free / stake;
+        r.bonusShare = bonus / stake;
+        r.hitFrequency = b.hit;
+        r.freeSpinsEvery = b.anyA > 0 ? 1 / b.anyA : 0;
+        r.bonusEvery = b.anyK > 0 ? 1 / b.anyK : 0;
+        r.stdDev = std::sqrt(std::max(0.0, second - mean * mean)) / stake;
+        r.largestWin = std::max(b.maxL, f.maxL) / stake;
+        r.freeSpinsPerSession = b.anyA > 0 && f.A < 1 ? b.A / b.anyA / (1 - f.A) : 0;
+        r.bonusMean = mb;
+        out.push_back(r);
+    }
+    return out;
+}
+
+namespace {
+
+// xoshiro256** seeded through splitmix64: fast, and each thread gets its own stream.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) {
+        for (auto& v : s_) {
+            seed += 0x9E3779B97F4A7C15ull;
+            uint64_t z = seed;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            v = z ^ (z >> 31);
+        }
+    }
+    uint64_t Next() {
+        const uint64_t r = Rotl(s_[1] * 5, 7) * 9, t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = Rotl(s_[3], 45);
+        return r;
+    }
+    int32_t Below(int32_t n) { return static_cast<int32_t>((Next() >> 11) % static_cast<uint64_t>(n)); }
+
+private:
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint64_t s_[4];
+};
+
+struct SimTotals {
+    double sum = 0, sum2 = 0;
+    int64_t freeTriggers = 0, bonusTriggers = 0;
+};
+
+void SimulateRange(const Model& m, int32_t lines, int64_t spins, uint64_t seed, SimTotals& t) {
+    Rng rng(seed);
+    Evaluator ev(m.symbols, m.lines, m.rows);
+    Evaluator bev(m.bonusSymbols, m.bonusLines, m.bonusRows, true);
+    std::vector<int32_t> stops, screen;
+    const double stake = static_cast<double>(lines) * m.costPerLine;
+    auto spin = [&](const std::vector<std::vector<int32_t>>& strips, double& coins, int32_t& added, int32_t& bonus) {
+        stops.resize(strips.size());
+        for (size_t i = 0; i < strips.size(); ++i) stops[i] = rng.Below(static_cast<int32_t>(strips[i].size()));
+        FillScreen(strips, stops, m.rows, screen);
+        ev.Evaluate(screen, strips.size());
+        coins = static_cast<double>(ev.out.scatterPay);
+        added = ev.out.scatterFree;
+        bonus = ev.out.scatterBonus;
+        for (int32_t k = 0; k < lines; ++k) {
+            coins += static_cast<double>(ev.out.linePay[static_cast<size_t>(k)]);
+            added += ev.out.lineFree[static_cast<size_t>(k)];
+            bonus += ev.out.lineBonus[static_cast<size_t>(k)];
+        }
+    };
+    auto playBonus = [&]() {
+        std::vector<int32_t> bstops(m.bonusStrips.size()), bscreen;
+        for (size_t i = 0; i < m.bonusStrips.size(); ++i)
+            bstops[i] = rng.Below(static_cast<int32_t>(m.bonusStrips[i].size()));
+        FillScreen(m.bonusStrips, bstops, m.bonusRows, bscreen);
+        bev.Evaluate(bscreen, m.bonusStrips.size());
+        double p = static_cast<double>(bev.out.scatterPay);
+        for (auto v : bev.out.linePay) p += static_cast<double>(v);
+        return p * stake;
+    };
+    for (int64_t n = 0; n < spins; ++n) {
+        double coins = 0, w = 0;
+        int32_t freeLeft = 0, bonus = 0;
+        spin(m.baseStrips, coins, freeLeft, bonus);
+        w += coins;
+        if (freeLeft > 0) ++t.freeTriggers;
+        if (bonus > 0) ++t.bonusTriggers;
+        for (int32_t b = 0; b < bonus; ++b) w += playBonus();
+        // A runaway chain of retriggers is capped far beyond anything a player meets.
+        for (int64_t guard = 0; freeLeft > 0 && guard < 100000; ++guard) {
+            --freeLeft;
+            int32_t added = 0;
+            spin(m.freeStrips, coins, added, bonus);
+            w += coins;
+            freeLeft += added;
+            for (int32_t b = 0; b < bonus; ++b) w += playBonus();
+        }
+        w /= stake;
+        t.sum += w;
+        t.sum2 += w * w;
+    }
+}
+
+}  // namespace
+
+SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, uint64_t seed) {
+    threads = std::clamp(threads, 1, 4);
+    std::vector<SimTotals> totals(static_cast<size_t>(threads));
+    std::vector<std::thread> pool;
+    for (int i = 0; i < threads; ++i) {
+        const int64_t share = spins / threads + (i < spins % threads ? 1 : 0);
+        pool.emplace_back(SimulateRange, std::cref(m), lines, share, seed + 0x1000193ull * static_cast<uint64_t>(i),
+                          std::ref(totals[static_cast<size_t>(i)]));
+    }
+    for (auto& t : pool) t.join();
+    SimTotals all;
+    for (const auto& t : totals) {
+        all.sum += t.sum;
+        all.sum2 += t.sum2;
+        all.freeTriggers += t.freeTriggers;
+        all.bonusTriggers += t.bonusTriggers;
+    }
+    SimResult r;
+    r.spins = spins;
+    if (spins <= 0) return r;
+    const double n = static_cast<double>(spins);
+    r.rtp = all.sum / n;
+    const double var = std::max(0.0, all.sum2 / n - r.rtp * r.rtp);
+    r.halfWidth95 = 1.96 * std::sqrt(var / n);
+    r.freeSpinsEvery = all.freeTriggers > 0 ? n / static_cast<double>(all.freeTriggers) : 0;
+    r.bonusEvery = all.bonusTriggers > 0 ? n / static_cast<double>(all.bonusTriggers) : 0;
+    return r;
+}
+
+}  // namespace q::slotmath
