@@ -1,7 +1,15 @@
 // The "JackOrBetter" scene: a video poker cabinet on the felt. Pay table across the top, five cards with
 // their HOLD tags in the middle, the instruction line under them, bet controls bottom left, DEAL/DRAW bottom
 // right, the banners and the double-up game over the table, and the top bar with menu, free-coin video and
-// the way home.
+// the way home. One builder per section, in the order BuildVideoPokerScene calls them:
+//   BuildTopBar, BuildTopBarControls   home, balance, menu, free-coin video, help
+//   BuildPayTable                      labels, five coin columns, the coin level
+//   BuildCards, BuildInstructionLine   card slots, HOLD tags, hold buttons; the instruction line
+//   BuildTrainer                       best-hold rings, HINT, the trainer's line
+//   BuildBetPanel, BuildDealDraw       bet controls and free coins; DEAL and DRAW
+//   BuildBetSlider, BuildWinBlocker    the bet slider panel; the blocker while a win shows
+//   BuildDoubleUpCard, ...Picks, ...Offer   the double-up game and its offer
+//   BuildBanners, BuildMenuPopup, BuildHelpPopup
 #include "poker/VideoPokerScene.h"
 
 #include <string>
