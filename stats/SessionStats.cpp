@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <sstream>
 
 #include "engine/Prefs.h"
 
@@ -12,38 +13,43 @@ namespace {
 constexpr const char* kGameKeys[kStatsGames] = {"videopoker", "blackjack", "slots1", "slots2"};
 constexpr const char* kFields[] = {"rounds",    "staked",     "won",         "biggestWin",
                                    "winStreak", "lossStreak", "longestWins", "longestLosses"};
+constexpr size_t kFieldCount = std::size(kFields);
 
-// Stored as decimal text: totals outgrow 32 bits. A damaged value reads as 0.
-int64_t Read(const std::string& key) {
-    const std::string text = Prefs::GetString(key, "0");
-    int64_t v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    return ec == std::errc() && end == text.data() + text.size() && v >= 0 ? v : 0;
+std::array<int64_t*, kFieldCount> Fields(GameStats& s) {
+    return {&s.rounds, &s.staked, &s.won, &s.biggestWin, &s.winStreak, &s.lossStreak, &s.longestWins, &s.longestLosses};
 }
 
 int64_t Add(int64_t a, int64_t b) {
     return a > std::numeric_limits<int64_t>::max() - b ? std::numeric_limits<int64_t>::max() : a + b;
 }
 
-void Write(StatsGame game, const GameStats& s) {
-    const std::string p = SessionStats::Prefix(game);
-    const int64_t values[] = {s.rounds,    s.staked,     s.won,         s.biggestWin,
-                              s.winStreak, s.lossStreak, s.longestWins, s.longestLosses};
-    for (size_t i = 0; i < std::size(kFields); ++i) Prefs::SetString(p + kFields[i], std::to_string(values[i]));
+void Write(StatsGame game, GameStats s) {
+    std::string record;
+    const auto fields = Fields(s);
+    for (size_t i = 0; i < kFieldCount; ++i)
+        record += (i ? " " : "") + std::string(kFields[i]) + "=" + std::to_string(*fields[i]);
+    Prefs::SetString(SessionStats::Key(game), record);
 }
 
 }  // namespace
 
-std::string SessionStats::Prefix(StatsGame game) {
-    return std::string("stats.") + kGameKeys[static_cast<int>(game)] + ".";
-}
+std::string SessionStats::Key(StatsGame game) { return std::string("stats.") + kGameKeys[static_cast<int>(game)]; }
 
 GameStats SessionStats::Get(StatsGame game) {
-    const std::string p = Prefix(game);
     GameStats s;
-    int64_t* fields[] = {&s.rounds,    &s.staked,     &s.won,         &s.biggestWin,
-                         &s.winStreak, &s.lossStreak, &s.longestWins, &s.longestLosses};
-    for (size_t i = 0; i < std::size(kFields); ++i) *fields[i] = Read(p + kFields[i]);
+    const auto fields = Fields(s);
+    std::istringstream in(Prefs::GetString(Key(game)));
+    // "name=value" pairs; a pair that does not read, or a negative value, counts as 0.
+    for (std::string pair; in >> pair;) {
+        const size_t eq = pair.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = pair.substr(0, eq);
+        int64_t v = 0;
+        auto [end, ec] = std::from_chars(pair.data() + eq + 1, pair.data() + pair.size(), v);
+        if (ec != std::errc() || end != pair.data() + pair.size() || v < 0) continue;
+        for (size_t i = 0; i < kFieldCount; ++i)
+            if (name == kFields[i]) *fields[i] = v;
+    }
     return s;
 }
 
@@ -73,8 +79,7 @@ void SessionStats::Settled(StatsGame game, int64_t stake, int64_t paid) {
 }
 
 void SessionStats::Reset() {
-    for (int g = 0; g < kStatsGames; ++g)
-        for (const char* f : kFields) Prefs::DeleteKey(Prefix(static_cast<StatsGame>(g)) + f);
+    for (int g = 0; g < kStatsGames; ++g) Prefs::DeleteKey(Key(static_cast<StatsGame>(g)));
 }
 
 }  // namespace q

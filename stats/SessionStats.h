@@ -1,7 +1,8 @@
 #pragma once
 // Session statistics per game: rounds, coins staked and won, the biggest win and the longest runs of wins and
-// of losses, kept in the preferences store under "stats.<game>." so they survive a restart until reset.
-// A round counts when it is staked; its result is added when it settles.
+// of losses, kept in the preferences store as one record a game ("stats.videopoker" = "rounds=2 staked=4 ..."),
+// written whole so a record is never half updated, and kept until reset. A round counts when it is staked;
+// its result is added when it settles.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -25,8 +26,8 @@ struct GameStats {
 
 class SessionStats {
 public:
-    // The key prefix of a game, e.g. "stats.videopoker.".
-    static std::string Prefix(StatsGame game);
+    // The store key of a game's record, e.g. "stats.videopoker".
+    static std::string Key(StatsGame game);
     static GameStats Get(StatsGame game);
     // A round staked with `stake` coins.
     static void Staked(StatsGame game, int64_t stake);

@@ -51,13 +51,18 @@ TEST_F(SessionStatsTest, ResetClearsEveryGameAndDamagedValuesReadAsZero) {
     SessionStats::Reset();
     EXPECT_EQ(SessionStats::Get(StatsGame::Blackjack).rounds, 0);
     EXPECT_LT(SessionStats::Get(StatsGame::Blackjack).ReturnRate(), 0);  // nothing staked yet
-    EXPECT_FALSE(Prefs::HasKey(SessionStats::Prefix(StatsGame::Blackjack) + "rounds"));
+    EXPECT_FALSE(Prefs::HasKey(SessionStats::Key(StatsGame::Blackjack)));
 
-    Prefs::SetString(SessionStats::Prefix(StatsGame::LuckySevens) + "staked", "12x");
-    Prefs::SetString(SessionStats::Prefix(StatsGame::LuckySevens) + "won", "-4");
+    // A damaged record keeps what still reads.
+    Prefs::SetString(SessionStats::Key(StatsGame::LuckySevens), "rounds=4 staked=12x won=-4 junk biggestWin=7");
     SessionStats::Staked(StatsGame::LuckySevens, 3);
-    EXPECT_EQ(SessionStats::Get(StatsGame::LuckySevens).staked, 3);
-    EXPECT_EQ(SessionStats::Get(StatsGame::LuckySevens).won, 0);
+    const GameStats s = SessionStats::Get(StatsGame::LuckySevens);
+    EXPECT_EQ(s.rounds, 5);
+    EXPECT_EQ(s.staked, 3);
+    EXPECT_EQ(s.won, 0);
+    EXPECT_EQ(s.biggestWin, 7);
+    EXPECT_EQ(Prefs::GetString(SessionStats::Key(StatsGame::LuckySevens)),
+              "rounds=5 staked=3 won=0 biggestWin=7 winStreak=0 lossStreak=0 longestWins=0 longestLosses=0");
 }
 
 }  // namespace
