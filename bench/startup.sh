@@ -13,5 +13,7 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 for i in $(seq "$runs"); do
   "$game" "${mode[@]}" --data-dir "$data/$i" --frames 60 --report 2>/dev/null
-done | awk '/first-frame-ms/ {f[NR]=$2; n++; s+=$2} /peak-rss-mb/ {if ($2 > m) m = $2}
-  END { printf "first frame: mean %.1f ms over %d runs; peak memory %.1f MB\n", s / n, n, m }'
+done | awk '/first-frame-ms/ {print "f", $2} /peak-rss-mb/ {print "m", $2}' | sort -k1,1 -k2,2n |
+  awk '$1 == "f" {f[++n] = $2} $1 == "m" && $2 > m {m = $2}
+  END { printf "first frame: min %.1f / median %.1f / max %.1f ms over %d runs; peak memory %.1f MB\n",
+        f[1], f[int((n + 1) / 2)], f[n], n, m }'

@@ -52,17 +52,22 @@ void DrawList::AddText(FontId font, int pixelSize, std::string text, const Affin
 }
 
 uint64_t DrawList::Digest() const {
-    // FNV-1a over the raw bytes of everything that reaches the screen.
+    // Eight bytes a step over the raw bytes of everything that reaches the screen (it runs every frame over
+    // thousands of vertices; a byte-wise hash was a tenth of a moving frame's cost).
     uint64_t h = 1469598103934665603ull;
     auto mix = [&h](const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, b + i, 8);
+            h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+            h ^= h >> 32;
+        }
+        for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
     };
-    for (auto& v : vertices) {
-        mix(&v.pos, sizeof v.pos);
-        mix(&v.color, sizeof v.color);
-        mix(&v.uv, sizeof v.uv);
-    }
+    static_assert(sizeof(Vertex) == sizeof(Vector2) * 2 + sizeof(Color32), "vertices hash as one block: no padding");
+    mix(vertices.data(), vertices.size() * sizeof(Vertex));
     mix(indices.data(), indices.size() * sizeof(uint32_t));
     for (auto& c : cmds) {
         mix(&c.kind, sizeof c.kind);

@@ -22,8 +22,9 @@ CanvasRenderer::~CanvasRenderer() {
 }
 
 namespace {
-// Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB).
-constexpr size_t kMaxStretchedBytes = 24u << 20;
+// Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
+// dimming backdrops, are filled and take none).
+constexpr size_t kMaxStretchedBytes = 8u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
 }  // namespace

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 
 namespace q {
 namespace {
@@ -29,19 +32,23 @@ DecodedPicture DecodePicture(const std::string& path, float scale) {
     d.w = file->w;
     d.h = file->h;
     d.opaque = SurfaceIsOpaque(file);
-    // The layout SDL's renderers take without another conversion at upload.
+    // Scaled first (in the file's layout when it has 32 bits a pixel), then converted to the layout SDL's
+    // renderers take without another conversion at upload: the conversion then walks the smaller picture.
     const Uint32 format = d.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
-    SDL_Surface* in = file->format->format == format ? file : SDL_ConvertSurfaceFormat(file, format, 0);
-    if (in != file) SDL_FreeSurface(file);
-    if (!in) {
-        d.error = SDL_GetError();
-        return d;
+    SDL_Surface* in = file;
+    if (in->format->BytesPerPixel != 4) {
+        in = SDL_ConvertSurfaceFormat(file, format, 0);
+        SDL_FreeSurface(file);
+        if (!in) {
+            d.error = SDL_GetError();
+            return d;
+        }
     }
     int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.w) * scale)));
     int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.h) * scale)));
     if (sw != d.w || sh != d.h) {
         // Bilinear: for the factors a window has (0.3 to 2) as good to the eye as an area filter.
-        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, format);
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, in->format->format);
         if (out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) == 0) {
             SDL_FreeSurface(in);
             in = out;
@@ -49,6 +56,15 @@ DecodedPicture DecodePicture(const std::string& path, float scale) {
             if (out) SDL_FreeSurface(out);
             d.scale = 1;  // shown from the file's size, only slower
         }
+    }
+    if (in->format->format != format) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(in, format, 0);
+        SDL_FreeSurface(in);
+        if (!converted) {
+            d.error = SDL_GetError();
+            return d;
+        }
+        in = converted;
     }
     d.surface = in;
     return d;
@@ -66,9 +82,15 @@ TextureLoader::~TextureLoader() {
 }
 
 bool TextureLoader::Start() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;  // a browser build without threads decodes in the frame
+#endif
     if (worker_.joinable()) return true;
     try {
         worker_ = std::thread([this] { Run(); });
+#ifdef __linux__
+        pthread_setname_np(worker_.native_handle(), "picture-loader");  // named in profilers and debuggers
+#endif
     } catch (const std::system_error&) {
         return false;
     }
@@ -91,7 +113,10 @@ void TextureLoader::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
+        if (stop_) {
+            SDL_TLSCleanup();  // SDL keeps this thread's error text in storage only SDL's own threads free
+            return;
+        }
         DecodedPicture job = std::move(jobs_.front());
         jobs_.pop_front();
         ++busy_;

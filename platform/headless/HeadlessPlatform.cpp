@@ -2,11 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/Log.h"
 #include "platform/Platforms.h"
 #include "platform/common/CanvasRenderer.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
 
 namespace q {
@@ -67,6 +69,12 @@ bool HeadlessPlatform::Capture(CapturedImage& out) {
         return false;
     }
     return true;
+}
+
+void HeadlessPlatform::Present() {
+    double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (lastPresent_ >= 0) FrameTimes::Record((now - lastPresent_) * 1000.0);
+    lastPresent_ = now;
 }
 
 bool HeadlessPlatform::SavePNG(const CapturedImage& image, const std::string& path) { return WriteRgbPNG(image, path); }

@@ -46,7 +46,9 @@ public:
     FontMetrics Metrics(FontId font, int pixelSize) override;
     void Render(const DrawList& list) override;
     bool Capture(CapturedImage& out) override;
-    void Present() override {}
+    // Reports the time since the last present to the benchmark phases: without a raster, that is the frame's
+    // own cost (update, routines, tweens, the draw list).
+    void Present() override;
     bool SavePNG(const CapturedImage& image, const std::string& path) override;
     void SetFullscreen(bool on) override { fullscreen_ = on; }
     bool Fullscreen() const override { return fullscreen_; }
@@ -85,6 +87,7 @@ private:
     DrawList last_;
     bool haveFrame_ = false;
     long framesRendered_ = 0;
+    double lastPresent_ = -1;  // steady clock seconds
     std::vector<Clip> clips_;
     std::vector<SoundCall> sounds_;
     bool musicPlaying_ = false;

@@ -105,15 +105,17 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
-    // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
-    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp))
-        Debug::LogWarning("window: no loader thread; pictures decode inside the frame");
 #ifdef __GLIBC__
     // Decoded pictures are large and short-lived: give their memory back to the system when they are freed
     // instead of keeping it in the heap (the threshold would otherwise grow past their size). Below 4 MB
     // stays in the heap: the software renderer makes and frees such scratch surfaces every frame.
     mallopt(M_MMAP_THRESHOLD, 4 << 20);
+    // One heap for both threads: the loader's pictures are freed on the main thread, and a second arena
+    // would keep their pages.
+    mallopt(M_ARENA_MAX, 1);
 #endif
+    // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
+    if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp)) Debug::Log("window: pictures decode inside the frame");
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
@@ -211,6 +213,9 @@ void SdlPlatform::Present() {
 }
 
 void SdlPlatform::CapFrameRate() {
+#ifdef __EMSCRIPTEN__
+    return;  // the browser paces frames itself (one a display refresh); a sleep there would block the page
+#endif
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 period = freq / 60;
     Uint64 now = SDL_GetPerformanceCounter();
