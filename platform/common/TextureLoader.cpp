@@ -113,7 +113,10 @@ void TextureLoader::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
+        if (stop_) {
+            SDL_TLSCleanup();  // SDL keeps this thread's error text; not a thread SDL made, so not freed by it
+            return;
+        }
         DecodedPicture job = std::move(jobs_.front());
         jobs_.pop_front();
         ++busy_;
