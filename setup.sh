@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # One-step set-up for Quintaro.
 #   ./setup.sh play   install what is missing, build a release and start the game
-#   ./setup.sh test   install what is missing, build (release and sanitizer) and run every test
+#   ./setup.sh test   install what is missing, build (release and sanitizer) and run every test, the browser
+#                     tests of the web build included
+#   ./setup.sh web [--host ADDR] [--port N]
+#                     build the web version and serve it (http://127.0.0.1:8000 unless told otherwise)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -15,6 +18,7 @@ PACKAGES=(
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
   xvfb xauth openbox
   sqlite3 clang-14 libclang-rt-14-dev
+  emscripten nodejs chromium tcl
 )
 
 install_missing() {
@@ -22,6 +26,8 @@ install_missing() {
   for p in "${PACKAGES[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # npm comes with some builds of node; Debian ships it apart.
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
@@ -41,6 +47,24 @@ build() {
   local preset=$1; shift
   cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset" -j "$(jobs)"
+}
+
+# The browser build: libraries from Debian's sources (cached outside the tree), the game compiled with
+# emscripten against the release build's assets, and the site put together in build/web/site.
+export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"  # Debian's emcc needs Debian's acorn module
+build_web() {
+  local deps
+  deps=$(tools/web/build-deps.sh --jobs "$(jobs)" | tail -n 1)
+  emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUINTARO_WEB_DEPS="$deps" \
+    -DQUINTARO_PREBUILT_ASSETS="$PWD/build/release/assets" >/dev/null
+  cmake --build build/web -j "$(jobs)"
+  node tools/web/stage.mjs --build build/web --icons build/release/web_icons --out build/web/site
+}
+
+browser_test_packages() {
+  if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+  fi
 }
 
 case "${1:-}" in
@@ -64,9 +88,29 @@ case "${1:-}" in
     ctest --preset release -j "$(jobs)"
     ctest --preset asan -j "$(jobs)"
     ctest --preset fuzz -j "$(jobs)"
+    build_web
+    browser_test_packages
+    node tests/web/run.mjs --site build/web/site
+    ;;
+  web)
+    shift
+    host=127.0.0.1
+    port=8000
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --host) host="$2"; shift 2 ;;
+        --port) port="$2"; shift 2 ;;
+        *) echo "usage: ./setup.sh web [--host ADDR] [--port N]"; exit 2 ;;
+      esac
+    done
+    install_missing
+    build release
+    build_web
+    # In the foreground: ending this process (group) ends the server.
+    exec node web/serve.mjs --root build/web/site --host "$host" --port "$port"
     ;;
   *)
-    echo "usage: ./setup.sh play | test"
+    echo "usage: ./setup.sh play | test | web [--host ADDR] [--port N]"
     exit 2
     ;;
 esac

@@ -12,6 +12,7 @@
 #include "app/SceneRegistry.h"
 #include "blackjack/BlackjackScriptCommands.h"
 #include "engine/Assets.h"
+#include "engine/Clock.h"
 #include "engine/Engine.h"
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -186,6 +187,13 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, [](int) { Engine::QuitFromSignal(); });
     std::signal(SIGINT, [](int) { Engine::QuitFromSignal(); });
     engine.SetFixedStep(opt.headless || scripted || monkeying);
+#ifdef __EMSCRIPTEN__
+    // A scripted run in the page keeps the headless runs' clocks: the device's calendar steps with the frames.
+    if (scripted) {
+        Clock::SetSteppedStart(
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count());
+    }
+#endif
     WireEngine(engine, dataDir);
     RegisterScenes();
 

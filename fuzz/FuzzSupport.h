@@ -15,15 +15,13 @@
 namespace q::fuzz {
 
 // A file of this process's own, rewritten for every input.
-inline const std::string& ScratchFile(const char* extension) {
-    static const std::string path = (std::filesystem::temp_directory_path() /
-                                     ("quintaro-fuzz-" + std::to_string(::getpid()) + extension))
-                                        .string();
-    return path;
+inline std::string ScratchFile(const char* extension) {
+    return (std::filesystem::temp_directory_path() / ("quintaro-fuzz-" + std::to_string(::getpid()) + extension))
+        .string();
 }
 
-inline const std::string& WriteScratch(const uint8_t* data, size_t size, const char* extension) {
-    const std::string& path = ScratchFile(extension);
+inline std::string WriteScratch(const uint8_t* data, size_t size, const char* extension) {
+    std::string path = ScratchFile(extension);
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                    static_cast<std::streamsize>(size));
     return path;

@@ -21,13 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* field = obj->AddComponent<InputField>();
     field->contentType = InputField::ContentType::IntegerNumber;
     field->characterLimit = 9;
-    int32_t bet = -1;
+    int32_t bet = 0;
+    bool ended = false;
     field->onEndEdit.Add([&](const std::string& text) {
+        ended = true;
         int32_t n = 0;
         bet = ParseWholeNumber(text, n) ? ClampBet(n, balance) : ClampBet(ReadBet(text), balance);
     });
     field->SetTextAndEndEdit(typed);
-    FUZZ_CHECK(bet != -1);
+    FUZZ_CHECK(ended);
     if (balance >= 1) FUZZ_CHECK(bet >= 1 && bet <= balance);
     int32_t n = 0;
     if (ParseWholeNumber(typed, n)) FUZZ_CHECK(n >= 0);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace q;
     fuzz::Quiet();
     std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string& path = fuzz::WriteScratch(data, size, ".json");
+    const std::string path = fuzz::WriteScratch(data, size, ".json");
     std::string error;
 
     PokerData poker;

@@ -8,6 +8,8 @@
 
 namespace q {
 
+WalletAudit::WalletAudit() : cursor_(Debug::TotalLines()) {}
+
 std::optional<std::pair<long long, long long>> WalletAudit::ParseLine(const std::string& line) {
     static const std::string kPrefix = "wallet: coins ";
     if (line.rfind(kPrefix, 0) != 0) return std::nullopt;

@@ -10,6 +10,8 @@ namespace q {
 
 class WalletAudit {
 public:
+    // Follows the ledger from now on.
+    WalletAudit();
     // Reads the ledger lines logged since the last call; empty while everything adds up, else what does not.
     std::string operator()();
     uint64_t movements() const { return movements_; }
@@ -18,7 +20,7 @@ public:
     static std::optional<std::pair<long long, long long>> ParseLine(const std::string& line);
 
 private:
-    uint64_t cursor_ = 0;  // log lines read so far
+    uint64_t cursor_ = 0;  // log lines read so far (counted since start)
     std::optional<long long> balance_;
     uint64_t movements_ = 0;
 };

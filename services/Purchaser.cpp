@@ -11,6 +11,7 @@
 #include "engine/Settings.h"
 #include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/CoinToast.h"
 
 namespace q {
 namespace {
@@ -185,7 +186,10 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& e) 
     for (int pack = 0; pack < 5; ++pack) {
         if (id != ProductId(pack) || credited) continue;
         credited = true;
-        if (DataManager::Instance) DataManager::Instance->AddCoins(kPackCoins[pack]);
+        if (DataManager::Instance) {
+            DataManager::Instance->AddCoins(kPackCoins[pack]);
+            ShowCoinGrant(kPackCoins[pack]);
+        }
         if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackIAP(kPackCoins[pack], id);
     }
     return PurchaseProcessingResult::Complete;

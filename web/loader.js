@@ -31,7 +31,17 @@
         fill.style.width = "100%";
         loader.classList.add("done");
         setTimeout(function () { loader.style.display = "none"; }, 400);
-        installOfflineCopy();
+      } else if (name === "quit") {
+        // A page cannot close itself: the player leaves from the browser, or plays again from here.
+        loader.style.display = "";
+        loader.classList.remove("done");
+        document.getElementById("bar").style.display = "none";
+        show("See you soon!");
+        var again = document.createElement("button");
+        again.id = "again";
+        again.textContent = "PLAY AGAIN";
+        again.onclick = function () { location.reload(); };
+        loader.appendChild(again);
       }
     },
   };
@@ -39,13 +49,34 @@
     if (!loader.classList.contains("done")) show("The game could not start: " + e.message, true);
   });
 
-  // Registered once the game shows, so its own downloads come first; the worker's copies of the same files
-  // are then answered from the browser's HTTP cache.
-  function installOfflineCopy() {
-    if (!("serviceWorker" in navigator)) return;
-    navigator.serviceWorker.register("sw.js").catch(function (err) {
-      console.log("offline copy unavailable: " + err.message);
-    });
+  // The offline copy comes first: the service worker downloads this build's files once into its cache and
+  // the game then loads from there, so nothing is fetched twice. Where there is none (an insecure origin,
+  // an old browser) or it does not take control soon, the game loads straight from the server.
+  function startGame() {
+    if (startGame.done) return;
+    startGame.done = true;
+    var s = document.createElement("script");
+    s.src = "quintaro.js";
+    s.async = true;
+    s.onerror = function () { show("The game could not be downloaded. Please check the connection and reload.", true); };
+    document.body.appendChild(s);
+  }
+  if ("serviceWorker" in navigator && window.isSecureContext) {
+    if (navigator.serviceWorker.controller) startGame();
+    else {
+      show("Installing…");
+      navigator.serviceWorker.addEventListener("message", function (e) {
+        if (e.data && e.data.quintaro === "install-progress") Module.setStatus("(" + e.data.loaded + "/" + e.data.total + ")");
+      });
+      navigator.serviceWorker.addEventListener("controllerchange", startGame);
+      navigator.serviceWorker.register("sw.js").catch(function (err) {
+        console.log("offline copy unavailable: " + err.message);
+        startGame();
+      });
+      setTimeout(startGame, 20000);
+    }
+  } else {
+    startGame();
   }
 
   // An installed app runs full screen; it may keep itself in landscape (browsers refuse this in a tab).

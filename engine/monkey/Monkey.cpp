@@ -1,6 +1,7 @@
 #include "engine/monkey/Monkey.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "engine/Lifetimes.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 #include "engine/tween/Tween.h"
@@ -40,7 +42,14 @@ std::vector<T*> Live() {
 }
 
 // A press at its centre would reach it (no popup, blocker or panel above it).
+// Popups rest off the canvas while closed: what is out there is out of a finger's reach.
+bool OnCanvas(GameObject* obj) {
+    Vector2 c = CenterOf(obj);
+    return c.x >= 0 && c.y >= 0 && c.x <= kCanvasW && c.y <= kCanvasH;
+}
+
 bool Reachable(GameObject* obj) {
+    if (!OnCanvas(obj)) return false;
     GameObject* hit = EventSystem::Raycast(CenterOf(obj));
     return hit && EventSystem::HandlerOf(hit) == obj;
 }
@@ -73,6 +82,8 @@ bool Tracing() {
     return on;
 }
 
+std::string Point(Vector2 p) { return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)); }
+
 // Texts a player (or a cat on the keyboard) might type into a number field.
 const char* const kTexts[] = {"",    "0",          "1",           "-1",          "5",           "100",
                               "250", "1000000",    "2147483647",  "2147483648",  "-2147483648", "99999999999999999999",
@@ -85,17 +96,28 @@ const char* const kKeys[] = {"Space", "Return", "Escape", "Backspace", "Tab", "D
 
 Monkey::Monkey(Engine& engine, uint64_t steps, uint64_t seed) : engine_(engine), steps_(steps), rng_(seed) {
     AddCheck("growth", [this] { return Growth(); });
+    AddCheck("orphans", [this] {
+        if (frames_ % 30 != 0) return std::string();
+        std::string got;
+        for (auto& o : Lifetimes::Orphans()) got += (got.empty() ? "" : "; ") + o;
+        return got;
+    });
 }
 
 std::string Monkey::Growth() {
-    // Sampled once a simulated minute. The first fifth of the run sets the level (every scene and popup has
-    // been seen by then); after it, live objects, tweens and memory stay near that level for hours.
+    // Sampled once a simulated minute. The first half of the run, and at least two simulated hours, set the
+    // level: by then every screen has been seen and its pictures loaded (they stay cached). After it, live
+    // objects, tweens and memory stay near that level.
     if (++frames_ % kSampleFrames != 0) return {};
     size_t objects = 0;
     for (auto& r : World::Roots()) objects += CountObjects(*r);
     size_t tweens = static_cast<size_t>(Tweens::ActiveCount());
     double mb = ResidentMb();
-    if (done_ < steps_ / 5 || frames_ < 10 * kSampleFrames) {
+    if (Tracing())
+        std::fprintf(stderr, "# minute %llu: %zu objects, %zu tweens, %.0f MB, scene %s\n",
+                     static_cast<unsigned long long>(frames_ / kSampleFrames), objects, tweens, mb,
+                     SceneManager::ActiveSceneName().c_str());
+    if (done_ < steps_ / 2 || frames_ < 120 * kSampleFrames) {
         level_.objects = std::max(level_.objects, objects);
         level_.tweens = std::max(level_.tweens, tweens);
         level_.mb = std::max(level_.mb, mb);
@@ -149,6 +171,12 @@ void Monkey::Step() {
         --waitFrames_;
         return;
     }
+    // Most presses on a control are followed by watching what they set off; the rest are hasty on purpose.
+    if (settleFrames_ > 0) {
+        --settleFrames_;
+        if (Tweens::Busy()) return;
+        settleFrames_ = 0;
+    }
     if (done_ >= steps_) {
         std::fprintf(stderr,
                      "monkey: %llu steps held every check (%llu presses on controls, %llu anywhere, %llu drags, "
@@ -161,6 +189,11 @@ void Monkey::Step() {
         return;
     }
     ++done_;
+    // A player's hand rests between taps now and then: without it a popup that is closed while it still
+    // flies in opens again at once and the run never leaves it.
+    int rest = std::uniform_int_distribution<int>(0, 9)(rng_);
+    waitFrames_ = rest < 6 ? 0 : rest < 9 ? std::uniform_int_distribution<int>(1, 20)(rng_)
+                                          : std::uniform_int_distribution<int>(20, 60)(rng_);
     switch (Pick()) {
     case Action::Control: PressControl(); break;
     case Action::Point: PressPoint(); break;
@@ -214,13 +247,27 @@ void Monkey::PressControl() {
     bool anyControl = std::uniform_int_distribution<int>(0, 9)(rng_) == 0;
     std::vector<Selectable*> usable;
     for (auto* s : Live<Selectable>())
-        if (s->IsInteractable() && !avoid_.count(s->gameObject->name) && (anyControl || Reachable(s->gameObject)))
-            usable.push_back(s);
-    if (usable.empty()) return PressPoint();
-    auto* target = usable[std::uniform_int_distribution<size_t>(0, usable.size() - 1)(rng_)];
+        if (s->IsInteractable() && !avoid_.count(s->gameObject->name) && OnCanvas(s->gameObject)) usable.push_back(s);
+    // Controls pressed less often so far come first: the run spreads over every screen instead of
+    // wearing out the first one. Reachability (a raycast) is asked only of the ones drawn.
+    std::vector<double> weights;
+    for (auto* u : usable) weights.push_back(1.0 / (1.0 + static_cast<double>(pressed_[u->gameObject->name])));
+    Selectable* target = nullptr;
+    for (int tries = 0; tries < 16 && !usable.empty(); ++tries) {
+        size_t i = std::discrete_distribution<size_t>(weights.begin(), weights.end())(rng_);
+        if (anyControl || Reachable(usable[i]->gameObject)) {
+            target = usable[i];
+            break;
+        }
+        usable.erase(usable.begin() + static_cast<long>(i));
+        weights.erase(weights.begin() + static_cast<long>(i));
+    }
+    if (!target) return PressPoint();
+    ++pressed_[target->gameObject->name];
+    if (std::uniform_int_distribution<int>(0, 9)(rng_) < 8) settleFrames_ = 45;
     Vector2 at = CenterOf(target->gameObject);
     if (Avoided(at)) return;
-    if (Tracing()) std::fprintf(stderr, "monkey %llu: press %s\n", static_cast<unsigned long long>(done_), target->gameObject->name.c_str());
+    Trace("press-at " + Point(at) + "  # " + target->gameObject->name);
     ++counts_.presses;
     Press(at);
 }
@@ -228,7 +275,7 @@ void Monkey::PressControl() {
 void Monkey::PressPoint() {
     Vector2 at = RandomPoint();
     if (Avoided(at)) return;
-    if (Tracing()) std::fprintf(stderr, "monkey %llu: press at %.0f,%.0f\n", static_cast<unsigned long long>(done_), at.x, at.y);
+    Trace("press-at " + Point(at));
     ++counts_.points;
     Press(at);
 }
@@ -243,15 +290,13 @@ void Monkey::Drag() {
     }
     Vector2 to = RandomPoint();
     if (Avoided(from) || Avoided(to)) return;
-    if (Tracing())
-        std::fprintf(stderr, "monkey %llu: drag %.0f,%.0f -> %.0f,%.0f\n", static_cast<unsigned long long>(done_),
-                     from.x, from.y, to.x, to.y);
     ++counts_.drags;
     InputEvent down;
     down.type = InputEvent::Type::PointerDown;
     down.position = from;
     engine_.QueueEvent(down);
     int frames = std::uniform_int_distribution<int>(2, 12)(rng_);
+    Trace("drag " + Point(from) + " " + Point(to) + " " + std::to_string(frames), frames);
     for (int i = 1; i <= frames; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(frames);
         dragPath_.push_back({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
@@ -260,7 +305,7 @@ void Monkey::Drag() {
 
 void Monkey::Key() {
     const char* key = kKeys[std::uniform_int_distribution<size_t>(0, std::size(kKeys) - 1)(rng_)];
-    if (Tracing()) std::fprintf(stderr, "monkey %llu: key %s\n", static_cast<unsigned long long>(done_), key);
+    Trace(std::string("key ") + key);
     ++counts_.keys;
     InputEvent down;
     down.type = InputEvent::Type::KeyDown;
@@ -288,16 +333,17 @@ void Monkey::Type() {
     if (fields.empty()) return Key();
     auto* field = fields[std::uniform_int_distribution<size_t>(0, fields.size() - 1)(rng_)];
     std::string text = RandomText();
-    if (Tracing())
-        std::fprintf(stderr, "monkey %llu: type \"%s\" into %s\n", static_cast<unsigned long long>(done_), text.c_str(),
-                     field->gameObject->name.c_str());
     ++counts_.texts;
+    std::string shown;
+    for (char c : text) shown += c == '\n' ? std::string("\\n") : std::string(1, c);
     if (std::uniform_int_distribution<int>(0, 1)(rng_)) {
+        Trace("type \"" + field->gameObject->Path() + "\" " + shown);
         // Confirmed at once, as the on-screen keyboard's done key does.
         field->SetTextAndEndEdit(text);
         return;
     }
     // Typed key by key after a press on the field: the text goes wherever the focus really is.
+    Trace("press-at " + Point(CenterOf(field->gameObject)) + "  # then typed: " + shown);
     Press(CenterOf(field->gameObject));
     InputEvent typed;
     typed.type = InputEvent::Type::TextInput;
@@ -311,6 +357,14 @@ void Monkey::Type() {
             e2.QueueEvent(done);
         });
     });
+}
+
+void Monkey::Trace(const std::string& line, int busyFrames) {
+    if (!Tracing()) return;
+    // A script line for each action, with the idle frames between them, so a finding replays as a run.
+    if (frames_ > lastTraced_ + 1) std::fprintf(stderr, "frames %llu\n", static_cast<unsigned long long>(frames_ - lastTraced_ - 1));
+    std::fprintf(stderr, "%s\n", line.c_str());
+    lastTraced_ = frames_ + static_cast<uint64_t>(busyFrames);
 }
 
 void Monkey::Finish(int status) {

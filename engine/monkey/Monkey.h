@@ -4,6 +4,7 @@
 // with its message; a run that gets through all its steps ends with status 0 and a summary line.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -52,6 +53,8 @@ private:
     Vector2 RandomPoint();
     void Finish(int status);
     std::string Growth();
+    // Prints `line` as a script line when tracing; `busyFrames` is how long the action itself lasts.
+    void Trace(const std::string& line, int busyFrames = 0);
 
     Engine& engine_;
     uint64_t steps_;
@@ -59,14 +62,17 @@ private:
     std::mt19937_64 rng_;
     std::vector<std::pair<std::string, Check>> checks_;
     std::set<std::string> avoid_;
+    std::map<std::string, uint64_t> pressed_;  // presses per control name
     std::vector<Vector2> dragPath_;  // the rest of a drag in progress, one point a frame
     int waitFrames_ = 0;
+    int settleFrames_ = 0;  // after a press: until its tweens rest, at most this many frames
     std::string scene_;
     std::string failure_;
     bool finished_ = false;
     Counts counts_;
     static constexpr uint64_t kSampleFrames = 3600;
     uint64_t frames_ = 0;
+    uint64_t lastTraced_ = 0;
     struct Level {
         size_t objects = 0, tweens = 0;
         double mb = 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -127,6 +128,59 @@ R Key(ScriptRunner& sr, const Line& l) {
     sr.engine().QueueEvent(down);
     sr.engine().QueueEvent(up);
     return R::Ok();
+}
+
+bool ParsePoint(const std::vector<std::string>& args, size_t at, Vector2& out) {
+    long long x = 0, y = 0;
+    if (args.size() < at + 2 || !ParseLong(args[at], x) || !ParseLong(args[at + 1], y)) return false;
+    out = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+// press-at X Y: a press at a canvas point, released a frame later (as the monkey presses; its traces replay
+// with this).
+R PressAt(ScriptRunner& sr, const Line& l) {
+    InputEvent down;
+    if (!ParsePoint(l.args, 0, down.position)) return R::Failed("press-at X Y");
+    down.type = InputEvent::Type::PointerDown;
+    InputEvent up = down;
+    up.type = InputEvent::Type::PointerUp;
+    sr.engine().QueueEvent(down);
+    sr.engine().SetFrameDriverOnce([up](Engine& e) { e.QueueEvent(up); });
+    return R::Ok();
+}
+
+// One point of a drag a frame, then the next frame's share.
+struct DragSteps {
+    std::shared_ptr<std::vector<InputEvent>> path;
+    void operator()(Engine& e) const {
+        e.QueueEvent(path->front());
+        path->erase(path->begin());
+        if (!path->empty()) e.SetFrameDriverOnce(*this);
+    }
+};
+
+// drag X1 Y1 X2 Y2 N: pressed at the first point, moved to the second over N frames, released there.
+R DragCommand(ScriptRunner& sr, const Line& l) {
+    Vector2 from, to;
+    long long frames = 0;
+    if (!ParsePoint(l.args, 0, from) || !ParsePoint(l.args, 2, to) || l.args.size() < 5 ||
+        !ParseLong(l.args[4], frames) || frames < 1 || frames > 600)
+        return R::Failed("drag X1 Y1 X2 Y2 FRAMES");
+    InputEvent down;
+    down.type = InputEvent::Type::PointerDown;
+    down.position = from;
+    sr.engine().QueueEvent(down);
+    auto path = std::make_shared<std::vector<InputEvent>>();
+    for (long long i = 1; i <= frames; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(frames);
+        InputEvent e;
+        e.type = i == frames ? InputEvent::Type::PointerUp : InputEvent::Type::PointerMove;
+        e.position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        path->push_back(e);
+    }
+    sr.engine().SetFrameDriverOnce(DragSteps{path});
+    return R::Wait(static_cast<int>(frames));
 }
 
 R ExpectScene(ScriptRunner&, const Line& l) {
@@ -308,6 +362,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
     ScriptRunner::AddCommand("key", Key, true, true);
+    ScriptRunner::AddCommand("press-at", PressAt, true, true);
+    ScriptRunner::AddCommand("drag", DragCommand, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);
     ScriptRunner::AddCommand("expect-text", ExpectText, false);
     ScriptRunner::AddCommand("expect-active", ExpectActive, false);

@@ -114,7 +114,7 @@ void TextureLoader::Run() {
     for (;;) {
         wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
         if (stop_) {
-            SDL_TLSCleanup();  // SDL keeps this thread's error text; not a thread SDL made, so not freed by it
+            SDL_TLSCleanup();  // SDL keeps this thread's error text in storage only SDL's own threads free
             return;
         }
         DecodedPicture job = std::move(jobs_.front());

@@ -20,6 +20,21 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
     return p;
 }
 
+void WebPlatform::Render(const DrawList& list) { latest_ = &list; }
+
+bool WebPlatform::Capture(CapturedImage& out) {
+    if (latest_) SdlPlatform::Render(*latest_);
+    latest_ = nullptr;
+    return SdlPlatform::Capture(out);
+}
+
+void WebPlatform::ShowLatest() {
+    if (latest_) SdlPlatform::Render(*latest_);
+    latest_ = nullptr;
+    if (presentDue_) SdlPlatform::Present();
+    presentDue_ = false;
+}
+
 void WebPlatform::StartTextInput() {
     SdlPlatform::StartTextInput();
     EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(true); });

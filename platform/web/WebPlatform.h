@@ -21,6 +21,18 @@ public:
     void StartTextInput() override;
     void StopTextInput() override;
     void OpenURL(const std::string& url) override;
+
+    // The page shows one picture an animation frame, however many frames a scripted run stepped in it: a
+    // frame is drawn (through WebGL) when the browser is about to show it, or when it is captured.
+    void Render(const DrawList& list) override;
+    void Present() override { presentDue_ = true; }
+    bool Capture(CapturedImage& out) override;
+    // Draws and presents the last frame the engine produced, if it has not been shown yet.
+    void ShowLatest();
+
+private:
+    const DrawList* latest_ = nullptr;  // the engine's list; it lives in the engine until its next frame
+    bool presentDue_ = false;
 };
 
 // The persistent data folder (IndexedDB behind it), mounted and read back before main() runs.

@@ -33,13 +33,17 @@
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error("storage: cannot write to the browser's storage: " + err);
-      else event("saved");
+      else {
+        window.quintaroLastSave = performance.now();
+        event("saved");
+      }
       if (again) { again = false; syncNow(); }
     });
   }
   // Bursts of commits (a win pays, the balance and the statistics change) share one write, at most 150 ms
   // after the first of them.
   Module.quintaroScheduleSync = function () {
+    window.quintaroLastCommit = performance.now();
     if (!timer) timer = setTimeout(syncNow, 150);
   };
   Module.quintaroSyncNow = syncNow;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -46,7 +47,8 @@ protected:
         Settings::Clear();
         Time::Reset();
         dir = std::filesystem::temp_directory_path() /
-              ("quintaro-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("quintaro-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Prefs::Open((dir / "prefs.sqlite3").string());

@@ -43,12 +43,14 @@ const COMPRESS = new Set([".js", ".wasm", ".data", ".html", ".webmanifest"]);
 await fsp.rm(args.out, { recursive: true, force: true });
 await fsp.mkdir(args.out, { recursive: true });
 const hash = createHash("sha256");
+const sizes = [];
 for (const [from, name] of files) {
   const bytes = await fsp.readFile(from).catch(() => {
     console.error(`stage: missing ${from}`);
     process.exit(1);
   });
   hash.update(name).update(bytes);
+  sizes.push([name, bytes.length]);
   await fsp.writeFile(path.join(args.out, name), bytes);
   if (COMPRESS.has(path.extname(name))) {
     const [br, gz] = await Promise.all([
@@ -63,6 +65,6 @@ for (const [from, name] of files) {
 const version = hash.digest("hex").slice(0, 16);
 const sw = (await fsp.readFile(path.join(webDir, "sw.js"), "utf8"))
   .replace("__QUINTARO_VERSION__", version)
-  .replace("__QUINTARO_FILES__", JSON.stringify(["./", ...files.map(([, n]) => n)]));
+  .replace("__QUINTARO_FILES__", JSON.stringify(sizes));
 await fsp.writeFile(path.join(args.out, "sw.js"), sw);
 console.log(`staged ${args.out} (build ${version})`);
