@@ -29,9 +29,9 @@
 #include "platform/web/WebPlatform.h"
 #else
 #include "platform/common/CurlHttpClient.h"
-#include "platform/common/FrameTimes.h"
 #include "platform/sdl/SdlPlatform.h"
 #endif
+#include "platform/common/FrameTimes.h"
 #include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
 #include "services/RewardScriptCommands.h"

@@ -18,6 +18,7 @@
 #include "platform/Platforms.h"
 #include "poker/CardDraw.h"
 #include "poker/HandEvaluator.h"
+#include "poker/PokerTrainer.h"
 #include "poker/RotateCard.h"
 #include "poker/VideoPokerScene.h"
 #include "shell/GameWiring.h"
@@ -103,9 +104,12 @@ Table& PokerTable() {
 }
 
 // One frame of the table while rounds run back to back: deal, five cards turn, draw, five more turn, the
-// result, the reset. Losing hands keep the win presentation out of it.
+// result, the reset. Losing hands keep the win presentation out of it. Argument 1 switches the trainer's
+// hints on, so every deal also counts the 32 holds (a few per frame; the heaviest share of one frame is
+// BM_TrainerHeaviestFrameShare in casinomath_bench).
 void BM_TableFrameDuringDeals(benchmark::State& state) {
     Table& t = PokerTable();
+    q::Prefs::SetInt(q::PokerTrainer::kHintsPref, static_cast<int>(state.range(0)));
     int64_t deals = 0;
     for (auto _ : state) {
         if (auto* round = q::RotateCard::rotateCard) {
@@ -113,16 +117,18 @@ void BM_TableFrameDuringDeals(benchmark::State& state) {
                 q::CardDraw::QueueNext({"2_s", "7_h", "9_d", "12_c", "4_s", "13_h", "5_d", "8_c", "10_s", "3_h"});
                 round->Draw();
                 ++deals;
-            } else if (round->st == q::StageDealAndDraw::draw) {
+            } else if (round->st == q::StageDealAndDraw::draw && q::PokerTrainer::trainer &&
+                       (q::PokerTrainer::trainer->Ready() || !q::PokerTrainer::HintsOn())) {
                 round->Draw();
             }
         }
         t.engine->Frame();
     }
     state.counters["deals"] = static_cast<double>(deals);
-    state.SetLabel("update, routines, tweens, animators and the draw list of one frame");
+    state.SetLabel(state.range(0) ? "with the trainer's hints"
+                                  : "update, routines, tweens, animators and the draw list");
 }
-BENCHMARK(BM_TableFrameDuringDeals)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+BENCHMARK(BM_TableFrameDuringDeals)->Unit(benchmark::kMicrosecond)->Iterations(3000)->Arg(0)->Arg(1);
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "blackjack/BlackjackAdvisor.h"
 #include "blackjack/BlackjackData.h"
 #include "blackjack/Card.h"
 #include "blackjack/CardAtlas.h"
@@ -289,6 +290,7 @@ void BuildBlackjackScene() {
     BuildBetControls(t);
     BuildResultPanel(t);
     BuildMenuPopup(t);
+    BuildBlackjackAdvice(t.root, t.game);
 }
 
 }  // namespace q

@@ -6,6 +6,7 @@
 #include "blackjack/Card.h"
 #include "blackjack/CardDeck.h"
 #include "blackjack/SliderScriptBJ.h"
+#include "casinomath/BlackjackRules.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -18,6 +19,7 @@
 #include "kit/DataManager.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
+#include "stats/SessionStats.h"
 
 namespace q {
 namespace {
@@ -171,6 +173,8 @@ void CardGame::OnHitMe() {
     // Settled at once, so leaving the table cannot undo it; the banner waits until the card has turned.
     m_state = GameState::PlayerBusted;
     const int32_t stake = Stake();
+    SessionStats::Staked(StatsGame::Blackjack, stake);
+    SessionStats::Settled(StatsGame::Blackjack, stake, 0);
     if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
     StartRoutine(ShowBust(dealCount_, stake));
 }
@@ -243,25 +247,28 @@ bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
     const bool playerNatural = m_player.size() == 2 && playerScore == 21;
     const bool dealerNatural = m_dealer.size() == 2 && dealer == 21;
     enum class Outcome { None, Player, Dealer, Push } outcome = Outcome::None;
-    if (playerScore > 21)
-        outcome = Outcome::Dealer;
-    else if (dealer > 21)
-        outcome = Outcome::Player;
-    else if (dealer > playerScore)
-        outcome = Outcome::Dealer;
-    else if (playerNatural && !dealerNatural)
-        outcome = Outcome::Player;
-    else if (dealerNatural && !playerNatural)
-        outcome = Outcome::Dealer;
-    else if (dealer < 18)
-        return false;
-    else if (playerScore == dealer)
-        outcome = Outcome::Push;
-    else
-        outcome = Outcome::Player;
+    // The rules the exact analysis plays by.
+    switch (cm::bj::Settle(playerScore, playerNatural, dealer, dealerNatural)) {
+        case cm::bj::Verdict::DealerDraws:
+            return false;
+        case cm::bj::Verdict::PlayerWins:
+            outcome = Outcome::Player;
+            break;
+        case cm::bj::Verdict::DealerWins:
+            outcome = Outcome::Dealer;
+            break;
+        case cm::bj::Verdict::Push:
+            outcome = Outcome::Push;
+            break;
+    }
 
     const int32_t stake = Stake();
     auto* wallet = DataManager::Instance;
+    SessionStats::Staked(StatsGame::Blackjack, stake);
+    SessionStats::Settled(StatsGame::Blackjack, stake,
+                          outcome == Outcome::Player ? 2 * int64_t{stake}
+                          : outcome == Outcome::Push ? stake
+                                                     : 0);
     switch (outcome) {
         case Outcome::Player:
             if (winTitle) winTitle->text = playerNatural ? "BLACKJACK!" : "YOU WIN!";

@@ -75,6 +75,7 @@ void DoubleUp::OpenDoubleUpPanel() {
     Show(doubleUpPanel, true);
     StartRoutine(BlinkHelp());
     if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (Reward::reward) Reward::reward->roundPaid -= stake;
 }
 
 void DoubleUp::CloseDoubleUp() {
@@ -152,6 +153,7 @@ void DoubleUp::Take() {
     Show(DoubleUpImgObj, false);
     int32_t prize = count == 0 ? Stake() : sumDoubleWin;
     if (DataManager::Instance) DataManager::Instance->AddCoins(prize);
+    if (Reward::reward) Reward::reward->roundPaid += prize;
 }
 
 Routine DoubleUp::CloseDoubleUpPanel(float time) {

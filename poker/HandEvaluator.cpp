@@ -1,8 +1,14 @@
 #include "poker/HandEvaluator.h"
 
-#include <algorithm>
+#include "casinomath/Cards.h"
+#include "casinomath/HandRank.h"
 
 namespace q {
+
+// The pay rules are the casino-math hand classes under the game's names.
+static_assert(static_cast<int>(RewardRule::JOB) == static_cast<int>(cm::HandClass::JacksOrBetter));
+static_assert(static_cast<int>(RewardRule::RF) == static_cast<int>(cm::HandClass::RoyalFlush));
+static_assert(static_cast<int>(RewardRule::FH) == static_cast<int>(cm::HandClass::FullHouse));
 
 bool ParseCardName(std::string_view name, CardId& out) {
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -45,41 +51,33 @@ const std::array<std::string, 52>& AllCardNames() {
 
 bool IsBlack(char suit) { return suit == 's' || suit == 'c'; }
 
-RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& suits) {
-    int count[15] = {};
-    int lo = 15, hi = 0;
-    for (int r : ranks) {
-        if (r < 0 || r > 14) return RewardRule::NONE;
-        ++count[r];
-        lo = std::min(lo, r);
-        hi = std::max(hi, r);
+int SuitIndex(char suit) {
+    switch (suit) {
+        case 's':
+            return 0;
+        case 'c':
+            return 1;
+        case 'd':
+            return 2;
+        case 'h':
+            return 3;
+        default:
+            return -1;
     }
-    int distinct = 0;
-    for (int r = 0; r <= 14; ++r) distinct += count[r] > 0;
-    bool oneSuit = suits[1] == suits[0] && suits[2] == suits[0] && suits[3] == suits[0] && suits[4] == suits[0];
-    const int cMin = count[lo], cMax = count[hi];
-    // Five different ranks spanning four, or ace-two-three-four-five with the ace played low.
-    const bool run = distinct == 5 && (hi - lo == 4 || (hi == 14 && count[2] && count[3] && count[4] && count[5]));
+}
 
-    if (oneSuit && hi == 14 && lo == 10) return RewardRule::RF;
-    if (oneSuit && run) return RewardRule::SF;
-    if (cMin == 4 || cMax == 4) return RewardRule::FOK;
-    if ((cMin == 3 && cMax == 2) || (cMin == 2 && cMax == 3)) return RewardRule::FH;
-    if (oneSuit) return RewardRule::F;
-    if (run) return RewardRule::S;
-    const int cMid = 5 - cMin - cMax;
-    if (cMid == 0) return RewardRule::NONE;
-    // The middle ranks all equal: three of a kind between two odd cards.
-    if (cMid == 3) {
-        for (int r = lo + 1; r < hi; ++r)
-            if (count[r] == 3) return RewardRule::TOK;
+RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& suits) {
+    std::array<int, 5> cards{};
+    uint64_t seen = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const int suit = SuitIndex(suits[i]);
+        // Only the 52 faces of one deck make a hand; anything else pays nothing.
+        if (ranks[i] < 2 || ranks[i] > 14 || suit < 0) return RewardRule::NONE;
+        cards[i] = cm::MakeCard(ranks[i] - 2, suit);
+        if (seen >> cards[i] & 1) return RewardRule::NONE;
+        seen |= uint64_t{1} << cards[i];
     }
-    if (distinct == 3) return cMin == 2 || cMax == 2 ? RewardRule::TP : RewardRule::TOK;
-    if (distinct == 4) {
-        for (int r = 11; r <= 14; ++r)
-            if (count[r] == 2) return RewardRule::JOB;
-    }
-    return RewardRule::NONE;
+    return static_cast<RewardRule>(cm::RankHand(cards));
 }
 
 }  // namespace q

@@ -32,8 +32,11 @@ std::string CardName(CardId card);
 const std::array<std::string, 52>& AllCardNames();
 
 bool IsBlack(char suit);
+// 0 ... 3 for 's', 'c', 'd', 'h' (the order of the casino-math cards); -1 for anything else.
+int SuitIndex(char suit);
 
 // Ranks a five-card hand from one deck. Ace-to-five counts as a straight (the ace low), no wrap-around.
+// Cards that are not faces, or a card given twice, pay nothing.
 RewardRule RankHand(const std::array<int, 5>& ranks, const std::array<char, 5>& suits);
 
 }  // namespace q

@@ -30,8 +30,14 @@ bool PokerData::Load(const std::string& path, PokerData& out, std::string& error
         };
         if (!seconds("time", d.time) || !seconds("timeDelay", d.timeDelay)) return false;
         // The result is read when the last replaced card has shown its face only if the stagger exceeds this.
-        return root["timeDelay"].Check(d.timeDelay > d.time - 1.0f,
-                                       "must exceed time - 1 s (" + std::to_string(d.time - 1.0f) + ")");
+        if (!root["timeDelay"].Check(d.timeDelay > d.time - 1.0f,
+                                     "must exceed time - 1 s (" + std::to_string(d.time - 1.0f) + ")"))
+            return false;
+        auto symbols = root["suitSymbols"];
+        if (!symbols.List(4, 4, "expected 4 texts (spades, clubs, diamonds, hearts)")) return false;
+        for (size_t i = 0; i < symbols.size(); ++i)
+            if (!symbols[i].Text(d.suitSymbols[i], JsonField::Required)) return false;
+        return true;
     };
     if (!read()) {
         error = file.error();

@@ -9,6 +9,7 @@
 #include "engine/ui/InputField.h"
 #include "poker/Common.h"
 #include "poker/DoubleUp.h"
+#include "poker/PokerTrainer.h"
 #include "poker/RotateCard.h"
 
 namespace q {
@@ -35,6 +36,8 @@ void PokerKeys::Update() {
         else
             Press(round->DealBtn);
     }
+    if (Input::GetKeyDown("H") && PokerTrainer::trainer)
+        Press(PokerTrainer::trainer->hintButton ? PokerTrainer::trainer->hintButton->gameObject : nullptr);
     for (int n = 1; n <= 5; ++n) {
         std::string key = std::to_string(n);
         if (Input::GetKeyDown(key) || Input::GetKeyDown("Keypad " + key)) {

@@ -117,6 +117,7 @@ void Reward::OpenNotifyDouble(const std::string& strNameReward, int32_t value, i
     }
     if (DoubleUp::doubleUp && DoubleUp::doubleUp->txtTake) DoubleUp::doubleUp->txtTake->text = std::to_string(win);
     valueRewardOri = win;
+    roundPaid += win;
     if (Common::common && Common::common->overlay) Common::common->overlay->SetActive(true);
     offerDue_ = true;
     ShowWin(strNameReward + "\n$" + std::to_string(win), winAnimator);

@@ -32,6 +32,7 @@ public:
     RewardRule rewardRule = RewardRule::NONE;
     int32_t moneyShow = 0;
     int32_t valueRewardOri = 0;
+    int64_t roundPaid = 0;  // coins paid back in the round on the table, the double-up game included
     // Sparkles over the banner of a paying hand; more for the top four hands.
     ParticleSystem* winEffect = nullptr;
 

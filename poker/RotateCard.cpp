@@ -11,9 +11,11 @@
 #include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
+#include "poker/PokerTrainer.h"
 #include "poker/Reward.h"
 #include "poker/SliderScript.h"
 #include "services/AdManager.h"
+#include "stats/SessionStats.h"
 
 namespace q {
 
@@ -65,6 +67,10 @@ void RotateCard::Draw() {
             if (reward) reward->SetBet(bet);
         }
         if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet);
+        roundStake = bet;
+        if (reward) reward->roundPaid = 0;
+        SessionStats::Staked(StatsGame::VideoPoker, bet);
+        if (PokerTrainer::trainer) PokerTrainer::trainer->OnDeal();
         if (TutText) TutText->text = kHoldHint;
         if (DealBtn) DealBtn->SetActive(false);
         if (DrawBtn) DrawBtn->SetActive(true);
@@ -82,6 +88,7 @@ void RotateCard::Draw() {
         StartRoutine(ChangeStage(StageDealAndDraw::draw));
         for (int i = 0; i < 5; ++i) StartRoutine(DelayRotation(ObjectHandle(Slot(i + 1)), i));
     } else if (st == StageDealAndDraw::draw) {
+        if (PokerTrainer::trainer) PokerTrainer::trainer->OnDraw(Common::holdList);
         if (TutText) TutText->text = kGoodLuck;
         if (DealBtn) DealBtn->SetActive(true);
         if (DrawBtn) DrawBtn->SetActive(false);
@@ -116,6 +123,10 @@ void RotateCard::Show_Bar() {
 }
 
 void RotateCard::Reset() {
+    // Every round ends here: a loss, a declined double-up, or the end of the double-up game.
+    if (roundStake >= 0)
+        SessionStats::Settled(StatsGame::VideoPoker, roundStake, Reward::reward ? Reward::reward->roundPaid : 0);
+    roundStake = -1;
     Common::holdList.clear();
     if (Reward::reward) Reward::reward->StopRowBlink();
     for (auto* tag : holds)
@@ -163,6 +174,7 @@ Routine RotateCard::EndRotation() {
     st = StageDealAndDraw::end;
     if (Reward::reward) Reward::reward->Result();
     if (TutText) TutText->text = kAfterResult;
+    if (PokerTrainer::trainer) PokerTrainer::trainer->OnResult();
 }
 
 void RotateCard::RotateChangeCard(GameObject* slot) {

@@ -33,6 +33,7 @@ public:
     Text* TutText = nullptr;
     Button* BetButton = nullptr;
     int32_t countClickDraw = 0;
+    int32_t roundStake = -1;  // the stake of the round on the table; -1 between rounds
 
     static constexpr const char* kWelcome = "WELCOME -TAP DEAL TO START!";
     static constexpr const char* kHoldHint = "TAP CARDS TO HOLD. PRESS DRAW TO SHOW RESULT!";

@@ -1,7 +1,15 @@
 // The "JackOrBetter" scene: a video poker cabinet on the felt. Pay table across the top, five cards with
 // their HOLD tags in the middle, the instruction line under them, bet controls bottom left, DEAL/DRAW bottom
 // right, the banners and the double-up game over the table, and the top bar with menu, free-coin video and
-// the way home.
+// the way home. One builder per section, in the order BuildVideoPokerScene calls them:
+//   BuildTopBar, BuildTopBarControls   home, balance, menu, free-coin video, help
+//   BuildPayTable                      labels, five coin columns, the coin level
+//   BuildCards, BuildInstructionLine   card slots, HOLD tags, hold buttons; the instruction line
+//   BuildTrainer                       best-hold rings, HINT, the trainer's line
+//   BuildBetPanel, BuildDealDraw       bet controls and free coins; DEAL and DRAW
+//   BuildBetSlider, BuildWinBlocker    the bet slider panel; the blocker while a win shows
+//   BuildDoubleUpCard, ...Picks, ...Offer   the double-up game and its offer
+//   BuildBanners, BuildMenuPopup, BuildHelpPopup
 #include "poker/VideoPokerScene.h"
 
 #include <string>
@@ -36,6 +44,7 @@
 #include "poker/PokerData.h"
 #include "poker/PokerKeys.h"
 #include "poker/PokerMotion.h"
+#include "poker/PokerTrainer.h"
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
@@ -61,54 +70,55 @@ Color Alpha(Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 GameObject* BodyOf(GameObject* shell) { return shell->Find("Body"); }
 
-}  // namespace
+// What the section builders share.
+struct Table {
+    GameObject* root = nullptr;
+    const PokerData* data = nullptr;
+    Common* common = nullptr;
+    Reward* reward = nullptr;
+    RotateCard* round = nullptr;
+    DoubleUp* doubleUp = nullptr;
+    PokerTrainer* trainer = nullptr;
+};
 
-void BuildVideoPokerScene() {
-    CreateSceneServices();
-    // A finished video with no context flag tops up this table (when it is the scene on screen).
-    AdManager::hooks.getMoreCoin = [] {
-        if (auto* table = World::FindObjectOfType<Reward>()) table->GetMoreCoin();
-    };
+struct TopBarButtons {
+    Button* menu = nullptr;
+    Button* help = nullptr;
+};
 
-    auto* root = ui::Canvas("JackOrBetterCanvas");
-    ui::FillPicture(root, "Background", "bg_poker");
-
-    PokerData data;
-    std::string error;
-    const std::string path = Assets::Root() + "/data/videopoker.json";
-    const bool dataOk = PokerData::Load(path, data, error);
-
-    // Controllers first: they start in creation order and the shared state must exist before the rest.
-    auto* controller = GameObject::Create("PokerTable", root);
-    controller->transform->Stretch();
-    auto* common = controller->AddComponent<Common>();
-    auto* reward = controller->AddComponent<Reward>();
-    auto* round = controller->AddComponent<RotateCard>();
-    auto* doubleUp = controller->AddComponent<DoubleUp>();
-    controller->AddComponent<PokerKeys>();
-
-    // ---- Top bar ------------------------------------------------------------------------------------------
+// Home, the balance, the menu, the free-coin video and the help: the parts that show even when the table is closed.
+GameObject* BuildTopBar(const Table& t) {
+    GameObject* root = t.root;
+    Common* common = t.common;
+    Reward* reward = t.reward;
     auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
     ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LoadHomeScene(); });
     reward->txtMoney = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
+    return bar;
+}
 
-    if (!dataOk) {
-        Debug::LogError(error);
-        controller->SetActive(false);
-        root->AddComponent<BalanceLabel>()->label = reward->txtMoney;
-        ui::ClosedPlaque(root, "TABLE CLOSED", error);
-        return;
-    }
-    auto* btnMenu = ui::IconButton(bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
+// The controls of the open table, and the table's data handed to its controllers.
+TopBarButtons BuildTopBarControls(const Table& t, GameObject* bar) {
+    Common* common = t.common;
+    RotateCard* round = t.round;
+    const PokerData& data = *t.data;
+    TopBarButtons b;
+    b.menu = ui::IconButton(bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
     common->VideoAdsBtn =
         ui::IconButton(bar, "BtnVideo", "icon_video", ui::kRight, {-48, 0}, [common] { common->ShowRewardedVideo(); });
-    auto* btnHelp = ui::IconButton(bar, "BtnHelp", "icon_help", ui::kRight, {-184, 0}, nullptr);
+    b.help = ui::IconButton(bar, "BtnHelp", "icon_help", ui::kRight, {-184, 0}, nullptr);
     common->valueOri = data.valueOri;
     for (const auto& face : AllCardNames()) common->CARDS.push_back(face);
     round->time = data.time;
     round->timeDelay = data.timeDelay;
+    return b;
+}
 
-    // ---- Pay table --------------------------------------------------------------------------------------
+// The pay table across the top: labels, five coin columns with their lit column, and the coin level beside it.
+void BuildPayTable(const Table& t) {
+    GameObject* root = t.root;
+    Reward* reward = t.reward;
+    const PokerData& data = *t.data;
     auto* pay = ui::Picture(root, "PayTable", "panel_dark", ui::kTop, {0, -128}, {kPayW, kPayH}, true)->gameObject;
     const float x0 = 40 + kLabelW;  // first column's left edge
     std::array<Animator*, kPayRows> rowBlink{};
@@ -150,9 +160,14 @@ void BuildVideoPokerScene() {
         pay->GetComponentsInChildren<ControlBet>(cols, true);
         for (auto* c : cols) c->mainInputField = coinField;
     }
-    controller->AddComponent<InputBet>()->mainInputField = coinField;
+    t.round->gameObject->AddComponent<InputBet>()->mainInputField = coinField;
+}
 
-    // ---- Cards and HOLD tags ------------------------------------------------------------------------------
+// The five card slots with their HOLD tags and hold buttons.
+void BuildCards(const Table& t) {
+    GameObject* root = t.root;
+    Reward* reward = t.reward;
+    RotateCard* round = t.round;
     auto* cards = ui::Box(root, "Cards", ui::kBottom, {0, kCardY}, {5 * kCardGap, kCardH});
     cards->transform->pivot = {0.5f, 0.5f};
     reward->parentCards = cards->transform;
@@ -175,13 +190,23 @@ void BuildVideoPokerScene() {
         b->targetGraphic = hit;
         b->onClick.Add([round, area] { round->Hold(area); });
     }
+}
 
-    // ---- Instruction line and hints -----------------------------------------------------------------------
+// The instruction line under the cards.
+void BuildInstructionLine(const Table& t) {
+    GameObject* root = t.root;
+    RotateCard* round = t.round;
     round->TutText = ui::Label(root, "TxtTut", "", ui::kBottom, {0, 170}, {1100, 52}, 36, ui::kGoldLight,
                                TextAnchor::MiddleCenter, "text_bold");
     round->TutText->effect = Text::Effect::Shadow;
+}
 
-    // ---- Bet controls (bottom left) -----------------------------------------------------------------------
+// Bet controls bottom left, with the free-coin button, its highlight, the coin burst and the pointing finger.
+void BuildBetPanel(const Table& t) {
+    GameObject* root = t.root;
+    Common* common = t.common;
+    Reward* reward = t.reward;
+    RotateCard* round = t.round;
     auto* betPanel = ui::Picture(root, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {904, 136}, true)->gameObject;
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [reward] { reward->DownBet(); });
     auto* betPlate = ui::Picture(betPanel, "BetPlate", "input_field", ui::kLeft, {148, 0}, {200, 112}, true);
@@ -225,8 +250,13 @@ void BuildVideoPokerScene() {
     finger->transform()->localEulerAngles = {0, 0, 90};
     finger->gameObject->SetActive(false);
     round->finger = finger->gameObject;
+}
 
-    // ---- DEAL / DRAW (bottom right) -----------------------------------------------------------------------
+// DEAL and DRAW bottom right, with the invitation to deal.
+void BuildDealDraw(const Table& t) {
+    GameObject* root = t.root;
+    Common* common = t.common;
+    RotateCard* round = t.round;
     auto* deal = ui::TextButton(root, "BtnDeal", "DEAL", ui::kBottomRight, {-48, 22}, {420, 128}, ui::ButtonStyle::Gold,
                                 [round] { round->Draw(); });
     auto* draw = ui::TextButton(root, "BtnDraw", "DRAW", ui::kBottomRight, {-48, 22}, {420, 128}, ui::ButtonStyle::Gold,
@@ -239,8 +269,11 @@ void BuildVideoPokerScene() {
     tapDraw->effect = Text::Effect::Shadow;
     round->txtTabDraw = tapDraw->gameObject;
     common->TapPlayObj = tapDraw->gameObject;
+}
 
-    // ---- Bet slider panel (opens upwards over the bet controls) -------------------------------------------
+// The bet slider panel, opening upwards over the bet controls.
+void BuildBetSlider(const Table& t) {
+    GameObject* root = t.root;
     auto betBar = ui::SliderPanel(root, {40, 160}, {904, 220}, "BET AMOUNT", "InputBetAmount");
     auto* sliderPanel = betBar.shell;
     auto* typed = betBar.field;
@@ -249,14 +282,22 @@ void BuildVideoPokerScene() {
     sliderScript->slider = betBar.slider;
     sliderScript->inputField = typed;
     sliderScript->parentSlider = sliderPanel->transform;
+}
 
-    // ---- Blocker while a win is presented or a popup is open ----------------------------------------------
+// The blocker while a win is presented or a popup is open.
+void BuildWinBlocker(const Table& t) {
+    GameObject* root = t.root;
+    Common* common = t.common;
     auto* overlay = ui::Blocker(root, "Overlay");
     overlay->color = {0, 0, 0, 0.45f};
     overlay->gameObject->SetActive(false);
     common->overlay = overlay->gameObject;
+}
 
-    // ---- Double-up panel ----------------------------------------------------------------------------------
+// The double-up panel: its frame, the card to turn with its glow and sparkles, and the history row.
+GameObject* BuildDoubleUpCard(const Table& t) {
+    GameObject* root = t.root;
+    DoubleUp* doubleUp = t.doubleUp;
     auto* panel = ui::Fill(root, "DoubleUpPanel");
     ui::Blocker(panel, "Shade");
     auto* frame = ui::PopupFrame(panel, "DoubleUpFrame", "DOUBLE UP", {1600, 860});
@@ -298,7 +339,12 @@ void BuildVideoPokerScene() {
         icon->gameObject->SetActive(false);
         doubleUp->cardDoubleUp[static_cast<size_t>(i)] = icon;
     }
+    return frame;
+}
 
+// The double-up picks: colours x2 on the left, suits x4 on the right, their hints and the take row.
+void BuildDoubleUpPicks(const Table& t, GameObject* frame) {
+    DoubleUp* doubleUp = t.doubleUp;
     // Colour picks (left) pay x2, suit picks (right) x4.
     auto* colours = ui::Box(frame, "Colours", ui::kCenter, {-540, 20}, {420, 500});
     ui::Label(colours, "Caption", "COLOUR  x2", ui::kTop, {0, 0}, {420, 56}, 48, ui::kGoldLight);
@@ -358,9 +404,13 @@ void BuildVideoPokerScene() {
         ui::Label(takeRow, "TxtTake", "0", ui::kLeft, {130, 0}, {340, 96}, 80, ui::kGoldLight, TextAnchor::MiddleLeft);
     ui::TextButton(takeRow, "BtnTake", "TAKE WIN", ui::kRight, {0, 0}, {380, 120}, ui::ButtonStyle::Gold,
                    [doubleUp] { doubleUp->Take(); });
-    panel->SetActive(false);
+}
 
-    // ---- The offer after a paying hand --------------------------------------------------------------------
+// The offer after a paying hand.
+void BuildDoubleUpOffer(const Table& t) {
+    GameObject* root = t.root;
+    Reward* reward = t.reward;
+    DoubleUp* doubleUp = t.doubleUp;
     auto* offerShell = ui::ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
     auto* offer = ui::PopupFrame(BodyOf(offerShell), "OfferFrame", "DOUBLE UP?", {900, 440});
     ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {780, 96},
@@ -370,8 +420,12 @@ void BuildVideoPokerScene() {
     ui::TextButton(offer, "BtnDoubleNo", "NO", ui::kBottom, {200, 48}, {320, 120}, ui::ButtonStyle::Navy,
                    [doubleUp] { doubleUp->CloseDoubleUp(); });
     reward->doubleUpAnimator = FindAnimator(offerShell);
+}
 
-    // ---- Win and lose banners (the one banner text moves into the banner shown) ---------------------------
+// The win and lose banners (the one banner text moves into the banner shown) and their sparkles.
+void BuildBanners(const Table& t) {
+    GameObject* root = t.root;
+    Reward* reward = t.reward;
     auto* winBanner = ui::ScaledShell(root, "WinBanner", ui::kBottom, {0, kCardY}, {1040, 300});
     winBanner->transform->pivot = {0.5f, 0.5f};
     ui::FillPicture(BodyOf(winBanner), "Art", "banner_win");
@@ -391,28 +445,132 @@ void BuildVideoPokerScene() {
     auto* winSparkles = ui::WinSparkles(root, ui::kBottom, {0, kCardY}, {900, 160});
     reward->winEffect = winSparkles;
     reward->txtWin->lineSpacing = 0.9f;
+}
 
-    // ---- Menu popup: flies in from above over the blocker -------------------------------------------------
-    auto menu = ui::MenuPopup(root, btnMenu, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
+// The menu popup: flies in from above over the blocker; music, sound and the trainer's hints below them.
+void BuildMenuPopup(const Table& t, Button* menuButton) {
+    Common* common = t.common;
+    PokerTrainer* trainer = t.trainer;
+    auto menu = ui::MenuPopup(t.root, menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
                               [common](Transform* popup) { common->Move(popup); });
     common->target = menu.target;
     common->OptionsObj = menu.options;
     common->ExitGameObj = menu.exitGame;
+    menu.popup->transform->sizeDelta = {860, 800};
+    menu.options->transform->sizeDelta = {760, 420};
+    menu.options->transform->anchoredPosition = {0, 100};
+    ui::Label(menu.options, "HINTSLabel", "HINTS", ui::kCenter, {-150, -210}, {360, 96}, 56, ui::kText,
+              TextAnchor::MiddleLeft);
+    auto* hints = ui::TextButton(menu.options, "BtnHints", "OFF", ui::kCenter, {200, -210}, {200, 110},
+                                 ui::ButtonStyle::Navy, [trainer] { trainer->ToggleHints(); });
+    trainer->hintsToggleLabel = hints->gameObject->Find("Label")->GetComponent<Text>();
+}
 
-    // ---- How to play: zooms over the blocker --------------------------------------------------------------
+// How to play: zooms over the blocker.
+void BuildHelpPopup(const Table& t, Button* helpButton) {
+    GameObject* root = t.root;
+    Common* common = t.common;
     auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});
     auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1200, 580});
     auto* helpText = ui::Label(help, "TxtHelp",
                                "Set your bet and press DEAL. Tap the cards you want to keep (or press 1 to 5), then "
                                "press DRAW: the other cards are replaced. Jacks or better pays.\n\nAfter a win you can "
                                "double up: pick a colour (x2) or a suit (x4) and turn the card. Up to five cards; "
-                               "TAKE WIN banks the prize.",
+                               "TAKE WIN banks the prize.\n\nHINT lights the best hold of the hand; switch HINTS on in "
+                               "the menu to see it after every deal.",
                                ui::kCenter, {0, -50}, {1040, 380}, 36, ui::kText, TextAnchor::UpperLeft, "text");
     helpText->horizontalOverflow = Text::HorizontalWrap::Wrap;
     auto* helpAnim = FindAnimator(helpShell);
     ui::IconButton(help, "BtnCloseHelp", "icon_close", ui::kTopRight, {-24, -24},
                    [common, helpAnim] { common->OpenPopup(helpAnim); });
-    btnHelp->onClick.Add([common, helpAnim] { common->OpenPopup(helpAnim); });
+    helpButton->onClick.Add([common, helpAnim] { common->OpenPopup(helpAnim); });
+}
+
+// The trainer: a ring around each card of the best hold, the HINT button and the line under the cards.
+void BuildTrainer(const Table& t) {
+    GameObject* root = t.root;
+    const PokerData& data = *t.data;
+    PokerTrainer* trainer = t.trainer;
+    std::string error;
+    std::vector<double> rows(data.valueOri.begin(), data.valueOri.end());
+    if (auto pays = cm::PayTable::FromRows(rows, error)) trainer->pays = *pays;
+    trainer->suitSymbols = data.suitSymbols;
+    auto* marks = ui::Box(root, "HintMarks", ui::kBottom, {0, kCardY}, {5 * kCardGap, kCardH});
+    marks->transform->pivot = {0.5f, 0.5f};
+    for (int n = 1; n <= 5; ++n) {
+        const float x = (static_cast<float>(n) - 3) * kCardGap;
+        auto* ring =
+            ui::Picture(marks, std::to_string(n), "button_gold", ui::kCenter, {x, 0}, {kCardW + 28, kCardH + 28}, true);
+        ring->fillCenter = false;
+        ring->raycastTarget = false;
+        ring->gameObject->SetActive(false);
+        trainer->marks[static_cast<size_t>(n - 1)] = ring->gameObject;
+    }
+    trainer->hintButton = ui::TextButton(root, "BtnHint", "HINT", ui::kBottomRight, {-48, 236}, {230, 100},
+                                         ui::ButtonStyle::Green, [trainer] { trainer->Hint(); });
+    auto* panel = ui::Picture(root, "TrainerLine", "panel_dark", ui::kBottom, {0, 226}, {1240, 64}, true);
+    panel->raycastTarget = false;
+    trainer->linePanel = panel->gameObject;
+    // The suit symbols come from the Japanese font, which carries them.
+    trainer->line = ui::Label(panel->gameObject, "TxtTrainer", "", ui::kCenter, {0, 0}, {1200, 56}, 36, ui::kGoldLight,
+                              TextAnchor::MiddleCenter, "jp");
+    panel->gameObject->SetActive(false);
+}
+
+}  // namespace
+
+void BuildVideoPokerScene() {
+    CreateSceneServices();
+    // A finished video with no context flag tops up this table (when it is the scene on screen).
+    AdManager::hooks.getMoreCoin = [] {
+        if (auto* table = World::FindObjectOfType<Reward>()) table->GetMoreCoin();
+    };
+
+    auto* root = ui::Canvas("JackOrBetterCanvas");
+    ui::FillPicture(root, "Background", "bg_poker");
+
+    PokerData data;
+    std::string error;
+    const std::string path = Assets::Root() + "/data/videopoker.json";
+    const bool dataOk = PokerData::Load(path, data, error);
+
+    // Controllers first: they start in creation order and the shared state must exist before the rest.
+    auto* controller = GameObject::Create("PokerTable", root);
+    controller->transform->Stretch();
+    Table t;
+    t.root = root;
+    t.data = &data;
+    t.common = controller->AddComponent<Common>();
+    t.reward = controller->AddComponent<Reward>();
+    t.round = controller->AddComponent<RotateCard>();
+    t.doubleUp = controller->AddComponent<DoubleUp>();
+    controller->AddComponent<PokerKeys>();
+    t.trainer = controller->AddComponent<PokerTrainer>();
+
+    GameObject* bar = BuildTopBar(t);
+    if (!dataOk) {
+        Debug::LogError(error);
+        controller->SetActive(false);
+        root->AddComponent<BalanceLabel>()->label = t.reward->txtMoney;
+        ui::ClosedPlaque(root, "TABLE CLOSED", error);
+        return;
+    }
+    const TopBarButtons buttons = BuildTopBarControls(t, bar);
+    BuildPayTable(t);
+    BuildCards(t);
+    BuildInstructionLine(t);
+    BuildTrainer(t);
+    BuildBetPanel(t);
+    BuildDealDraw(t);
+    BuildBetSlider(t);
+    BuildWinBlocker(t);
+    GameObject* doubleUpFrame = BuildDoubleUpCard(t);
+    BuildDoubleUpPicks(t, doubleUpFrame);
+    t.doubleUp->doubleUpPanel->SetActive(false);
+    BuildDoubleUpOffer(t);
+    BuildBanners(t);
+    BuildMenuPopup(t, buttons.menu);
+    BuildHelpPopup(t, buttons.help);
 }
 
 }  // namespace q

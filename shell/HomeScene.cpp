@@ -16,6 +16,7 @@
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
+#include "shell/StatsPanel.h"
 
 namespace q {
 namespace {
@@ -92,6 +93,7 @@ void BuildHomeScene() {
     BindCoinShop(hub.packs, hub.packPrices, hub.shopContent);
     BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
     BuildShareAndRate(bar);
+    BuildStatsPanel(root, bar);
 
     BuildSceneTransition(transitionRoot, level);
 }

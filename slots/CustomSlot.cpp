@@ -23,7 +23,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
+#include "engine/SceneManager.h"
 #include "kit/DataManager.h"
+#include "stats/SessionStats.h"
 
 namespace q {
 
@@ -87,10 +89,22 @@ void GameInfo::AddHit() {
     totalHits = SaturatingAdd(totalHits, 1);
 }
 
+namespace {
+// The machine on screen, as the session statistics name it.
+StatsGame MachineStats() {
+    return SceneManager::ActiveSceneName() == "SlotMachine2" ? StatsGame::GoldenPharaoh : StatsGame::LuckySevens;
+}
+// The machine's own rounds count; the bonus game's reels (started by the bonus game, not by themselves) pay
+// into the machine's round.
+bool CountsForStats(const CustomSlot* slot) { return slot && slot->config.autoActivate; }
+}  // namespace
+
 void GameInfo::OnStartSpin() {
     roundBalance = 0;
     roundHits = 0;
-    AddBalance(-roundCost(), nullptr);
+    roundStake = roundCost();
+    AddBalance(-roundStake, nullptr);
+    if (CountsForStats(slot)) SessionStats::Staked(MachineStats(), roundStake);
 }
 
 void GameInfo::OnStartRound() {
@@ -106,6 +120,7 @@ void GameInfo::OnStartRound() {
 
 void GameInfo::OnRoundComplete() {
     roundsCompleted = SaturatingAdd(roundsCompleted, 1);
+    if (CountsForStats(slot)) SessionStats::Settled(MachineStats(), roundStake, int64_t{roundBalance} + roundStake);
     if (!slot) return;
     if (bonuses > 0 && slot->currentMode() == &slot->modes.bonusMode) {
         bonuses = std::max(0, bonuses - 1);

@@ -158,6 +158,7 @@ public:
     int32_t roundHits = 0;
     int32_t totalHits = 0;
     std::vector<std::shared_ptr<HitInfo>> scatterHitInfos;
+    int32_t roundStake = 0;  // what the round on the reels cost, for the session statistics
 
     int32_t roundCost() const;
     void AddBalance(int32_t amount, HitInfo* hit);

@@ -22,23 +22,23 @@ const native = path.resolve(opt("--native", path.join(repo, "build/release/quint
 const script = path.join(repo, "tests/web/scripts/frame_cost.script");
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
+// The native window build's work time per presented frame in the same phase (FrameTimes: update, draw and
+// present of each frame, the 60 Hz pacing left out).
 async function nativeFrameCost() {
   const data = await fsp.mkdtemp("/tmp/quintaro-bench-");
-  const t0 = process.hrtime.bigint();
   const out = await new Promise((resolve, reject) => {
     const p = spawn("xvfb-run", ["-a", "-s", "-screen 0 1280x720x24", native, "--script", script, "--seed", "7",
-                                 "--data-dir", data, "--report"], { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
+                                 "--data-dir", data], { env: { ...process.env, SDL_AUDIODRIVER: "dummy" } });
     let text = "";
     p.stdout.on("data", (d) => { text += d; });
+    p.stderr.on("data", (d) => { text += d; });
     p.on("error", reject);
-    p.on("close", (code) => (code === 0 ? resolve(text) : reject(new Error(`native run exited ${code}`))));
+    p.on("close", (code) => (code === 0 ? resolve(text) : reject(new Error(`native run exited ${code}: ${text}`))));
   });
-  const wallMs = Number(process.hrtime.bigint() - t0) / 1e6;
   await fsp.rm(data, { recursive: true, force: true });
-  const first = Number(/first-frame-ms ([\d.]+)/.exec(out)[1]);
-  const [, run, drawn] = /frames-run (\d+) frames-drawn (\d+)/.exec(out).map(Number);
-  // Everything after the first frame is the scripted scene (the program's exit is small beside it).
-  return { frames: run, drawn, ms: wallMs - first };
+  const line = out.split("\n").find((l) => /^\S*spin\b/.test(l.trim()) || /\bspin\b/.test(l));
+  if (!line) throw new Error(`no frame times for the spin phase in:\n${out}`);
+  return line.trim();
 }
 
 const site = await serve(siteDir);
@@ -63,11 +63,11 @@ try {
   if (title !== "PASS") throw new Error(`frame-cost run: ${title}`);
   const web = await page.evaluate(() => window.quintaroFrameStats);
   await ctx.close();
-  const nat = await nativeFrameCost();
-  const perWeb = web.ms / web.frames, perNat = nat.ms / nat.frames;
-  console.log(`frame cost, page: ${perWeb.toFixed(2)} ms a frame (${web.frames} frames, ${web.drawn} drawn)`);
-  console.log(`frame cost, native: ${perNat.toFixed(2)} ms a frame (${nat.frames} frames, ${nat.drawn} drawn)`);
-  console.log(`page / native: ${(perWeb / perNat).toFixed(2)}x`);
+  // A frame in the page: one engine step plus drawing and presenting its picture (WebGL, SwiftShader here).
+  const step = web.frameMs / web.frames, show = web.showMs / web.shows;
+  console.log(`frame cost, page: ${(step + show).toFixed(2)} ms a frame (step ${step.toFixed(2)} ms over ${web.frames} frames,` +
+              ` draw+present ${show.toFixed(2)} ms over ${web.shows} pictures)`);
+  console.log(`frame cost, native window (phase frames p50 p95 p99 max cpu% rss): ${await nativeFrameCost()}`);
 } finally {
   await browser.close();
   await site.stop();

@@ -24,7 +24,7 @@ CanvasRenderer::~CanvasRenderer() {
 namespace {
 // Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
 // dimming backdrops, are filled and take none).
-constexpr size_t kMaxStretchedBytes = 8u << 20;
+constexpr size_t kMaxStretchedBytes = 16u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
 }  // namespace
@@ -346,6 +346,7 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
         DrawSplit(*t, list, first, cmd.indexCount);
         return;
     }
+    if (splitLarge_ && !t && cmd.indexCount == 6 && FillQuad(list, first)) return;
     // Hand SDL only the vertex range this command uses, so it does not walk the whole frame each call.
     uint32_t lo = UINT32_MAX, hi = 0;
     for (uint32_t i = 0; i < cmd.indexCount; ++i) {
@@ -458,6 +459,35 @@ bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uin
     else SDL_RenderCopyExF(renderer_, tex, &src, &dst, upright ? 0 : angle, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    return true;
+}
+
+bool CanvasRenderer::FillQuad(const DrawList& list, const uint32_t* q) {
+    // A plain colour rectangle (a dimming overlay): the software renderer's blended fill is many times
+    // faster than its untextured triangles.
+    if (q[3] != q[0] || q[4] != q[2]) return false;
+    const uint32_t a = q[0], b = q[1], c = q[2], d = q[5];
+    if (std::max({a, b, c, d}) >= list.vertices.size()) return false;
+    const Color32& col = list.vertices[a].color;
+    for (uint32_t v : {b, c, d}) {
+        const Color32& o = list.vertices[v].color;
+        if (o.r != col.r || o.g != col.g || o.b != col.b || o.a != col.a) return false;
+    }
+    const float* p = xy_.data();
+    auto same = [](float x, float y) { return std::fabs(x - y) < 1e-3f; };
+    bool upright = (same(p[2 * a], p[2 * b]) && same(p[2 * c], p[2 * d]) && same(p[2 * a + 1], p[2 * d + 1]) &&
+                    same(p[2 * b + 1], p[2 * c + 1])) ||
+                   (same(p[2 * a + 1], p[2 * b + 1]) && same(p[2 * c + 1], p[2 * d + 1]) && same(p[2 * a], p[2 * d]) &&
+                    same(p[2 * b], p[2 * c]));
+    if (!upright) return false;
+    float x0 = std::round(std::min(p[2 * a], p[2 * c])), x1 = std::round(std::max(p[2 * a], p[2 * c]));
+    float y0 = std::round(std::min(p[2 * a + 1], p[2 * c + 1])), y1 = std::round(std::max(p[2 * a + 1], p[2 * c + 1]));
+    if (x1 <= x0 || y1 <= y0 || col.a == 0) return true;
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawBlendMode(renderer_, col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return true;
 }
 

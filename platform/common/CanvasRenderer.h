@@ -126,6 +126,8 @@ private:
     // Draws the quad made by indices first[0..5] as a blit when it is an upright rectangle with upright texture
     // coordinates and one colour (most of the UI); false when it is not such a quad.
     bool BlitQuad(const Texture& t, const DrawList& list, const uint32_t* q);
+    // Fills the quad at first[0..5] when it is an upright rectangle of one colour; false when it is not.
+    bool FillQuad(const DrawList& list, const uint32_t* q);
     std::vector<PlacedGlyph> glyphs_;
     std::vector<SDL_Vertex> textVerts_;
     std::vector<int> textIdx_;

@@ -12,7 +12,11 @@ struct Loop {
     WebPlatform* platform = nullptr;
     bool scripted = false;
     bool firstFrameSeen = false;
-    double frameMs = 0;  // time spent in the engine's frames (benchmarks compare it with the native build)
+    // Where the time goes (benchmarks compare it with the native build): the engine's frames, and drawing
+    // and presenting the picture shown.
+    double frameMs = 0;
+    double showMs = 0;
+    long shows = 0;
 };
 Loop g_loop;
 
@@ -29,8 +33,11 @@ void OneAnimationFrame() {
     do {
         engine.Frame();
     } while (g_loop.scripted && !engine.quitting() && elapsedMs() < kScriptBudgetMs);
+    double stepped = elapsedMs();
     g_loop.platform->ShowLatest();
-    g_loop.frameMs += elapsedMs();
+    g_loop.frameMs += stepped;
+    g_loop.showMs += elapsedMs() - stepped;
+    ++g_loop.shows;
     if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
         g_loop.firstFrameSeen = true;
         EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
@@ -38,8 +45,9 @@ void OneAnimationFrame() {
     if (engine.quitting()) {
         emscripten_cancel_main_loop();
         ScheduleWebStorageSync();
-        EM_ASM({ window.quintaroFrameStats = ({frames: $0, drawn: $1, ms: $2}); },
-               static_cast<double>(engine.framesRun()), static_cast<double>(engine.framesDrawn()), g_loop.frameMs);
+        EM_ASM({ window.quintaroFrameStats = ({frames: $0, frameMs: $1, shows: $2, showMs: $3}); },
+               static_cast<double>(engine.framesRun()), g_loop.frameMs, static_cast<double>(g_loop.shows),
+               g_loop.showMs);
         if (g_loop.scripted) ReportScriptResult(engine.exitStatus(), "");
         else EM_ASM({ if (Module.quintaroQuit) Module.quintaroQuit(); });
     }

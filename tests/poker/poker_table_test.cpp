@@ -703,6 +703,8 @@ TEST(PokerData, TheSceneFileIsCheckedFieldByField) {
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "time": "slow"})", "time"},
         {R"([1, 2])", "valueOri"},
         {R"({"valueOri": [)", "JSON"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "suitSymbols": ["S", "C", "D"]})", "suitSymbols"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "suitSymbols": ["S", "C", "D", ""]})", "suitSymbols[3]"},
     };
     for (const auto& c : cases) {
         std::ofstream(file) << c.json;
@@ -731,6 +733,7 @@ TEST(PokerData, TheShippedFileLoads) {
     ASSERT_TRUE(PokerData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/videopoker.json", d, error)) << error;
     EXPECT_EQ(d.valueOri, (std::vector<int32_t>{800, 50, 25, 9, 6, 4, 3, 2, 1}));
     EXPECT_GT(d.timeDelay, d.time - 1.0f);
+    EXPECT_EQ(d.suitSymbols[3], "\u2665");  // the trainer's hearts
 }
 
 }  // namespace

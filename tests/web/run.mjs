@@ -101,6 +101,21 @@ async function main() {
       }
     }));
 
+    // Every picture, font and sound the home screen needs loads in the page (the web libraries are built
+    // with only the formats the game uses: a new format must be added there).
+    await test("boot.loads_cleanly", async () => {
+      const { ctx, page } = await freshPage(browser);
+      try {
+        await page.goto(`${site.origin}/index.html`);
+        await waitFirstFrame(page);
+        await new Promise((r) => setTimeout(r, 500));
+        const bad = page.quintaroLog.filter((l) => /^(error|warning):|pageerror/.test(l));
+        if (bad.length) throw new Error(bad.join("; "));
+      } finally {
+        await ctx.close();
+      }
+    });
+
     await test("fails.failed_check", async () => {
       const { ctx, page } = await freshPage(browser);
       try {

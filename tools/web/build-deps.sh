@@ -106,11 +106,11 @@ for d in . atomic audio audio/emscripten cpuinfo dynapi events file filesystem/e
 done
 compile libSDL2 -I"$prefix/include/SDL2" -I"$sdl/src" -- "${sdl_files[@]}"
 
-# --- SDL2_image: PNG only, read through stb_image and written through the bundled miniz.
+# --- SDL2_image: PNG and JPEG read through stb_image; PNG written through the bundled miniz.
 cp "$img/SDL_image.h" "$prefix/include/SDL2/"
 img_files=()
 for f in "$img"/IMG*.c; do [ "$(basename "$f")" = IMG_WIC.c ] || img_files+=("$f"); done
-compile libSDL2_image -I"$prefix/include/SDL2" -DLOAD_PNG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 -- "${img_files[@]}"
+compile libSDL2_image -I"$prefix/include/SDL2" -DLOAD_PNG -DLOAD_JPG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1 -- "${img_files[@]}"
 
 # --- FreeType: the modules the game's TrueType and OpenType (CFF) fonts need, no zlib, bzip2, png, harfbuzz or brotli.
 mkdir -p "$work/ftconfig/freetype/config"

@@ -1,0 +1,272 @@
+#include "casinomath/BlackjackAnalysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <unordered_map>
+
+#include "casinomath/BlackjackRules.h"
+
+namespace cm::bj {
+namespace {
+
+struct Deck {
+    int count[11] = {0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 16};  // by value; [0] unused
+    int total = 52;
+    void Take(int v) { --count[v], --total; }
+    void Put(int v) { ++count[v], ++total; }
+};
+
+Total Sum(const std::vector<int>& cards) {
+    Total t;
+    for (int v : cards) t = AddCard(t, v);
+    return t;
+}
+
+// The player's expected win once standing on `player`: the dealer draws until the round is settled.
+double DealerPlay(Deck& deck, Total dealer, int dealerCards, int player, bool playerNatural) {
+    const Verdict v = Settle(player, playerNatural, dealer.value, dealerCards == 2 && dealer.value == 21);
+    if (v != Verdict::DealerDraws) return Payout(v);
+    double ev = 0;
+    const double n = deck.total;
+    for (int c = 1; c <= 10; ++c) {
+        if (!deck.count[c]) continue;
+        const double p = deck.count[c] / n;
+        deck.Take(c);
+        ev += p * DealerPlay(deck, AddCard(dealer, c), dealerCards + 1, player, playerNatural);
+        deck.Put(c);
+    }
+    return ev;
+}
+
+// Positions: the dealer's pair and the player's cards as counts per value, four bits each.
+uint64_t Key(int dealerA, int dealerB, const int* playerCount) {
+    uint64_t key = static_cast<uint64_t>(std::min(dealerA, dealerB) * 11 + std::max(dealerA, dealerB)) << 44;
+    for (int v = 1; v <= 10; ++v) key |= static_cast<uint64_t>(playerCount[v]) << (4 * (v - 1));
+    return key;
+}
+
+}  // namespace
+
+struct Solver::Memo {
+    std::unordered_map<uint64_t, Choice> positions;
+
+    // Deck and counts describe the position; the player's total is at most 21.
+    Choice Solve(Deck& deck, int dA, int dB, int* playerCount, Total player, int playerCards) {
+        const uint64_t key = Key(dA, dB, playerCount);
+        if (auto it = positions.find(key); it != positions.end()) return it->second;
+        Choice c;
+        const Total dealer = AddCard(AddCard({}, dA), dB);
+        c.stand = DealerPlay(deck, dealer, 2, player.value, playerCards == 2 && player.value == 21);
+        const double n = deck.total;
+        for (int v = 1; v <= 10; ++v) {
+            if (!deck.count[v]) continue;
+            const double p = deck.count[v] / n;
+            const Total next = AddCard(player, v);
+            if (next.value > 21) {
+                c.hit -= p;
+                continue;
+            }
+            deck.Take(v);
+            ++playerCount[v];
+            c.hit += p * Solve(deck, dA, dB, playerCount, next, playerCards + 1).Best();
+            --playerCount[v];
+            deck.Put(v);
+        }
+        positions.emplace(key, c);
+        return c;
+    }
+
+    const Choice* Find(int dA, int dB, const int* playerCount) const {
+        auto it = positions.find(Key(dA, dB, playerCount));
+        return it == positions.end() ? nullptr : &it->second;
+    }
+};
+
+Solver::Solver() : memo_(std::make_unique<Memo>()) {}
+Solver::~Solver() = default;
+
+Choice Solver::Decide(const std::vector<int>& dealer, const std::vector<int>& player) {
+    Deck deck;
+    int counts[11] = {};
+    for (int v : dealer) deck.Take(v);
+    for (int v : player) deck.Take(v), ++counts[v];
+    return memo_->Solve(deck, dealer[0], dealer[1], counts, Sum(player), static_cast<int>(player.size()));
+}
+
+Choice Advise(const std::vector<int>& dealer, const std::vector<int>& player) {
+    Solver solver;
+    return solver.Decide(dealer, player);
+}
+
+namespace {
+int PlayerRow(Total t) { return t.soft ? 18 + (t.value - 12) : t.value - 4; }
+int DealerColumn(Total t) { return t.soft ? 17 + (t.value - 12) : t.value - 4; }
+}  // namespace
+
+std::string PlayerRowLabel(int row) {
+    return row < 18 ? "hard " + std::to_string(row + 4) : "soft " + std::to_string(row - 18 + 12);
+}
+std::string DealerColumnLabel(int column) {
+    return column < 17 ? "hard " + std::to_string(column + 4) : "soft " + std::to_string(column - 17 + 12);
+}
+
+BlackjackReport AnalyseBlackjack() {
+    BlackjackReport report;
+    report.solver = std::make_shared<Solver>();
+    Solver::Memo& memo = *report.solver->memo_;
+    Deck deck;
+    // The table deals dealer, dealer, player, player.
+    for (int a = 1; a <= 10; ++a) {
+        const double pa = static_cast<double>(deck.count[a]) / deck.total;
+        deck.Take(a);
+        for (int b = 1; b <= 10; ++b) {
+            if (!deck.count[b]) continue;
+            const double pb = pa * deck.count[b] / deck.total;
+            deck.Take(b);
+            for (int c = 1; c <= 10; ++c) {
+                if (!deck.count[c]) continue;
+                const double pc = pb * deck.count[c] / deck.total;
+                deck.Take(c);
+                for (int d = 1; d <= 10; ++d) {
+                    if (!deck.count[d]) continue;
+                    const double p = pc * deck.count[d] / deck.total;
+                    deck.Take(d);
+                    int counts[11] = {};
+                    ++counts[c], ++counts[d];
+                    const Total player = AddCard(AddCard({}, c), d);
+                    const Choice choice = memo.Solve(deck, a, b, counts, player, 2);
+                    report.ev += p * choice.Best();
+                    auto& cell = report.firstDecision[static_cast<size_t>(PlayerRow(player))]
+                                                     [static_cast<size_t>(DealerColumn(AddCard(AddCard({}, a), b)))];
+                    cell.hitMinusStand += p * (choice.hit - choice.stand);
+                    cell.weight += p;
+                    deck.Put(d);
+                }
+                deck.Put(c);
+            }
+            deck.Put(b);
+        }
+        deck.Put(a);
+    }
+    return report;
+}
+
+namespace {
+
+// xoshiro256** seeded by splitmix64.
+struct Rng {
+    uint64_t s[4];
+    explicit Rng(uint64_t seed) {
+        for (auto& x : s) {
+            seed += 0x9E3779B97F4A7C15ull;
+            uint64_t z = seed;
+            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+            x = z ^ (z >> 31);
+        }
+    }
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint64_t Next() {
+        const uint64_t r = Rotl(s[1] * 5, 7) * 9, t = s[1] << 17;
+        s[2] ^= s[0], s[3] ^= s[1], s[1] ^= s[2], s[0] ^= s[3], s[2] ^= t, s[3] = Rotl(s[3], 45);
+        return r;
+    }
+    // Uniform in [0, n) without bias.
+    uint32_t Below(uint32_t n) {
+        for (;;) {
+            const uint64_t m = (Next() >> 32) * n;
+            if (static_cast<uint32_t>(m) >= (0u - n) % n) return static_cast<uint32_t>(m >> 32);
+        }
+    }
+};
+
+struct Tally {
+    int64_t hands = 0;
+    double sum = 0, square = 0;
+    int64_t unknown = 0;  // positions the solver had not met (none after a full analysis)
+};
+
+Tally Play(const Solver::Memo& memo, int64_t hands, uint64_t seed) {
+    Rng rng(seed);
+    Tally t;
+    int deck[52];
+    for (int i = 0; i < 52; ++i) deck[i] = std::min(i % 13 + 1, 10);
+    for (int64_t h = 0; h < hands; ++h) {
+        int top = 0;
+        // A fresh shuffle each hand, dealt one card at a time (the same order as a full shuffle).
+        auto deal = [&] {
+            const int j = top + static_cast<int>(rng.Below(static_cast<uint32_t>(52 - top)));
+            std::swap(deck[top], deck[j]);
+            return deck[top++];
+        };
+        const int dA = deal(), dB = deal();
+        int counts[11] = {};
+        Total player;
+        int cards = 0;
+        for (int i = 0; i < 2; ++i) {
+            const int v = deal();
+            ++counts[v], ++cards;
+            player = AddCard(player, v);
+        }
+        int result = 0;
+        for (;;) {
+            const Choice* c = memo.Find(dA, dB, counts);
+            if (!c) ++t.unknown;
+            if (!c || !c->Hit()) break;
+            const int v = deal();
+            ++counts[v], ++cards;
+            player = AddCard(player, v);
+            if (player.value > 21) break;
+        }
+        if (player.value > 21) {
+            result = -1;
+        } else {
+            Total dealer = AddCard(AddCard({}, dA), dB);
+            int dealerCards = 2;
+            for (;;) {
+                const Verdict v = Settle(player.value, cards == 2 && player.value == 21, dealer.value,
+                                         dealerCards == 2 && dealer.value == 21);
+                if (v != Verdict::DealerDraws) {
+                    result = Payout(v);
+                    break;
+                }
+                dealer = AddCard(dealer, deal());
+                ++dealerCards;
+            }
+        }
+        t.sum += result;
+        t.square += result * result;
+        ++t.hands;
+    }
+    return t;
+}
+
+}  // namespace
+
+SimulationResult SimulateBlackjack(Solver& solver, int64_t hands, uint64_t seed, int threads) {
+    threads = std::max(1, threads);
+    std::vector<Tally> tallies(static_cast<size_t>(threads));
+    std::vector<std::thread> pool;
+    const Solver::Memo& memo = *solver.memo_;
+    for (int i = 0; i < threads; ++i) {
+        const int64_t share = hands / threads + (i < hands % threads ? 1 : 0);
+        pool.emplace_back([&, i, share] {
+            tallies[static_cast<size_t>(i)] = Play(memo, share, seed + static_cast<uint64_t>(i) * 0x1000193);
+        });
+    }
+    for (auto& th : pool) th.join();
+    Tally all;
+    for (const auto& t : tallies)
+        all.hands += t.hands, all.sum += t.sum, all.square += t.square, all.unknown += t.unknown;
+    SimulationResult r;
+    r.hands = all.hands;
+    r.unknownPositions = all.unknown;
+    if (all.hands == 0) return r;
+    r.mean = all.sum / static_cast<double>(all.hands);
+    const double var = all.square / static_cast<double>(all.hands) - r.mean * r.mean;
+    r.stdError = std::sqrt(std::max(0.0, var) / static_cast<double>(all.hands));
+    return r;
+}
+
+}  // namespace cm::bj

@@ -1,0 +1,19 @@
+#pragma once
+// The casino-math subcommands. Each takes its own arguments (argv[0] is "casino-math <name>") and returns
+// the exit code: 0 done, 1 bad data or a failed check, 2 a bad command line.
+#include <cstdio>
+#include <string>
+
+namespace casinomath_tool {
+
+int RunVideoPoker(int argc, char** argv);
+int RunBestHold(int argc, char** argv);
+int RunBlackjack(int argc, char** argv);
+int RunWheel(int argc, char** argv);
+
+// Reads a whole number in [lo, hi]; false for anything else.
+bool ReadCount(const char* text, long long lo, long long hi, long long& out);
+// Prints "casino-math <command>: <message>" to stderr and returns `code`.
+int Fail(const char* command, const std::string& message, int code);
+
+}  // namespace casinomath_tool
