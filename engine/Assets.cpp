@@ -137,6 +137,21 @@ const Sprite* Assets::AddSprite(Sprite sprite) {
     return raw;
 }
 
+void Assets::RemoveSprite(const Sprite* sprite) {
+    auto& s = S();
+    if (!sprite) return;
+    auto it = s.sprites.find(sprite->name);
+    if (it == s.sprites.end() || it->second.get() != sprite) return;
+    const std::string path = sprite->texturePath;
+    s.sprites.erase(it);
+    for (auto& [name, other] : s.sprites)
+        if (other->texturePath == path) return;
+    auto tex = s.textures.find(path);
+    if (tex == s.textures.end()) return;
+    if (tex->second != kNoTexture && s.platform) s.platform->UnloadTexture(tex->second);
+    s.textures.erase(tex);
+}
+
 TextureId Assets::TextureOf(const Sprite* sprite) {
     if (!sprite || !S().platform) return kNoTexture;
     auto it = S().textures.find(sprite->texturePath);

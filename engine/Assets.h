@@ -43,6 +43,9 @@ public:
     static std::vector<std::string> SpriteNames();
     // Registers a sprite made at run time (e.g. a picture loaded from a file).
     static const Sprite* AddSprite(Sprite sprite);
+    // Forgets a sprite made at run time, and frees its texture once no other sprite draws from it. Whatever
+    // showed it must be gone by then: the pointer dangles afterwards.
+    static void RemoveSprite(const Sprite* sprite);
     // The texture that holds a sprite, loaded on first use.
     static TextureId TextureOf(const Sprite* sprite);
 

@@ -7,6 +7,7 @@
 #endif
 
 #include "engine/Assets.h"
+#include "engine/Behaviour.h"
 #include "engine/Engine.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -35,6 +36,14 @@ const Sprite* Preview(const std::string& picture) {
     return Assets::AddSprite(s);
 }
 
+// A full-screen picture is a texture of several MB: it goes with the sheet that shows it, or every share
+// would keep one more for the rest of the run.
+class PreviewOwner : public Behaviour {
+public:
+    const Sprite* sprite = nullptr;
+    void OnDestroy() override { Assets::RemoveSprite(sprite); }
+};
+
 #ifdef __EMSCRIPTEN__
 // In a browser that has a share sheet of its own (phones), the picture and the message go there
 // (page runtime: Module.quintaroShare); true when it took them.
@@ -58,6 +67,7 @@ void Show(const ShareRequest& request) {
         auto* picture = Box(frame, "SharePicture", {0.5f, 0.5f}, {0, 90}, {768, 432})->AddComponent<Image>();
         picture->SetSprite(pic);
         picture->raycastTarget = false;
+        root->AddComponent<PreviewOwner>()->sprite = pic;
     }
     Label(frame, "TxtShareSubject", request.subject, {0, -175}, {1200, 56}, 44, kWhite, "text_bold");
     auto* msg = Label(frame, "TxtShareMessage", request.text, {0, -250}, {1240, 96}, 32, kGrey, "text");

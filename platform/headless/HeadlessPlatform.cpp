@@ -40,6 +40,7 @@ TextureId HeadlessPlatform::LoadTexture(const std::string& path) {
 }
 void HeadlessPlatform::TextureSize(TextureId tex, int& w, int& h) { renderer_->TextureSize(tex, w, h); }
 void HeadlessPlatform::UnloadTexture(TextureId tex) { renderer_->UnloadTexture(tex); }
+size_t HeadlessPlatform::LoadedTextures() const { return renderer_->LoadedTextures(); }
 FontId HeadlessPlatform::LoadFont(const std::string& path) { return renderer_->fonts().Load(path); }
 float HeadlessPlatform::TextWidth(FontId font, int pixelSize, std::string_view utf8) {
     return renderer_->fonts().TextWidth(font, pixelSize, utf8);

@@ -69,6 +69,8 @@ public:
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
     // Number of frames handed to Render (benchmarks and tests).
     long FramesRendered() const { return framesRendered_; }
+    // Textures holding pixels now (tests of what is freed).
+    size_t LoadedTextures() const;
 
 private:
     struct Clip {

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/World.h"
 #include "kit/DataManager.h"
 #include "platform/Platforms.h"
@@ -28,6 +30,12 @@ std::string ReadFile(const fs::path& p) {
     return ss.str();
 }
 
+size_t Previews() {
+    size_t n = 0;
+    for (const auto& name : Assets::SpriteNames()) n += name.rfind("share_preview_", 0) == 0;
+    return n;
+}
+
 class ShareTest : public svc::ServiceTest {
 protected:
     void SetUp() override {
@@ -46,6 +54,8 @@ protected:
     }
     void TearDown() override {
         World::Clear();
+        Assets::Shutdown();  // before the platform that holds its textures goes
+        Assets::Init(nullptr, "");
         engine.reset();
         platform.reset();
         ShareSheet::Reset();
@@ -106,6 +116,42 @@ TEST_F(ShareTest, AShareWritesThePictureOfTheFrameAndTheExactMessage) {
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir / "cache")) files += e.path().extension() == ".png";
     EXPECT_EQ(files, 1u);
+}
+
+TEST_F(ShareTest, EveryClosedShareSheetFreesItsPicture) {
+    // Each share shows the picture under a name of its own; a run that shares again and again (a monkey
+    // run did, 200 times) must not keep a full-screen texture for every one of them.
+    Assets::Init(platform.get(), QUINTARO_ASSET_DIR);
+    Assets::LoadCatalog();
+    InstallShareSheetPanel();
+    engine->SetDrawListBuilder(SceneRenderer::Build);
+    auto* share = GameObject::Create("BtnShare")->AddComponent<ShareScreenShot>();
+    engine->Frame();
+    // Shares, draws the open sheet, closes it; gives the textures held while it was open and after.
+    const auto shareAndClose = [&] {
+        share->ButtonShare();
+        engine->Frame();
+        engine->Frame();
+        size_t open = platform->LoadedTextures();
+        Destroy(World::Find("ShareSheet"));
+        engine->Frame();
+        return std::pair{open, platform->LoadedTextures()};
+    };
+    // The sheet's own frame and buttons (the UI atlas) stay cached like every other UI picture.
+    const size_t closed = shareAndClose().second;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        auto [open, after] = shareAndClose();
+        EXPECT_EQ(open, closed + 1);  // the preview was drawn
+        EXPECT_EQ(after, closed);
+        EXPECT_EQ(Previews(), 0u);
+    }
+    // Sharing while a sheet is still open replaces it, and its picture goes too.
+    share->ButtonShare();
+    engine->Frame();
+    shareAndClose();
+    EXPECT_EQ(platform->LoadedTextures(), closed);
+    EXPECT_EQ(Previews(), 0u);
 }
 
 TEST_F(ShareTest, RateOpensOnlyWebAddressesAndQuitEndsTheLoop) {
