@@ -1,20 +1,23 @@
 #include "engine/AudioSource.h"
 
+#include "engine/RecentList.h"
 #include "engine/Time.h"
 
 namespace q {
 namespace {
-std::vector<SoundRecord>& History() {
-    static std::vector<SoundRecord> h;
+RecentList<SoundRecord, 20000>& History() {
+    static RecentList<SoundRecord, 20000> h;
     return h;
 }
 }  // namespace
 
 void SoundHistory::Record(const std::string& name, bool music, bool muted) {
-    History().push_back({name, music, muted, Time::frameCount});
+    History().Add({name, music, muted, Time::frameCount});
 }
-const std::vector<SoundRecord>& SoundHistory::All() { return History(); }
-void SoundHistory::Clear() { History().clear(); }
+const std::vector<SoundRecord>& SoundHistory::All() { return History().Items(); }
+uint64_t SoundHistory::Total() { return History().Total(); }
+size_t SoundHistory::IndexOf(uint64_t position) { return History().IndexOf(position); }
+void SoundHistory::Clear() { History().Clear(); }
 
 void AudioSource::SetMute(bool value) {
     mute_ = value;

@@ -1,6 +1,8 @@
 #pragma once
 // A source plays clips: one-shots that overlap freely, or (for music) one looping stream. A muted source
 // stays silent but keeps going: a muted track keeps advancing.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ private:
     static inline AudioSource* musicOwner_ = nullptr;  // the platform has one music stream
 };
 
-// What the game asked to hear, by operation name, for scripted runs and tests.
+// What the game asked to hear, by operation name, for scripted runs and tests (the recent part of it).
 struct SoundRecord {
     std::string name;
     bool music = false;
@@ -42,6 +44,9 @@ class SoundHistory {
 public:
     static void Record(const std::string& name, bool music, bool muted);
     static const std::vector<SoundRecord>& All();
+    // Sounds recorded since start, and the index in All() of the one at such a count (0 when it is gone).
+    static uint64_t Total();
+    static size_t IndexOf(uint64_t position);
     static void Clear();
 };
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
+#include "engine/RecentList.h"
 #include "engine/Time.h"
 
 namespace q {
@@ -15,7 +16,7 @@ struct State {
     std::string path;
     bool initialised = false;
     std::map<std::string, double> timers;
-    std::vector<AnalyticsEvent> events;
+    RecentList<AnalyticsEvent, 20000> events;  // the file keeps them all
 };
 State& S() {
     static State s;
@@ -27,7 +28,7 @@ void Emit(std::string type, std::string name, std::optional<double> value, nlohm
     j["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch()).count() / 1000.0;
     std::string line = j.dump();
-    S().events.push_back({std::move(type), std::move(name), value, line});
+    S().events.Add({std::move(type), std::move(name), value, line});
     if (S().path.empty()) return;
     std::ofstream out(S().path, std::ios::app);
     if (!out) {
@@ -77,7 +78,9 @@ void AnalyticsSdk::AdEvent(const std::string& action, const std::string& adType,
          {{"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
 }
 
-const std::vector<AnalyticsEvent>& AnalyticsSdk::Events() { return S().events; }
+const std::vector<AnalyticsEvent>& AnalyticsSdk::Events() { return S().events.Items(); }
+uint64_t AnalyticsSdk::TotalEvents() { return S().events.Total(); }
+size_t AnalyticsSdk::EventIndexOf(uint64_t position) { return S().events.IndexOf(position); }
 
 void AnalyticsSdk::Reset() {
     S() = State{};

@@ -1,6 +1,8 @@
 #pragma once
 // Local analytics stand-in: every event is appended as one JSON line to a file in the data folder, and kept
-// in memory for scripted checks.
+// in memory for scripted checks (the recent ones).
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +28,11 @@ public:
                          const std::string& itemId, const std::string& cartType);
     static void AdEvent(const std::string& action, const std::string& adType, const std::string& network,
                         const std::string& placement);
+    // The recent events (for checks); TotalEvents() were sent since start, and EventIndexOf gives the index in
+    // Events() of the one at such a count (0 when it is gone).
     static const std::vector<AnalyticsEvent>& Events();
+    static uint64_t TotalEvents();
+    static size_t EventIndexOf(uint64_t position);
     static void Reset();
 };
 

@@ -18,7 +18,7 @@ using R = ScriptRunner::Result;
 using Line = ScriptRunner::Line;
 
 size_t g_achievementCursor = 0;
-size_t g_analyticsCursor = 0;
+uint64_t g_analyticsCursor = 0;  // events sent before it were matched
 
 bool ParseInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -83,15 +83,16 @@ R ExpectAnalytics(ScriptRunner&, const Line& l) {
     auto& all = AnalyticsSdk::Events();
     bool wantValue = l.args.size() > 1;
     double value = wantValue ? std::atof(l.args[1].c_str()) : 0;
-    for (size_t i = g_analyticsCursor; i < all.size(); ++i) {
+    const size_t from = AnalyticsSdk::EventIndexOf(g_analyticsCursor);
+    for (size_t i = from; i < all.size(); ++i) {
         auto& e = all[i];
         if (e.name != l.args[0] && e.type != l.args[0]) continue;
         if (wantValue && (!e.value || *e.value != value)) continue;
-        g_analyticsCursor = i + 1;
+        g_analyticsCursor = AnalyticsSdk::TotalEvents() - (all.size() - i - 1);
         return R::Ok();
     }
     std::string got;
-    for (size_t i = g_analyticsCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].json;
+    for (size_t i = from; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].json;
     return R::Failed("analytics " + l.rest + ", got [" + got + "]");
 }
 // expect-mute music|sound on|off: whether that player is muted now.

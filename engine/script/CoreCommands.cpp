@@ -30,7 +30,7 @@ namespace {
 using R = ScriptRunner::Result;
 using Line = ScriptRunner::Line;
 
-size_t g_soundCursor = 0;
+uint64_t g_soundCursor = 0;  // sounds recorded before it were matched
 
 bool ParseLong(const std::string& s, long long& out) {
     if (s.empty()) return false;
@@ -275,14 +275,15 @@ R ExpectLog(ScriptRunner&, const Line& l) {
 
 R ExpectSound(ScriptRunner&, const Line& l) {
     auto& all = SoundHistory::All();
-    for (size_t i = g_soundCursor; i < all.size(); ++i) {
+    const size_t from = SoundHistory::IndexOf(g_soundCursor);
+    for (size_t i = from; i < all.size(); ++i) {
         if (all[i].name == l.rest) {
-            g_soundCursor = i + 1;
+            g_soundCursor = SoundHistory::Total() - (all.size() - i - 1);
             return R::Ok();
         }
     }
     std::string got;
-    for (size_t i = g_soundCursor; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].name;
+    for (size_t i = from; i < all.size(); ++i) got += (got.empty() ? "" : " ") + all[i].name;
     return R::Failed("sound " + l.rest + ", got [" + got + "]");
 }
 

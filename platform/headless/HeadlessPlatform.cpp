@@ -99,13 +99,13 @@ const HeadlessPlatform::Clip* HeadlessPlatform::FindClip(ClipId clip) const {
 }
 
 void HeadlessPlatform::PlayOneShot(ClipId clip, float volume) {
-    if (const Clip* c = FindClip(clip)) sounds_.push_back({c->path, false, volume});
+    if (const Clip* c = FindClip(clip)) sounds_.Add({c->path, false, volume});
 }
 
 void HeadlessPlatform::PlayMusic(ClipId clip, bool, float volume) {
     const Clip* c = FindClip(clip);
     if (!c) return;
-    sounds_.push_back({c->path, true, volume});
+    sounds_.Add({c->path, true, volume});
     musicPlaying_ = true;
     musicVolume_ = volume;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "engine/RecentList.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -61,9 +62,9 @@ public:
 
     void OpenURL(const std::string& url) override;
 
-    // What was asked of the audio and the system, in order.
-    const std::vector<SoundCall>& Recorded() const { return sounds_; }
-    void ClearRecorded() { sounds_.clear(); }
+    // What was asked of the audio and the system, in order (the recent sounds).
+    const std::vector<SoundCall>& Recorded() const { return sounds_.Items(); }
+    void ClearRecorded() { sounds_.Clear(); }
     bool MusicPlaying() const { return musicPlaying_; }
     float MusicVolume() const { return musicVolume_; }
     const std::vector<std::string>& OpenedURLs() const { return urls_; }
@@ -91,7 +92,7 @@ private:
     long framesRendered_ = 0;
     double lastPresent_ = -1;  // steady clock seconds
     std::vector<Clip> clips_;
-    std::vector<SoundCall> sounds_;
+    RecentList<SoundCall, 20000> sounds_;
     bool musicPlaying_ = false;
     float musicVolume_ = 1;
     std::vector<std::string> urls_;
