@@ -203,6 +203,18 @@ void CanvasRenderer::EvictUnused() {
         if (t.texture && frame_ - t.lastDrawn > kEvictFrames) DestroyTexture(t);
 }
 
+void CanvasRenderer::FreeOldScene(const DrawList& list) {
+    if (!sweepOld_) return;
+    sweepOld_ = false;
+    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
+    drawnNow_.assign(textures_.size(), 0);
+    for (const DrawCmd& cmd : list.cmds)
+        if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
+            drawnNow_[static_cast<size_t>(cmd.texture)] = 1;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !drawnNow_[i] && textures_[i].lastDrawn < frame_) DestroyTexture(textures_[i]);
+}
+
 void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded) {
     if (t.opaque) SDL_SetTextureBlendMode(tex, faded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
@@ -284,6 +296,7 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
     ++frame_;
+    FreeOldScene(list);
     TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
     EvictUnused();
     if (frame_ % kStretchedFrames == 0)

@@ -48,6 +48,9 @@ public:
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
     // `onArrived` runs on the worker after each picture.
     bool UseLoaderThread(void (*onArrived)());
+    // A new scene was built: with the loader, the next frame frees every texture the old scene drew that
+    // this frame does not (what the new scene draws later comes back through the loader).
+    void SceneChanged() { sweepOld_ = loader_.running(); }
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
@@ -73,6 +76,7 @@ private:
     // Turns arrived pictures into textures; waits up to `waitMs` for those this frame draws.
     void TakeArrived(const DrawList& list, double waitMs);
     void EvictUnused();
+    void FreeOldScene(const DrawList& list);
     // Opaque pictures blend only while faded.
     static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
@@ -114,6 +118,8 @@ private:
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     size_t stretchedBytes_ = 0;
     long frame_ = 0;
+    bool sweepOld_ = false;
+    std::vector<char> drawnNow_;
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
     // Drops the copies made from `tex` (nullptr: all of them).
     void DropStretched(SDL_Texture* tex);

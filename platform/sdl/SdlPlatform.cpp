@@ -11,6 +11,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
@@ -116,6 +117,10 @@ bool SdlPlatform::Open(const SdlOptions& o) {
 #endif
     // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
     if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp)) Debug::Log("window: pictures decode inside the frame");
+    // The old scene's pictures go when the next one is built, not seconds later while both are held.
+    SceneManager::SetOnSceneChanged([this] {
+        if (renderer_) renderer_->SceneChanged();
+    });
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
@@ -124,6 +129,7 @@ bool SdlPlatform::Open(const SdlOptions& o) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    SceneManager::SetOnSceneChanged(nullptr);
     audio_.reset();
     renderer_.reset();
     if (reference_) SDL_DestroyTexture(reference_);
