@@ -155,19 +155,21 @@ void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
     if (!loader_.running()) return;
     // What this frame draws: evicted pictures come back, pending ones are waited for a little.
     auto due = [&] {
-        bool any = false;
+        hurry_.clear();
         for (const DrawCmd& cmd : list.cmds) {
             if (cmd.texture < 0 || static_cast<size_t>(cmd.texture) >= textures_.size()) continue;
             Texture& t = textures_[static_cast<size_t>(cmd.texture)];
             if (t.refs <= 0 || t.reported) continue;
             if (!t.texture && !t.pending) Request(cmd.texture);
-            any = any || t.pending;
+            if (t.pending && std::find(hurry_.begin(), hurry_.end(), cmd.texture) == hurry_.end())
+                hurry_.push_back(cmd.texture);
         }
-        return any;
+        return !hurry_.empty();
     };
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
     bool waiting = due();
+    if (waiting) loader_.Hurry(hurry_);
     for (;;) {
         arrived_.clear();
         loader_.Collect(arrived_, waiting ? until : 0);
@@ -199,20 +201,36 @@ size_t CanvasRenderer::LoadedTextures() const {
 
 void CanvasRenderer::EvictUnused() {
     if (!loader_.running() || frame_ % 30 != 0) return;
-    for (auto& t : textures_)
-        if (t.texture && frame_ - t.lastDrawn > kEvictFrames) DestroyTexture(t);
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !SceneUses(i) && frame_ - textures_[i].lastDrawn > kEvictFrames)
+            DestroyTexture(textures_[i]);
+}
+
+void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
+    if (!loader_.running()) return;
+    sweepOld_ = true;
+    sceneUses_.assign(textures_.size(), 0);
+    for (TextureId id : uses)
+        if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
 }
 
 void CanvasRenderer::FreeOldScene(const DrawList& list) {
-    if (!sweepOld_) return;
-    sweepOld_ = false;
     // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
     drawnNow_.assign(textures_.size(), 0);
     for (const DrawCmd& cmd : list.cmds)
         if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
             drawnNow_[static_cast<size_t>(cmd.texture)] = 1;
     for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i].texture && !drawnNow_[i] && textures_[i].lastDrawn < frame_) DestroyTexture(textures_[i]);
+        if (textures_[i].texture && !drawnNow_[i] && !SceneUses(i) && textures_[i].lastDrawn < frame_)
+            DestroyTexture(textures_[i]);
+}
+
+void CanvasRenderer::DecodeAhead() {
+    // After this frame's own pictures, which the loader takes first.
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
+        if (SceneUses(i) && t.refs > 0 && !t.texture && !t.pending && !t.reported) Request(static_cast<TextureId>(i));
+    }
 }
 
 void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded) {
@@ -296,8 +314,11 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
     ++frame_;
-    FreeOldScene(list);
+    const bool sceneChanged = sweepOld_;
+    sweepOld_ = false;
+    if (sceneChanged) FreeOldScene(list);
     TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
+    if (sceneChanged) DecodeAhead();
     EvictUnused();
     if (frame_ % kStretchedFrames == 0)
         for (auto it = stretched_.begin(); it != stretched_.end();) {

@@ -48,9 +48,10 @@ public:
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
     // `onArrived` runs on the worker after each picture.
     bool UseLoaderThread(void (*onArrived)());
-    // A new scene was built: with the loader, the next frame frees every texture the old scene drew that
-    // this frame does not (what the new scene draws later comes back through the loader).
-    void SceneChanged() { sweepOld_ = loader_.running(); }
+    // A new scene was built and its objects use `uses`: with the loader, the next frame frees every other
+    // texture that frame does not draw, and decodes the used ones not yet held ahead of their first draw.
+    // The used ones stay however long they go undrawn (a popup shown later does not wait for its pictures).
+    void SceneChanged(const std::vector<TextureId>& uses);
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
@@ -77,6 +78,8 @@ private:
     void TakeArrived(const DrawList& list, double waitMs);
     void EvictUnused();
     void FreeOldScene(const DrawList& list);
+    // Asks the loader for the scene's textures not held yet.
+    void DecodeAhead();
     // Opaque pictures blend only while faded.
     static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
@@ -96,6 +99,7 @@ private:
     float textureScale_ = 1;
     TextureLoader loader_;
     std::vector<DecodedPicture> arrived_;
+    std::vector<TextureId> hurry_;  // drawn this frame and still decoding
 
     // Software only: a sprite stretched to the same size frame after frame (a dimmed backdrop, the middle of a
     // framed panel) is stretched once into a texture of its own, then copied as it is. A size seen in only
@@ -120,6 +124,8 @@ private:
     long frame_ = 0;
     bool sweepOld_ = false;
     std::vector<char> drawnNow_;
+    std::vector<char> sceneUses_;  // by id: the live scene's objects use it
+    bool SceneUses(size_t id) const { return id < sceneUses_.size() && sceneUses_[id]; }
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
     // Drops the copies made from `tex` (nullptr: all of them).
     void DropStretched(SDL_Texture* tex);

@@ -109,6 +109,17 @@ void TextureLoader::Submit(int id, const std::string& path, float scale) {
     wake_.notify_one();
 }
 
+void TextureLoader::Hurry(const std::vector<int>& ids) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto front = jobs_.begin();
+    for (int id : ids) {
+        auto it = std::find_if(front, jobs_.end(), [id](const DecodedPicture& j) { return j.id == id; });
+        if (it == jobs_.end()) continue;
+        std::rotate(front, it, it + 1);
+        ++front;
+    }
+}
+
 void TextureLoader::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {

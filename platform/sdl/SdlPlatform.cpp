@@ -12,6 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/SceneTextures.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
@@ -117,9 +118,10 @@ bool SdlPlatform::Open(const SdlOptions& o) {
 #endif
     // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
     if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp)) Debug::Log("window: pictures decode inside the frame");
-    // The old scene's pictures go when the next one is built, not seconds later while both are held.
+    // The old scene's pictures go when the next one is built, not seconds later while both are held; the new
+    // scene's start decoding at once, hidden ones too.
     SceneManager::SetOnSceneChanged([this] {
-        if (renderer_) renderer_->SceneChanged();
+        if (renderer_) renderer_->SceneChanged(TexturesTheSceneUses());
     });
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited

@@ -240,40 +240,52 @@ TEST_F(CanvasRendererTest, LoaderThreadDeliversFreesUndrawnTexturesAndBringsThem
     EXPECT_TRUE(Debug::Contains("missing.png")) << "the failed read was reported";
 }
 
-TEST_F(CanvasRendererTest, SceneChangeFreesOnlyWhatTheNewSceneDoesNotDraw) {
+TEST_F(CanvasRendererTest, SceneChangeKeepsWhatTheNewSceneUsesAndFreesTheRest) {
     Target t(960, 540);
     ASSERT_TRUE(t.canvas->UseLoaderThread(nullptr));
-    std::string other = (dir / "other.png").string(), fresh = (dir / "fresh.png").string();
-    ASSERT_TRUE(test::WriteTwoColourPNG(other, 32, 32, {0, 255, 0, 255}, {0, 255, 0, 255}));
-    ASSERT_TRUE(test::WriteTwoColourPNG(fresh, 32, 32, {0, 0, 255, 255}, {0, 0, 255, 255}));
-    TextureId shared = t.canvas->LoadTexture(png), old = t.canvas->LoadTexture(other);
+    auto picture = [&](const char* name, SDL_Color c) {
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(test::WriteTwoColourPNG(path, 32, 32, c, c));
+        return t.canvas->LoadTexture(path);
+    };
+    TextureId shared = t.canvas->LoadTexture(png), old = picture("old.png", {0, 255, 0, 255}),
+              popup = picture("popup.png", {0, 255, 255, 255});
     DrawList before, after;
     before.clearColor = after.clearColor = Color::Black();
     test::AddRect(before, shared, {0, 0, 960, 1080}, {255, 255, 255, 255});
     test::AddRect(before, old, {960, 0, 960, 1080}, {255, 255, 255, 255});
+    test::AddRect(before, popup, {0, 0, 10, 10}, {255, 255, 255, 255});
     t.canvas->Draw(before, 0.5f);
-    ASSERT_EQ(t.canvas->LoadedTextures(), 2u);
+    ASSERT_EQ(t.canvas->LoadedTextures(), 3u);
 
-    TextureId next = t.canvas->LoadTexture(fresh);
+    // The new scene draws `shared` and `next` now and has `popup` hidden.
+    TextureId next = picture("next.png", {0, 0, 255, 255});
     test::AddRect(after, shared, {0, 0, 960, 1080}, {255, 255, 255, 255});
     test::AddRect(after, next, {960, 0, 960, 1080}, {255, 255, 255, 255});
-    t.canvas->SceneChanged();
-    t.canvas->Draw(after, 0.5f);  // waits a little for `fresh`; may need a few frames on a busy machine
+    t.canvas->SceneChanged({shared, next, popup});
+    t.canvas->Draw(after, 0.5f);  // waits a little for `next`; may need a few frames on a busy machine
     for (int i = 0; i < 100 && t.At(720, 100) != test::Rgb{0, 0, 255}; ++i) {
         SDL_Delay(5);
         t.canvas->Draw(after, 0.5f);
     }
     EXPECT_EQ(t.At(720, 100), (test::Rgb{0, 0, 255}));
     EXPECT_EQ(t.At(100, 100), (test::Rgb{255, 0, 0})) << "the shared picture stays drawn, never missing a frame";
-    EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "the old scene's own picture is freed at once";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 3u) << "only the old scene's own picture is freed";
+    for (int i = 0; i < 200; ++i) t.canvas->Draw(after, 0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 3u) << "the hidden popup's picture stays however long it goes undrawn";
 
-    // The new scene draws the old picture after all: it is decoded again.
-    test::AddRect(after, old, {0, 0, 10, 10}, {255, 255, 255, 255});
-    for (int i = 0; i < 100 && t.canvas->LoadedTextures() < 3; ++i) {
+    // The next scene uses the freed picture without drawing it yet: it is decoded ahead, the rest goes.
+    t.canvas->SceneChanged({shared, old});
+    DrawList home;
+    home.clearColor = Color::Black();
+    test::AddRect(home, shared, {0, 0, 1920, 1080}, {255, 255, 255, 255});
+    t.canvas->Draw(home, 0.5f);
+    EXPECT_LE(t.canvas->LoadedTextures(), 2u);
+    for (int i = 0; i < 100 && t.canvas->LoadedTextures() < 2; ++i) {
         SDL_Delay(5);
-        t.canvas->Draw(after, 0.5f);
+        t.canvas->Draw(home, 0.5f);
     }
-    EXPECT_EQ(t.canvas->LoadedTextures(), 3u) << "a freed picture drawn again comes back";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "`old` came back before any frame drew it";
 }
 
 }  // namespace
