@@ -77,9 +77,19 @@ const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t,
     SDL_SetTextureAlphaMod(t.texture, 255);
     SDL_RenderCopy(renderer_, t.texture, &src, nullptr);
     SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // One colour throughout: a blended fill is far cheaper than a blended copy, and needs no memory.
-    std::vector<Uint32> px(static_cast<size_t>(dw) * static_cast<size_t>(dh));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), dw * 4) == 0 &&
+    // One colour throughout: a blended fill is far cheaper than a blended copy, and needs no memory. A few
+    // pixels tell most pictures apart before the whole copy is read back.
+    auto pixel = [&](int x, int y) {
+        Uint32 v = 0;
+        SDL_Rect r{x, y, 1, 1};
+        return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) == 0 ? v : ~Uint32{0};
+    };
+    const Uint32 corner = pixel(0, 0);
+    const bool maybeSolid = pixel(dw - 1, 0) == corner && pixel(0, dh - 1) == corner &&
+                            pixel(dw - 1, dh - 1) == corner && pixel(dw / 2, dh / 2) == corner &&
+                            pixel(dw / 3, dh * 2 / 3) == corner;
+    std::vector<Uint32> px(maybeSolid ? static_cast<size_t>(dw) * static_cast<size_t>(dh) : 0);
+    if (maybeSolid && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), dw * 4) == 0 &&
         std::all_of(px.begin(), px.end(), [&](Uint32 v) { return v == px[0]; })) {
         e.solid = true;
         e.color = {static_cast<Uint8>(px[0] >> 16), static_cast<Uint8>(px[0] >> 8), static_cast<Uint8>(px[0]),
