@@ -27,6 +27,8 @@ namespace {
 constexpr size_t kMaxStretchedBytes = 16u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
+// Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
+constexpr Uint64 kCopyBudgetMs = 3;
 }  // namespace
 
 size_t CanvasRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -62,6 +64,13 @@ const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t,
     if (!seenBefore) return nullptr;
     size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
     if (stretchedBytes_ + bytes > kMaxStretchedBytes) return nullptr;
+    // A screen that needs many copies (a scene's first frames) makes them over a few frames.
+    const Uint64 started = SDL_GetPerformanceCounter();
+    if (copyTicks_ > kCopyBudgetMs * SDL_GetPerformanceFrequency() / 1000) return nullptr;
+    struct Spent {
+        Uint64 started, &ticks;
+        ~Spent() { ticks += SDL_GetPerformanceCounter() - started; }
+    } spent{started, copyTicks_};
     SDL_Texture* copy = SDL_CreateTexture(renderer_, t.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, dw, dh);
     if (!copy) return nullptr;
@@ -340,6 +349,7 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
             stretchedBytes_ -= it->second.bytes;
             it = stretched_.erase(it);
         }
+    copyTicks_ = 0;
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
     Color32 cc = Color32::From(list.clearColor);

@@ -121,6 +121,7 @@ private:
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     size_t stretchedBytes_ = 0;
+    Uint64 copyTicks_ = 0;  // spent making copies this frame
     long frame_ = 0;
     bool sweepOld_ = false;
     std::vector<char> drawnNow_;
