@@ -16,6 +16,7 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed t
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer), fonts_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
     DropStretched(nullptr);
     for (auto& t : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -29,6 +30,8 @@ constexpr size_t kMaxStretchedBytes = 16u << 20;
 constexpr long kStretchedFrames = 60;
 // Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
 constexpr Uint64 kCopyBudgetMs = 3;
+// Fewer unchanged commands than this are drawn as they are rather than kept in the layer cache.
+constexpr size_t kMinCachedCommands = 4;
 }  // namespace
 
 size_t CanvasRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -295,6 +298,8 @@ void CanvasRenderer::UnloadTexture(TextureId tex) {
 }
 
 void CanvasRenderer::ReloadTextures() {
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
+    cache_ = {};
     for (size_t i = 0; i < textures_.size(); ++i) {
         Texture& t = textures_[i];
         if (!t.texture) continue;
@@ -350,13 +355,6 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
             it = stretched_.erase(it);
         }
     copyTicks_ = 0;
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipOn_ = false;
-    Color32 cc = Color32::From(list.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
-    SDL_RenderFillRect(renderer_, nullptr);  // the viewport only: a window keeps its black bars
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
     size_t n = list.vertices.size();
@@ -371,7 +369,23 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
         uv_[2 * i + 1] = std::clamp(v.uv.y, 0.f, 1.f);
     }
 
-    for (const DrawCmd& cmd : list.cmds) {
+    // Only on the screen itself: a capture into a picture of its own draws the whole frame.
+    const size_t first = layerCache_ && !SDL_GetRenderTarget(renderer_) ? DrawCachedLayers(list, scale) : 0;
+    if (first == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        Color32 cc = Color32::From(list.clearColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
+        SDL_RenderFillRect(renderer_, nullptr);  // the viewport only: a window keeps its black bars
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    DrawCommands(list, first, list.cmds.size(), scale);
+}
+
+void CanvasRenderer::DrawCommands(const DrawList& list, size_t begin, size_t end, float scale) {
+    for (size_t i = begin; i < end; ++i) {
+        const DrawCmd& cmd = list.cmds[i];
         if (cmd.clip && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;  // clipped away
         SetClip(cmd, scale);
         if (cmd.kind == DrawCmd::Kind::Triangles) {
@@ -384,6 +398,72 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
     FlushText();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+}
+
+size_t CanvasRenderer::DrawCachedLayers(const DrawList& list, float scale) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const size_t n = list.cmds.size();
+    digests_.resize(n);
+    for (size_t i = 0; i < n; ++i) digests_[i] = list.CommandDigest(i);
+    // The leading commands that drew the same last frame, with all their pictures in (a picture still on its
+    // way must not be missing from the cache for good).
+    size_t stable = 0;
+    while (stable < n && stable < lastDigests_.size() && digests_[stable] == lastDigests_[stable]) {
+        const DrawCmd& c = list.cmds[stable];
+        if (c.kind == DrawCmd::Kind::Triangles && c.texture != kNoTexture && !Find(c.texture)) break;
+        ++stable;
+    }
+    lastDigests_.swap(digests_);
+    const bool sameTarget = cache_.texture && cache_.scale == scale && cache_.w == viewport.w &&
+                            cache_.h == viewport.h && cache_.clear == list.clearColor;
+    bool valid = sameTarget && cache_.count > 0 && cache_.count <= stable;
+    // A longer run stopped changing (the popup over the scene came to rest): cache that instead.
+    if (stable >= kMinCachedCommands && (!valid || stable > cache_.count)) valid = FillLayerCache(list, stable, scale, viewport);
+    if (!valid) {
+        cache_.count = 0;
+        return 0;
+    }
+    for (size_t i = 0; i < cache_.count; ++i) {  // drawn, as far as freeing unused pictures goes
+        const DrawCmd& c = list.cmds[i];
+        if (c.kind == DrawCmd::Kind::Triangles && c.texture >= 0 && static_cast<size_t>(c.texture) < textures_.size())
+            textures_[static_cast<size_t>(c.texture)].lastDrawn = frame_;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_RenderCopy(renderer_, cache_.texture, nullptr, nullptr);
+    return cache_.count;
+}
+
+bool CanvasRenderer::FillLayerCache(const DrawList& list, size_t count, float scale, const SDL_Rect& viewport) {
+    if (cache_.texture && (cache_.w != viewport.w || cache_.h != viewport.h)) {
+        SDL_DestroyTexture(cache_.texture);
+        cache_.texture = nullptr;
+    }
+    if (!cache_.texture) {
+        cache_.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
+        if (!cache_.texture) return false;
+        SDL_SetTextureBlendMode(cache_.texture, SDL_BLENDMODE_NONE);
+        cache_.w = viewport.w;
+        cache_.h = viewport.h;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, cache_.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    Color32 cc = Color32::From(list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawCommands(list, 0, count, scale);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    cache_.count = count;
+    cache_.scale = scale;
+    cache_.clear = list.clearColor;
+    return true;
 }
 
 void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {

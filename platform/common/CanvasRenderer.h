@@ -43,6 +43,12 @@ public:
     void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
+    // Software: the commands at the bottom of the frame that drew the same in the last frame (the scene under
+    // a popup, the table under moving cards) are drawn once into a picture of the target, and the next
+    // frames start from that picture instead of drawing them again.
+    void SetLayerCache(bool on) { layerCache_ = on; }
+    // Commands the last frame drew from the layer cache.
+    size_t CachedCommands() const { return cache_.count; }
     // Pictures decode on a worker thread (false where there are no threads): a texture is drawn once it
     // has arrived, a frame waits a little for the ones it needs, and textures no frame drew for a while
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
@@ -83,6 +89,11 @@ private:
     // Opaque pictures blend only while faded.
     static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
+    void DrawCommands(const DrawList& list, size_t begin, size_t end, float scale);
+    // Draws the cached bottom of the frame (made again when it changed) and returns how many commands it
+    // holds (0: none, the frame is drawn from a cleared target).
+    size_t DrawCachedLayers(const DrawList& list, float scale);
+    bool FillLayerCache(const DrawList& list, size_t count, float scale, const SDL_Rect& viewport);
     void DrawTriangles(const DrawList& list, const DrawCmd& cmd);
     void DrawText(const DrawCmd& cmd, float scale);
     void FlushText();
@@ -147,6 +158,16 @@ private:
     SDL_Texture* textPage_ = nullptr;
     bool clipOn_ = false;
     SDL_Rect clip_{};
+
+    bool layerCache_ = false;
+    struct LayerCache {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float scale = 0;
+        Color clear;
+        size_t count = 0;  // commands drawn into it
+    } cache_;
+    std::vector<uint64_t> digests_, lastDigests_;  // of each command, this frame and the last
 };
 
 }  // namespace q

@@ -107,6 +107,7 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    renderer_->SetLayerCache((info.flags & SDL_RENDERER_SOFTWARE) != 0);
 #ifdef __GLIBC__
     // Decoded pictures are large and short-lived: give their memory back to the system when they are freed
     // instead of keeping it in the heap (the threshold would otherwise grow past their size). Below 4 MB
