@@ -24,8 +24,8 @@ CanvasRenderer::~CanvasRenderer() {
 
 namespace {
 // Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
-// dimming backdrops, are filled and take none).
-constexpr size_t kMaxStretchedBytes = 16u << 20;
+// dimming backdrops, are filled and take none; what lies still under a popup is in the layer cache).
+constexpr size_t kMaxStretchedBytes = 8u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
 // Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
@@ -237,7 +237,9 @@ void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
 }
 
 void CanvasRenderer::FreeOldScene(const DrawList& list) {
-    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
+    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once. The old
+    // scene's stretched copies go too, also those of pictures both scenes share (the new one makes its own).
+    DropStretched(nullptr);
     drawnNow_.assign(textures_.size(), 0);
     for (const DrawCmd& cmd : list.cmds)
         if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
