@@ -269,6 +269,7 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     presented_ = false;
     if (renderer_->TexturesArrived())
         if (Engine* engine = Engine::Current()) engine->Invalidate();
+    audio_->Poll();
     for (auto& e : held_) Translate(e, out);
     held_.clear();
     SDL_Event e;
