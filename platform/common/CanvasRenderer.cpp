@@ -420,8 +420,12 @@ size_t CanvasRenderer::DrawCachedLayers(const DrawList& list, float scale) {
     const bool sameTarget = cache_.texture && cache_.scale == scale && cache_.w == viewport.w &&
                             cache_.h == viewport.h && cache_.clear == list.clearColor;
     bool valid = sameTarget && cache_.count > 0 && cache_.count <= stable;
-    // A longer run stopped changing (the popup over the scene came to rest): cache that instead.
-    if (stable >= kMinCachedCommands && (!valid || stable > cache_.count)) valid = FillLayerCache(list, stable, scale, viewport);
+    // A longer run stopped changing (the popup over the scene came to rest): cache that instead, once it has
+    // kept its length for two frames (a run still growing, or broken for one frame, is not worth a redraw).
+    const bool settled = stable == lastStable_;
+    lastStable_ = stable;
+    if (settled && stable >= kMinCachedCommands && (!valid || stable > cache_.count))
+        valid = FillLayerCache(list, stable, scale, viewport);
     if (!valid) {
         cache_.count = 0;
         return 0;

@@ -168,6 +168,7 @@ private:
         size_t count = 0;  // commands drawn into it
     } cache_;
     std::vector<uint64_t> digests_, lastDigests_;  // of each command, this frame and the last
+    size_t lastStable_ = 0;                         // leading commands unchanged, as of the last frame
 };
 
 }  // namespace q
