@@ -127,6 +127,9 @@ constexpr long kEvictFrames = 120;
 // A frame waits this long for pictures it draws that are still decoding (first frame: until they are in).
 constexpr double kLoadWaitMs = 12;
 constexpr double kFirstFrameWaitMs = 2000;
+// A frame that already spent this long (building a scene) waits no further; its pictures show a frame or
+// two later instead of the frame running long.
+constexpr double kFrameWaitUntilMs = 12;
 }  // namespace
 
 bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
@@ -189,7 +192,9 @@ void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
         return !hurry_.empty();
     };
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    if (frameStart_ != 0 && frame_ > 1)
+        until = std::min(until, frameStart_ + static_cast<Uint64>(kFrameWaitUntilMs * static_cast<double>(freq) / 1000.0));
     bool waiting = due();
     if (waiting) loader_.Hurry(hurry_);
     for (;;) {

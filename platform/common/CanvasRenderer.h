@@ -58,6 +58,9 @@ public:
     // texture that frame does not draw, and decodes the used ones not yet held ahead of their first draw.
     // The used ones stay however long they go undrawn (a popup shown later does not wait for its pictures).
     void SceneChanged(const std::vector<TextureId>& uses);
+    // When the frame being drawn began (SDL performance counter): waiting for pictures stops where it would
+    // push the frame past its share of a 60 Hz period. 0: no limit.
+    void SetFrameStart(Uint64 counter) { frameStart_ = counter; }
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
@@ -134,6 +137,7 @@ private:
     size_t stretchedBytes_ = 0;
     Uint64 copyTicks_ = 0;  // spent making copies this frame
     long frame_ = 0;
+    Uint64 frameStart_ = 0;
     bool sweepOld_ = false;
     std::vector<char> drawnNow_;
     std::vector<char> sceneUses_;  // by id: the live scene's objects use it

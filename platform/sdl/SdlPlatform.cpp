@@ -191,6 +191,7 @@ void SdlPlatform::Render(const DrawList& list) {
         SDL_RenderClear(sdlRenderer_);
     }
     SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    renderer_->SetFrameStart(frameStart_);
     renderer_->Draw(list, scale_);
     SDL_RenderSetViewport(sdlRenderer_, nullptr);
 }
