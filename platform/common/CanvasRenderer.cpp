@@ -239,12 +239,14 @@ void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     sceneUses_.assign(textures_.size(), 0);
     for (TextureId id : uses)
         if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
+    // Now, while the new scene's pictures are still decoding, not at its first frame.
+    DropStretched(nullptr);
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !SceneUses(i)) DestroyTexture(textures_[i]);
 }
 
 void CanvasRenderer::FreeOldScene(const DrawList& list) {
-    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once. The old
-    // scene's stretched copies go too, also those of pictures both scenes share (the new one makes its own).
-    DropStretched(nullptr);
+    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
     drawnNow_.assign(textures_.size(), 0);
     for (const DrawCmd& cmd : list.cmds)
         if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())

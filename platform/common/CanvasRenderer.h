@@ -54,8 +54,8 @@ public:
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
     // `onArrived` runs on the worker after each picture.
     bool UseLoaderThread(void (*onArrived)());
-    // A new scene was built and its objects use `uses`: with the loader, the next frame frees every other
-    // texture that frame does not draw, and decodes the used ones not yet held ahead of their first draw.
+    // A new scene was built and its objects use `uses`: with the loader, every other texture is freed (and
+    // every stretched copy), and the next frame decodes the used ones not yet held ahead of their first draw.
     // The used ones stay however long they go undrawn (a popup shown later does not wait for its pictures).
     void SceneChanged(const std::vector<TextureId>& uses);
     // When the frame being drawn began (SDL performance counter): waiting for pictures stops where it would
