@@ -239,8 +239,11 @@ void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     sceneUses_.assign(textures_.size(), 0);
     for (TextureId id : uses)
         if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
-    // Now, while the new scene's pictures are still decoding, not at its first frame.
+    // Now, while the new scene's pictures are still decoding, not at its first frame. The layer cache goes
+    // too: it holds the old scene, and its memory is better spent on the new pictures until they are in.
     DropStretched(nullptr);
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
+    cache_ = {};
     for (size_t i = 0; i < textures_.size(); ++i)
         if (textures_[i].texture && !SceneUses(i)) DestroyTexture(textures_[i]);
 }
