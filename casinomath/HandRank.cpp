@@ -22,7 +22,9 @@ constexpr RankTables Build() {
     RankTables t{};
     for (int c = 0; c < kDeckSize; ++c) {
         t.bits[c] = 1u << RankOf(c) | 1u << (16 + SuitOf(c));
+        t.counts[c] = 1ull << (3 * RankOf(c));
     }
+    for (unsigned m = 0; m < (1u << 13); ++m) t.rankCount[m] = static_cast<uint8_t>(__builtin_popcount(m));
     constexpr unsigned kRoyal = 0x1F00;
     for (unsigned m = 0; m < (1u << 13); ++m) {
         if (__builtin_popcount(m) != 5) continue;

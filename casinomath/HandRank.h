@@ -26,6 +26,8 @@ extern const std::array<const char*, kHandClasses> kHandClassNames;
 namespace detail {
 struct RankTables {
     uint32_t bits[64];             // bit of the card's rank (0 ... 12) and of its suit (16 ... 19)
+    uint64_t counts[64];           // 1 in the card's rank's three-bit field: five of them add up per rank
+    uint8_t rankCount[1 << 13];    // ranks in a mask (a look-up beats a popcount without the instruction)
     uint8_t distinct[2][1 << 13];  // [flush][rank mask] for five different ranks; 0 for fewer
     uint8_t paired[6 * 24];        // by PairedKey for fewer than five ranks; 0 for five
 };
@@ -35,6 +37,7 @@ constexpr unsigned PairedKey(unsigned distinct, unsigned odd, bool four, bool hi
 }
 extern const RankTables kTables;
 inline constexpr uint16_t kHighPairRanks = 0x1E00;  // jacks, queens, kings, aces
+inline constexpr uint64_t kFourInField = 0x4924924924ull;  // the top bit of each rank's three-bit field
 }  // namespace detail
 
 // Five different cards 0..51 (see Cards.h). No branches: one of the two look-ups is always Nothing (0).
@@ -44,11 +47,10 @@ inline HandClass RankHand(int c0, int c1, int c2, int c3, int c4) {
     const unsigned mask = (b0 | b1 | b2 | b3 | b4) & 0x1FFF;
     const unsigned odd = (b0 ^ b1 ^ b2 ^ b3 ^ b4) & 0x1FFF;  // ranks held an odd number of times
     const bool flush = (b0 & b1 & b2 & b3 & b4) >> 16 != 0;
-    // With two ranks, four of a kind leaves one card of the odd rank, a full house three.
-    const unsigned oddCards =
-        ((b0 & odd) != 0) + ((b1 & odd) != 0) + ((b2 & odd) != 0) + ((b3 & odd) != 0) + ((b4 & odd) != 0);
-    const unsigned shape = detail::PairedKey(static_cast<unsigned>(__builtin_popcount(mask)),
-                                             static_cast<unsigned>(__builtin_popcount(odd)), oddCards == 1,
+    // Only four of a kind fills a rank's field up to its top bit.
+    const bool four = ((t.counts[c0] + t.counts[c1] + t.counts[c2] + t.counts[c3] + t.counts[c4]) &
+                       detail::kFourInField) != 0;
+    const unsigned shape = detail::PairedKey(t.rankCount[mask], t.rankCount[odd], four,
                                              (mask & ~odd & detail::kHighPairRanks) != 0);
     return static_cast<HandClass>(t.distinct[flush][mask] | t.paired[shape]);
 }
