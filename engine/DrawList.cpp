@@ -1,5 +1,7 @@
 #include "engine/DrawList.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace q {
@@ -51,11 +53,12 @@ void DrawList::AddText(FontId font, int pixelSize, std::string text, const Affin
     cmds.push_back(std::move(c));
 }
 
-uint64_t DrawList::Digest() const {
-    // Eight bytes a step over the raw bytes of everything that reaches the screen (it runs every frame over
-    // thousands of vertices; a byte-wise hash was a tenth of a moving frame's cost).
+namespace {
+// Eight bytes a step over raw bytes (it runs every frame over thousands of vertices; a byte-wise hash was a
+// tenth of a moving frame's cost).
+struct Hash {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](const void* p, size_t n) {
+    void Mix(const void* p, size_t n) {
         auto* b = static_cast<const unsigned char*>(p);
         size_t i = 0;
         for (; i + 8 <= n; i += 8) {
@@ -65,25 +68,46 @@ uint64_t DrawList::Digest() const {
             h ^= h >> 32;
         }
         for (; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    };
-    static_assert(sizeof(Vertex) == sizeof(Vector2) * 2 + sizeof(Color32), "vertices hash as one block: no padding");
-    mix(vertices.data(), vertices.size() * sizeof(Vertex));
-    mix(indices.data(), indices.size() * sizeof(uint32_t));
-    for (auto& c : cmds) {
-        mix(&c.kind, sizeof c.kind);
-        mix(&c.texture, sizeof c.texture);
-        mix(&c.firstIndex, sizeof c.firstIndex);
-        mix(&c.indexCount, sizeof c.indexCount);
-        mix(&c.font, sizeof c.font);
-        mix(&c.pixelSize, sizeof c.pixelSize);
-        mix(c.text.data(), c.text.size());
-        mix(&c.transform, sizeof c.transform);
-        mix(&c.color, sizeof c.color);
-        mix(&c.clip, sizeof c.clip);
-        if (c.clip) mix(&c.clipRect, sizeof c.clipRect);
     }
-    mix(&clearColor, sizeof clearColor);
-    return h;
+    void Command(const DrawCmd& c) {
+        Mix(&c.kind, sizeof c.kind);
+        Mix(&c.texture, sizeof c.texture);
+        Mix(&c.firstIndex, sizeof c.firstIndex);
+        Mix(&c.indexCount, sizeof c.indexCount);
+        Mix(&c.font, sizeof c.font);
+        Mix(&c.pixelSize, sizeof c.pixelSize);
+        Mix(c.text.data(), c.text.size());
+        Mix(&c.transform, sizeof c.transform);
+        Mix(&c.color, sizeof c.color);
+        Mix(&c.clip, sizeof c.clip);
+        if (c.clip) Mix(&c.clipRect, sizeof c.clipRect);
+    }
+};
+static_assert(sizeof(Vertex) == sizeof(Vector2) * 2 + sizeof(Color32), "vertices hash as one block: no padding");
+}  // namespace
+
+uint64_t DrawList::Digest() const {
+    // Everything that reaches the screen.
+    Hash h;
+    h.Mix(vertices.data(), vertices.size() * sizeof(Vertex));
+    h.Mix(indices.data(), indices.size() * sizeof(uint32_t));
+    for (auto& c : cmds) h.Command(c);
+    h.Mix(&clearColor, sizeof clearColor);
+    return h.h;
+}
+
+uint64_t DrawList::CommandDigest(size_t i) const {
+    Hash h;
+    const DrawCmd& c = cmds[i];
+    h.Command(c);
+    if (c.kind == DrawCmd::Kind::Triangles && static_cast<size_t>(c.firstIndex) + c.indexCount <= indices.size()) {
+        const uint32_t* idx = indices.data() + c.firstIndex;
+        h.Mix(idx, c.indexCount * sizeof(uint32_t));
+        uint32_t lo = UINT32_MAX, hi = 0;
+        for (uint32_t k = 0; k < c.indexCount; ++k) lo = std::min(lo, idx[k]), hi = std::max(hi, idx[k]);
+        if (lo <= hi && hi < vertices.size()) h.Mix(&vertices[lo], (hi - lo + 1) * sizeof(Vertex));
+    }
+    return h.h;
 }
 
 }  // namespace q

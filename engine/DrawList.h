@@ -58,6 +58,8 @@ struct DrawList {
                  const Rect* clip);
     // A digest of the contents: equal lists give equal digests (the loop skips redrawing an unchanged frame).
     uint64_t Digest() const;
+    // A digest of command `i` with the vertices and indices it draws (equal commands give equal digests).
+    uint64_t CommandDigest(size_t i) const;
 };
 
 }  // namespace q

@@ -14,6 +14,7 @@ struct State {
     std::string active;
     std::string pending;
     bool hasPending = false;
+    std::function<void()> onChanged;
 };
 State& S() {
     static State s;
@@ -46,7 +47,10 @@ void SceneManager::ApplyPendingLoad() {
     scene_static_detail::ResetAll();
     S().active = name;
     S().builders[name]();
+    if (S().onChanged) S().onChanged();
 }
+
+void SceneManager::SetOnSceneChanged(std::function<void()> fn) { S().onChanged = std::move(fn); }
 
 void SceneManager::Clear() {
     scene_static_detail::ResetAll();

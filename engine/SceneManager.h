@@ -17,6 +17,8 @@ public:
     static bool LoadPending();
     // Run by the frame loop at the end of the frame.
     static void ApplyPendingLoad();
+    // Runs after each scene's builder (the renderer lets go of what the old scene drew). Kept by Clear.
+    static void SetOnSceneChanged(std::function<void()> fn);
     // Forgets every scene and puts every SceneStatic back (tests).
     static void Clear();
 };

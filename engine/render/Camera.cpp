@@ -46,19 +46,18 @@ Matrix4 Camera::worldToCameraMatrix() const {
     return m;
 }
 
-bool Camera::ViewToCanvas(Vector3 v, Vector2& out) const {
-    float halfH = viewport.height / 2;
-    Vector2 centre = viewport.center();
-    if (orthographic) {
-        float s = halfH / std::max(1e-6f, orthographicSize);
-        out = {centre.x + v.x * s, centre.y + v.y * s};
-        return true;
-    }
-    if (v.z < nearClipPlane) return false;
-    float f = halfH / std::tan(std::clamp(fieldOfView, 1.f, 179.f) * Deg2Rad / 2);
-    out = {centre.x + v.x * f / v.z, centre.y + v.y * f / v.z};
-    return true;
+Camera::Projection Camera::GetProjection() const {
+    Projection p;
+    const float halfH = viewport.height / 2;
+    p.centre = viewport.center();
+    p.orthographic = orthographic;
+    p.nearClipPlane = nearClipPlane;
+    p.scale = orthographic ? halfH / std::max(1e-6f, orthographicSize)
+                           : halfH / std::tan(std::clamp(fieldOfView, 1.f, 179.f) * Deg2Rad / 2);
+    return p;
 }
+
+bool Camera::ViewToCanvas(Vector3 v, Vector2& out) const { return GetProjection().ToCanvas(v, out); }
 
 bool Camera::WorldToCanvasPoint(Vector3 world, Vector3& out) const {
     Vector3 v = worldToCameraMatrix().MultiplyPoint(world);

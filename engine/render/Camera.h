@@ -31,6 +31,23 @@ public:
     Matrix4 worldToCameraMatrix() const;
     // View space (x right, y up, z forward) to the canvas; false behind the near plane (perspective).
     bool ViewToCanvas(Vector3 view, Vector2& canvas) const;
+    // ViewToCanvas with its per-camera constants worked out once, for projecting many points.
+    struct Projection {
+        Vector2 centre;
+        float scale = 1;  // canvas pixels per view unit (perspective: at depth 1)
+        bool orthographic = false;
+        float nearClipPlane = 0;
+        bool ToCanvas(Vector3 v, Vector2& out) const {
+            if (orthographic) {
+                out = {centre.x + v.x * scale, centre.y + v.y * scale};
+                return true;
+            }
+            if (v.z < nearClipPlane) return false;
+            out = {centre.x + v.x * scale / v.z, centre.y + v.y * scale / v.z};
+            return true;
+        }
+    };
+    Projection GetProjection() const;
     // World point to canvas; z of the result is the view depth.
     bool WorldToCanvasPoint(Vector3 world, Vector3& out) const;
 

@@ -59,11 +59,12 @@ void DrawMesh(DrawList& list, const Camera& cam, MeshRenderer& r, const Matrix4&
     size_t n = mesh->vertices.size();
     s.view.resize(n);
     s.valid.resize(n);
+    const Camera::Projection projection = cam.GetProjection();
     for (size_t i = 0; i < n; ++i) {
         Vector3 v = toView.MultiplyPoint(mesh->vertices[i]);
         Vector2 c;
         bool ok = v.z >= (cam.orthographic ? -1e30f : cam.nearClipPlane) && v.z <= cam.farClipPlane &&
-                  cam.ViewToCanvas(v, c);
+                  projection.ToCanvas(v, c);
         s.view[i] = {c.x, c.y, v.z};
         s.valid[i] = ok ? 1 : 0;
     }

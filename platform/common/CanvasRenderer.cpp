@@ -16,6 +16,7 @@ static_assert(sizeof(Color32) == sizeof(SDL_Color), "vertex colours are handed t
 CanvasRenderer::CanvasRenderer(SDL_Renderer* renderer) : renderer_(renderer), fonts_(renderer) {}
 
 CanvasRenderer::~CanvasRenderer() {
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
     DropStretched(nullptr);
     for (auto& t : textures_)
         if (t.texture) SDL_DestroyTexture(t.texture);
@@ -23,10 +24,14 @@ CanvasRenderer::~CanvasRenderer() {
 
 namespace {
 // Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
-// dimming backdrops, are filled and take none).
-constexpr size_t kMaxStretchedBytes = 16u << 20;
+// dimming backdrops, are filled and take none; what lies still under a popup is in the layer cache).
+constexpr size_t kMaxStretchedBytes = 8u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
+// Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
+constexpr Uint64 kCopyBudgetMs = 3;
+// Fewer unchanged commands than this are drawn as they are rather than kept in the layer cache.
+constexpr size_t kMinCachedCommands = 4;
 }  // namespace
 
 size_t CanvasRenderer::StretchKeyHash::operator()(const StretchKey& k) const {
@@ -62,6 +67,13 @@ const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t,
     if (!seenBefore) return nullptr;
     size_t bytes = static_cast<size_t>(dw) * static_cast<size_t>(dh) * 4;
     if (stretchedBytes_ + bytes > kMaxStretchedBytes) return nullptr;
+    // A screen that needs many copies (a scene's first frames) makes them over a few frames.
+    const Uint64 started = SDL_GetPerformanceCounter();
+    if (copyTicks_ > kCopyBudgetMs * SDL_GetPerformanceFrequency() / 1000) return nullptr;
+    struct Spent {
+        Uint64 started, &ticks;
+        ~Spent() { ticks += SDL_GetPerformanceCounter() - started; }
+    } spent{started, copyTicks_};
     SDL_Texture* copy = SDL_CreateTexture(renderer_, t.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888,
                                           SDL_TEXTUREACCESS_TARGET, dw, dh);
     if (!copy) return nullptr;
@@ -77,9 +89,19 @@ const CanvasRenderer::Stretched* CanvasRenderer::StretchedCopy(const Texture& t,
     SDL_SetTextureAlphaMod(t.texture, 255);
     SDL_RenderCopy(renderer_, t.texture, &src, nullptr);
     SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    // One colour throughout: a blended fill is far cheaper than a blended copy, and needs no memory.
-    std::vector<Uint32> px(static_cast<size_t>(dw) * static_cast<size_t>(dh));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), dw * 4) == 0 &&
+    // One colour throughout: a blended fill is far cheaper than a blended copy, and needs no memory. A few
+    // pixels tell most pictures apart before the whole copy is read back.
+    auto pixel = [&](int x, int y) {
+        Uint32 v = 0;
+        SDL_Rect r{x, y, 1, 1};
+        return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &v, 4) == 0 ? v : ~Uint32{0};
+    };
+    const Uint32 corner = pixel(0, 0);
+    const bool maybeSolid = pixel(dw - 1, 0) == corner && pixel(0, dh - 1) == corner &&
+                            pixel(dw - 1, dh - 1) == corner && pixel(dw / 2, dh / 2) == corner &&
+                            pixel(dw / 3, dh * 2 / 3) == corner;
+    std::vector<Uint32> px(maybeSolid ? static_cast<size_t>(dw) * static_cast<size_t>(dh) : 0);
+    if (maybeSolid && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), dw * 4) == 0 &&
         std::all_of(px.begin(), px.end(), [&](Uint32 v) { return v == px[0]; })) {
         e.solid = true;
         e.color = {static_cast<Uint8>(px[0] >> 16), static_cast<Uint8>(px[0] >> 8), static_cast<Uint8>(px[0]),
@@ -105,6 +127,9 @@ constexpr long kEvictFrames = 120;
 // A frame waits this long for pictures it draws that are still decoding (first frame: until they are in).
 constexpr double kLoadWaitMs = 12;
 constexpr double kFirstFrameWaitMs = 2000;
+// A frame that already spent this long (building a scene) waits no further; its pictures show a frame or
+// two later instead of the frame running long.
+constexpr double kFrameWaitUntilMs = 12;
 }  // namespace
 
 bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
@@ -155,19 +180,23 @@ void CanvasRenderer::TakeArrived(const DrawList& list, double waitMs) {
     if (!loader_.running()) return;
     // What this frame draws: evicted pictures come back, pending ones are waited for a little.
     auto due = [&] {
-        bool any = false;
+        hurry_.clear();
         for (const DrawCmd& cmd : list.cmds) {
             if (cmd.texture < 0 || static_cast<size_t>(cmd.texture) >= textures_.size()) continue;
             Texture& t = textures_[static_cast<size_t>(cmd.texture)];
             if (t.refs <= 0 || t.reported) continue;
             if (!t.texture && !t.pending) Request(cmd.texture);
-            any = any || t.pending;
+            if (t.pending && std::find(hurry_.begin(), hurry_.end(), cmd.texture) == hurry_.end())
+                hurry_.push_back(cmd.texture);
         }
-        return any;
+        return !hurry_.empty();
     };
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    Uint64 until = SDL_GetPerformanceCounter() + static_cast<Uint64>(waitMs * static_cast<double>(freq) / 1000.0);
+    if (frameStart_ != 0 && frame_ > 1)
+        until = std::min(until, frameStart_ + static_cast<Uint64>(kFrameWaitUntilMs * static_cast<double>(freq) / 1000.0));
     bool waiting = due();
+    if (waiting) loader_.Hurry(hurry_);
     for (;;) {
         arrived_.clear();
         loader_.Collect(arrived_, waiting ? until : 0);
@@ -199,8 +228,43 @@ size_t CanvasRenderer::LoadedTextures() const {
 
 void CanvasRenderer::EvictUnused() {
     if (!loader_.running() || frame_ % 30 != 0) return;
-    for (auto& t : textures_)
-        if (t.texture && frame_ - t.lastDrawn > kEvictFrames) DestroyTexture(t);
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !SceneUses(i) && frame_ - textures_[i].lastDrawn > kEvictFrames)
+            DestroyTexture(textures_[i]);
+}
+
+void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
+    if (!loader_.running()) return;
+    sweepOld_ = true;
+    sceneUses_.assign(textures_.size(), 0);
+    for (TextureId id : uses)
+        if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
+    // Now, while the new scene's pictures are still decoding, not at its first frame. The layer cache goes
+    // too: it holds the old scene, and its memory is better spent on the new pictures until they are in.
+    DropStretched(nullptr);
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
+    cache_ = {};
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !SceneUses(i)) DestroyTexture(textures_[i]);
+}
+
+void CanvasRenderer::FreeOldScene(const DrawList& list) {
+    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
+    drawnNow_.assign(textures_.size(), 0);
+    for (const DrawCmd& cmd : list.cmds)
+        if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
+            drawnNow_[static_cast<size_t>(cmd.texture)] = 1;
+    for (size_t i = 0; i < textures_.size(); ++i)
+        if (textures_[i].texture && !drawnNow_[i] && !SceneUses(i) && textures_[i].lastDrawn < frame_)
+            DestroyTexture(textures_[i]);
+}
+
+void CanvasRenderer::DecodeAhead() {
+    // After this frame's own pictures, which the loader takes first.
+    for (size_t i = 0; i < textures_.size(); ++i) {
+        Texture& t = textures_[i];
+        if (SceneUses(i) && t.refs > 0 && !t.texture && !t.pending && !t.reported) Request(static_cast<TextureId>(i));
+    }
 }
 
 void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded) {
@@ -246,6 +310,8 @@ void CanvasRenderer::UnloadTexture(TextureId tex) {
 }
 
 void CanvasRenderer::ReloadTextures() {
+    if (cache_.texture) SDL_DestroyTexture(cache_.texture);
+    cache_ = {};
     for (size_t i = 0; i < textures_.size(); ++i) {
         Texture& t = textures_[i];
         if (!t.texture) continue;
@@ -284,7 +350,11 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
     ++frame_;
+    const bool sceneChanged = sweepOld_;
+    sweepOld_ = false;
+    if (sceneChanged) FreeOldScene(list);
     TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
+    if (sceneChanged) DecodeAhead();
     EvictUnused();
     if (frame_ % kStretchedFrames == 0)
         for (auto it = stretched_.begin(); it != stretched_.end();) {
@@ -296,13 +366,7 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
             stretchedBytes_ -= it->second.bytes;
             it = stretched_.erase(it);
         }
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clipOn_ = false;
-    Color32 cc = Color32::From(list.clearColor);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
-    SDL_RenderFillRect(renderer_, nullptr);  // the viewport only: a window keeps its black bars
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    copyTicks_ = 0;
 
     // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
     size_t n = list.vertices.size();
@@ -317,7 +381,23 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
         uv_[2 * i + 1] = std::clamp(v.uv.y, 0.f, 1.f);
     }
 
-    for (const DrawCmd& cmd : list.cmds) {
+    // Only on the screen itself: a capture into a picture of its own draws the whole frame.
+    const size_t first = layerCache_ && !SDL_GetRenderTarget(renderer_) ? DrawCachedLayers(list, scale) : 0;
+    if (first == 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipOn_ = false;
+        Color32 cc = Color32::From(list.clearColor);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, cc.a);
+        SDL_RenderFillRect(renderer_, nullptr);  // the viewport only: a window keeps its black bars
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+    DrawCommands(list, first, list.cmds.size(), scale);
+}
+
+void CanvasRenderer::DrawCommands(const DrawList& list, size_t begin, size_t end, float scale) {
+    for (size_t i = begin; i < end; ++i) {
+        const DrawCmd& cmd = list.cmds[i];
         if (cmd.clip && (cmd.clipRect.width <= 0 || cmd.clipRect.height <= 0)) continue;  // clipped away
         SetClip(cmd, scale);
         if (cmd.kind == DrawCmd::Kind::Triangles) {
@@ -330,6 +410,76 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
     FlushText();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipOn_ = false;
+}
+
+size_t CanvasRenderer::DrawCachedLayers(const DrawList& list, float scale) {
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    const size_t n = list.cmds.size();
+    digests_.resize(n);
+    for (size_t i = 0; i < n; ++i) digests_[i] = list.CommandDigest(i);
+    // The leading commands that drew the same last frame, with all their pictures in (a picture still on its
+    // way must not be missing from the cache for good).
+    size_t stable = 0;
+    while (stable < n && stable < lastDigests_.size() && digests_[stable] == lastDigests_[stable]) {
+        const DrawCmd& c = list.cmds[stable];
+        if (c.kind == DrawCmd::Kind::Triangles && c.texture != kNoTexture && !Find(c.texture)) break;
+        ++stable;
+    }
+    lastDigests_.swap(digests_);
+    const bool sameTarget = cache_.texture && cache_.scale == scale && cache_.w == viewport.w &&
+                            cache_.h == viewport.h && cache_.clear == list.clearColor;
+    bool valid = sameTarget && cache_.count > 0 && cache_.count <= stable;
+    // A longer run stopped changing (the popup over the scene came to rest): cache that instead, once it has
+    // kept its length for two frames (a run still growing, or broken for one frame, is not worth a redraw).
+    const bool settled = stable == lastStable_;
+    lastStable_ = stable;
+    if (settled && stable >= kMinCachedCommands && (!valid || stable > cache_.count))
+        valid = FillLayerCache(list, stable, scale, viewport);
+    if (!valid) {
+        cache_.count = 0;
+        return 0;
+    }
+    for (size_t i = 0; i < cache_.count; ++i) {  // drawn, as far as freeing unused pictures goes
+        const DrawCmd& c = list.cmds[i];
+        if (c.kind == DrawCmd::Kind::Triangles && c.texture >= 0 && static_cast<size_t>(c.texture) < textures_.size())
+            textures_[static_cast<size_t>(c.texture)].lastDrawn = frame_;
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    SDL_RenderCopy(renderer_, cache_.texture, nullptr, nullptr);
+    return cache_.count;
+}
+
+bool CanvasRenderer::FillLayerCache(const DrawList& list, size_t count, float scale, const SDL_Rect& viewport) {
+    if (cache_.texture && (cache_.w != viewport.w || cache_.h != viewport.h)) {
+        SDL_DestroyTexture(cache_.texture);
+        cache_.texture = nullptr;
+    }
+    if (!cache_.texture) {
+        cache_.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, viewport.w, viewport.h);
+        if (!cache_.texture) return false;
+        SDL_SetTextureBlendMode(cache_.texture, SDL_BLENDMODE_NONE);
+        cache_.w = viewport.w;
+        cache_.h = viewport.h;
+    }
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, cache_.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipOn_ = false;
+    Color32 cc = Color32::From(list.clearColor);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    DrawCommands(list, 0, count, scale);
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetViewport(renderer_, &viewport);
+    cache_.count = count;
+    cache_.scale = scale;
+    cache_.clear = list.clearColor;
+    return true;
 }
 
 void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {

@@ -43,11 +43,24 @@ public:
     void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
+    // Software: the commands at the bottom of the frame that drew the same in the last frame (the scene under
+    // a popup, the table under moving cards) are drawn once into a picture of the target, and the next
+    // frames start from that picture instead of drawing them again.
+    void SetLayerCache(bool on) { layerCache_ = on; }
+    // Commands the last frame drew from the layer cache.
+    size_t CachedCommands() const { return cache_.count; }
     // Pictures decode on a worker thread (false where there are no threads): a texture is drawn once it
     // has arrived, a frame waits a little for the ones it needs, and textures no frame drew for a while
     // are freed (loaded again when drawn). Without it everything loads inside LoadTexture and stays.
     // `onArrived` runs on the worker after each picture.
     bool UseLoaderThread(void (*onArrived)());
+    // A new scene was built and its objects use `uses`: with the loader, every other texture is freed (and
+    // every stretched copy), and the next frame decodes the used ones not yet held ahead of their first draw.
+    // The used ones stay however long they go undrawn (a popup shown later does not wait for its pictures).
+    void SceneChanged(const std::vector<TextureId>& uses);
+    // When the frame being drawn began (SDL performance counter): waiting for pictures stops where it would
+    // push the frame past its share of a 60 Hz period. 0: no limit.
+    void SetFrameStart(Uint64 counter) { frameStart_ = counter; }
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
@@ -73,9 +86,17 @@ private:
     // Turns arrived pictures into textures; waits up to `waitMs` for those this frame draws.
     void TakeArrived(const DrawList& list, double waitMs);
     void EvictUnused();
+    void FreeOldScene(const DrawList& list);
+    // Asks the loader for the scene's textures not held yet.
+    void DecodeAhead();
     // Opaque pictures blend only while faded.
     static void ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded);
     void SetClip(const DrawCmd& cmd, float scale);
+    void DrawCommands(const DrawList& list, size_t begin, size_t end, float scale);
+    // Draws the cached bottom of the frame (made again when it changed) and returns how many commands it
+    // holds (0: none, the frame is drawn from a cleared target).
+    size_t DrawCachedLayers(const DrawList& list, float scale);
+    bool FillLayerCache(const DrawList& list, size_t count, float scale, const SDL_Rect& viewport);
     void DrawTriangles(const DrawList& list, const DrawCmd& cmd);
     void DrawText(const DrawCmd& cmd, float scale);
     void FlushText();
@@ -92,6 +113,7 @@ private:
     float textureScale_ = 1;
     TextureLoader loader_;
     std::vector<DecodedPicture> arrived_;
+    std::vector<TextureId> hurry_;  // drawn this frame and still decoding
 
     // Software only: a sprite stretched to the same size frame after frame (a dimmed backdrop, the middle of a
     // framed panel) is stretched once into a texture of its own, then copied as it is. A size seen in only
@@ -113,7 +135,13 @@ private:
     };
     std::unordered_map<StretchKey, Stretched, StretchKeyHash> stretched_;
     size_t stretchedBytes_ = 0;
+    Uint64 copyTicks_ = 0;  // spent making copies this frame
     long frame_ = 0;
+    Uint64 frameStart_ = 0;
+    bool sweepOld_ = false;
+    std::vector<char> drawnNow_;
+    std::vector<char> sceneUses_;  // by id: the live scene's objects use it
+    bool SceneUses(size_t id) const { return id < sceneUses_.size() && sceneUses_[id]; }
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
     // Drops the copies made from `tex` (nullptr: all of them).
     void DropStretched(SDL_Texture* tex);
@@ -134,6 +162,17 @@ private:
     SDL_Texture* textPage_ = nullptr;
     bool clipOn_ = false;
     SDL_Rect clip_{};
+
+    bool layerCache_ = false;
+    struct LayerCache {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float scale = 0;
+        Color clear;
+        size_t count = 0;  // commands drawn into it
+    } cache_;
+    std::vector<uint64_t> digests_, lastDigests_;  // of each command, this frame and the last
+    size_t lastStable_ = 0;                         // leading commands unchanged, as of the last frame
 };
 
 }  // namespace q

@@ -39,19 +39,35 @@ FontCache::~FontCache() {
 FontId FontCache::Load(const std::string& path) {
     for (size_t i = 0; i < faces_.size(); ++i)
         if (faces_[i].path == path) return static_cast<FontId>(i);
-    TTF_Font* probe = TTF_OpenFont(path.c_str(), kProbeSize);
+    Face face;
+    face.path = path;
+    size_t n = 0;
+    void* data = SDL_LoadFile(path.c_str(), &n);
+    if (!data) {
+        Debug::LogError("font: cannot read " + path + ": " + SDL_GetError());
+        return -1;
+    }
+    face.bytes = std::make_unique<char[]>(n);
+    face.size = n;
+    std::copy_n(static_cast<const char*>(data), n, face.bytes.get());
+    SDL_free(data);
+    TTF_Font* probe = Open(face, kProbeSize);
     if (!probe) {
         Debug::LogError("font: cannot open " + path + ": " + TTF_GetError());
         return -1;
     }
-    Face face;
-    face.path = path;
     auto sf = std::make_unique<SizedFont>();
     sf->font = probe;
     sf->pixelSize = kProbeSize;
     face.sizes.emplace(kProbeSize, std::move(sf));
     faces_.push_back(std::move(face));
     return static_cast<FontId>(faces_.size() - 1);
+}
+
+TTF_Font* FontCache::Open(const Face& face, int pixelSize) {
+    // From the bytes read once: a scene's new sizes open without touching the disk.
+    SDL_RWops* rw = SDL_RWFromConstMem(face.bytes.get(), static_cast<int>(face.size));
+    return rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
 }
 
 FontCache::SizedFont* FontCache::Sized(FontId font, int pixelSize) {
@@ -62,7 +78,7 @@ FontCache::SizedFont* FontCache::Sized(FontId font, int pixelSize) {
     if (it != face.sizes.end()) return it->second->font ? it->second.get() : nullptr;
     auto sf = std::make_unique<SizedFont>();
     sf->pixelSize = pixelSize;
-    sf->font = TTF_OpenFont(face.path.c_str(), pixelSize);
+    sf->font = Open(face, pixelSize);
     if (!sf->font) Debug::LogError("font: cannot open " + face.path + " at " + std::to_string(pixelSize) + " px");
     SizedFont* raw = sf->font ? sf.get() : nullptr;
     face.sizes.emplace(pixelSize, std::move(sf));  // a failure is remembered, not retried every frame

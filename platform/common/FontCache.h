@@ -1,7 +1,8 @@
 #pragma once
-// Fonts through SDL_ttf: one TTF_Font per (file, pixel size), opened on first use, and per (file, size) glyph
-// atlas pages that hold every glyph drawn so far. Layout (advances, kerning) always comes from the size the
-// run asked for, so TextWidth and what is drawn agree exactly whatever size the glyphs are rasterised at.
+// Fonts through SDL_ttf: each file read once, one TTF_Font per (file, pixel size) opened from those bytes on
+// first use, and per (file, size) glyph atlas pages that hold every glyph drawn so far. Layout (advances,
+// kerning) always comes from the size the run asked for, so TextWidth and what is drawn agree exactly whatever
+// size the glyphs are rasterised at.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
@@ -61,9 +62,12 @@ private:
     };
     struct Face {
         std::string path;
+        std::unique_ptr<char[]> bytes;  // the file, which the open sizes read from until they close
+        size_t size = 0;
         std::unordered_map<int, std::unique_ptr<SizedFont>> sizes;
     };
 
+    static TTF_Font* Open(const Face& face, int pixelSize);
     SizedFont* Sized(FontId font, int pixelSize);
     int Advance(SizedFont& sf, char32_t cp);
     const GlyphImage& Image(SizedFont& sf, char32_t cp);

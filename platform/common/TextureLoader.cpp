@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 #ifdef __linux__
 #include <pthread.h>
 #endif
@@ -17,6 +18,51 @@ bool SurfaceIsOpaque(const SDL_Surface* s) {
         for (int i = 0; i < pal->ncolors; ++i)
             if (pal->colors[i].a != 255) return false;
     return true;
+}
+// Bilinear, like SDL_SoftStretchLinear, reading the palette for each of the four neighbours.
+SDL_Surface* ScalePaletted(SDL_Surface* src, int dw, int dh, Uint32 format) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, format);
+    if (!out) return nullptr;
+    Uint32 colours[256] = {};
+    const SDL_Palette* pal = src->format->palette;
+    for (int i = 0; i < pal->ncolors && i < 256; ++i)
+        colours[i] = SDL_MapRGBA(out->format, pal->colors[i].r, pal->colors[i].g, pal->colors[i].b, pal->colors[i].a);
+    Uint32 key = 0;  // a transparent index comes as a colour key
+    if (SDL_GetColorKey(src, &key) == 0 && key < 256 && static_cast<int>(key) < pal->ncolors)
+        colours[key] = SDL_MapRGBA(out->format, pal->colors[key].r, pal->colors[key].g, pal->colors[key].b, 0);
+    // Source position of each output column and row (pixel centres), in 1/256ths.
+    auto positions = [](int outSize, int inSize, std::vector<int>& first, std::vector<int>& weight) {
+        first.resize(static_cast<size_t>(outSize));
+        weight.resize(static_cast<size_t>(outSize));
+        for (int o = 0; o < outSize; ++o) {
+            double at = (o + 0.5) * inSize / outSize - 0.5;
+            at = std::clamp(at, 0.0, static_cast<double>(inSize - 1));
+            int i = std::min(static_cast<int>(at), inSize - 2 < 0 ? 0 : inSize - 2);
+            first[static_cast<size_t>(o)] = i;
+            weight[static_cast<size_t>(o)] = static_cast<int>(std::lround((at - i) * 256));
+        }
+    };
+    std::vector<int> x0, wx, y0, wy;
+    positions(dw, src->w, x0, wx);
+    positions(dh, src->h, y0, wy);
+    const int lastX = src->w - 1, lastY = src->h - 1;
+    auto lerp = [](Uint32 a, Uint32 b, int w) {  // each byte of a and b, w/256 of the way to b
+        Uint32 rb = ((a & 0xFF00FFu) * static_cast<Uint32>(256 - w) + (b & 0xFF00FFu) * static_cast<Uint32>(w)) >> 8;
+        Uint32 ag = (((a >> 8) & 0xFF00FFu) * static_cast<Uint32>(256 - w) + ((b >> 8) & 0xFF00FFu) * static_cast<Uint32>(w));
+        return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
+    };
+    const auto* pixels = static_cast<const Uint8*>(src->pixels);
+    for (int y = 0; y < dh; ++y) {
+        const Uint8* top = pixels + static_cast<ptrdiff_t>(y0[static_cast<size_t>(y)]) * src->pitch;
+        const Uint8* bottom = pixels + static_cast<ptrdiff_t>(std::min(y0[static_cast<size_t>(y)] + 1, lastY)) * src->pitch;
+        const int fy = wy[static_cast<size_t>(y)];
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < dw; ++x) {
+            const int a = x0[static_cast<size_t>(x)], b = std::min(a + 1, lastX), fx = wx[static_cast<size_t>(x)];
+            row[x] = lerp(lerp(colours[top[a]], colours[top[b]], fx), lerp(colours[bottom[a]], colours[bottom[b]], fx), fy);
+        }
+    }
+    return out;
 }
 }  // namespace
 
@@ -35,6 +81,20 @@ DecodedPicture DecodePicture(const std::string& path, float scale) {
     // Scaled first (in the file's layout when it has 32 bits a pixel), then converted to the layout SDL's
     // renderers take without another conversion at upload: the conversion then walks the smaller picture.
     const Uint32 format = d.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.w) * scale)));
+    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.h) * scale)));
+    if ((sw != d.w || sh != d.h) && file->format->BitsPerPixel == 8 && file->format->palette) {
+        // A palette atlas is scaled straight from its indices: a full-size 32-bit copy of it first would be
+        // the largest allocation of the whole decode.
+        SDL_Surface* out = ScalePaletted(file, sw, sh, format);
+        SDL_FreeSurface(file);
+        if (!out) {
+            d.error = SDL_GetError();
+            return d;
+        }
+        d.surface = out;
+        return d;
+    }
     SDL_Surface* in = file;
     if (in->format->BytesPerPixel != 4) {
         in = SDL_ConvertSurfaceFormat(file, format, 0);
@@ -44,8 +104,6 @@ DecodedPicture DecodePicture(const std::string& path, float scale) {
             return d;
         }
     }
-    int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.w) * scale)));
-    int sh = std::max(1, static_cast<int>(std::lround(static_cast<float>(d.h) * scale)));
     if (sw != d.w || sh != d.h) {
         // Bilinear: for the factors a window has (0.3 to 2) as good to the eye as an area filter.
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, in->format->format);
@@ -107,6 +165,17 @@ void TextureLoader::Submit(int id, const std::string& path, float scale) {
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void TextureLoader::Hurry(const std::vector<int>& ids) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto front = jobs_.begin();
+    for (int id : ids) {
+        auto it = std::find_if(front, jobs_.end(), [id](const DecodedPicture& j) { return j.id == id; });
+        if (it == jobs_.end()) continue;
+        std::rotate(front, it, it + 1);
+        ++front;
+    }
 }
 
 void TextureLoader::Run() {

@@ -37,6 +37,9 @@ public:
     bool Start();
     bool running() const { return worker_.joinable(); }
     void Submit(int id, const std::string& path, float scale);
+    // Moves the queued jobs of `ids` to the front, in that order (what a frame draws goes before what is
+    // decoded ahead).
+    void Hurry(const std::vector<int>& ids);
     // Moves the finished pictures to `out`. With `waitUntil` > now (SDL performance counter), waits for the
     // first one that is still due until then.
     void Collect(std::vector<DecodedPicture>& out, Uint64 waitUntil = 0);

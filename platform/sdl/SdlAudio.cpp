@@ -36,6 +36,16 @@ SdlAudio::SdlAudio() {
 }
 
 SdlAudio::~SdlAudio() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        worker_.join();
+    }
+    for (auto& d : decoded_)
+        if (d.chunk) Mix_FreeChunk(d.chunk);
     if (open_) {
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
@@ -57,15 +67,25 @@ ClipId SdlAudio::Load(const std::string& path, bool music) {
     Clip c;
     c.path = path;
     c.music = music;
-    if (open_) {
-        if (music)
-            c.stream = Mix_LoadMUS(path.c_str());
-        else
-            c.chunk = Mix_LoadWAV(path.c_str());
-        if (!c.stream && !c.chunk) {
+    if (open_ && music) {
+        c.stream = Mix_LoadMUS(path.c_str());  // streamed: opening reads only the headers
+        if (!c.stream) {
             Debug::LogError("audio: cannot read " + path + ": " + Mix_GetError());
             return -1;
         }
+    } else if (open_) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) {
+            Debug::LogError("audio: cannot read " + path);
+            return -1;
+        }
+        c.decoding = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            jobs_.emplace_back(static_cast<ClipId>(clips_.size()), path);
+        }
+        if (!worker_.joinable()) worker_ = std::thread([this] { Decode(); });
+        wake_.notify_one();
     } else {
         // Silent: the clip is only checked for existence, so a broken asset still shows up in the log.
         std::error_code ec;
@@ -83,9 +103,58 @@ const SdlAudio::Clip* SdlAudio::Find(ClipId clip) const {
     return &clips_[static_cast<size_t>(clip)];
 }
 
+void SdlAudio::Decode() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+        if (stop_) break;
+        auto [id, path] = std::move(jobs_.front());
+        jobs_.pop_front();
+        lock.unlock();
+        Decoded d;
+        d.id = id;
+        d.chunk = Mix_LoadWAV(path.c_str());
+        if (!d.chunk) d.error = Mix_GetError();
+        lock.lock();
+        decoded_.push_back(std::move(d));
+    }
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL keeps this thread's error text in storage only SDL's own threads free
+}
+
+void SdlAudio::Poll() {
+    std::vector<Decoded> done;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (decoded_.empty()) return;
+        done.swap(decoded_);
+    }
+    for (Decoded& d : done) {
+        Clip& c = clips_[static_cast<size_t>(d.id)];
+        c.decoding = false;
+        c.chunk = d.chunk;
+        if (!c.chunk) Debug::LogError("audio: cannot read " + c.path + ": " + d.error);
+        std::vector<float> waiting;
+        waiting.swap(c.waiting);
+        if (c.chunk)
+            for (float volume : waiting) Play(c, volume);
+    }
+}
+
 void SdlAudio::PlayOneShot(ClipId clip, float volume) {
-    const Clip* c = Find(clip);
-    if (!open_ || !c || !c->chunk) return;
+    Clip* c = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? &clips_[static_cast<size_t>(clip)] : nullptr;
+    if (!open_ || !c) return;
+    if (c->decoding) {
+        Poll();
+        if (c->decoding) {
+            if (c->waiting.size() < kChannels) c->waiting.push_back(volume);
+            return;
+        }
+    }
+    if (c->chunk) Play(*c, volume);
+}
+
+void SdlAudio::Play(const Clip& c, float volume) {
     // Pick the channel first so its volume is set before the mixer thread hears a sample.
     int channel = -1;
     for (int i = 0; i < kChannels && channel < 0; ++i)
@@ -96,7 +165,7 @@ void SdlAudio::PlayOneShot(ClipId clip, float volume) {
         Mix_HaltChannel(channel);
     }
     Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, c->chunk, 0);
+    Mix_PlayChannel(channel, c.chunk, 0);
 }
 
 void SdlAudio::PlayMusic(ClipId clip, bool loop, float volume) {

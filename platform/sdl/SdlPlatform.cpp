@@ -11,6 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
+#include "engine/SceneTextures.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
@@ -105,6 +107,7 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) Debug::Log(std::string("window: renderer ") + info.name);
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    renderer_->SetLayerCache((info.flags & SDL_RENDERER_SOFTWARE) != 0);
 #ifdef __GLIBC__
     // Decoded pictures are large and short-lived: give their memory back to the system when they are freed
     // instead of keeping it in the heap (the threshold would otherwise grow past their size). Below 4 MB
@@ -116,6 +119,11 @@ bool SdlPlatform::Open(const SdlOptions& o) {
 #endif
     // Pictures decode beside the frame loop; a finished one wakes a sleeping loop to be shown.
     if (!renderer_->UseLoaderThread(&SdlPlatform::WakeUp)) Debug::Log("window: pictures decode inside the frame");
+    // The old scene's pictures go when the next one is built, not seconds later while both are held; the new
+    // scene's start decoding at once, hidden ones too.
+    SceneManager::SetOnSceneChanged([this] {
+        if (renderer_) renderer_->SceneChanged(TexturesTheSceneUses());
+    });
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
     start_ = SDL_GetPerformanceCounter();
@@ -124,6 +132,7 @@ bool SdlPlatform::Open(const SdlOptions& o) {
 }
 
 SdlPlatform::~SdlPlatform() {
+    SceneManager::SetOnSceneChanged(nullptr);
     audio_.reset();
     renderer_.reset();
     if (reference_) SDL_DestroyTexture(reference_);
@@ -182,6 +191,7 @@ void SdlPlatform::Render(const DrawList& list) {
         SDL_RenderClear(sdlRenderer_);
     }
     SDL_RenderSetViewport(sdlRenderer_, &viewport_);
+    renderer_->SetFrameStart(frameStart_);
     renderer_->Draw(list, scale_);
     SDL_RenderSetViewport(sdlRenderer_, nullptr);
 }
@@ -260,6 +270,7 @@ void SdlPlatform::PollEvents(std::vector<InputEvent>& out) {
     presented_ = false;
     if (renderer_->TexturesArrived())
         if (Engine* engine = Engine::Current()) engine->Invalidate();
+    audio_->Poll();
     for (auto& e : held_) Translate(e, out);
     held_.clear();
     SDL_Event e;

@@ -95,11 +95,16 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     auto* keep = GameObject::Create("Keep");
     DontDestroyOnLoad(keep);
     GameObject::Create("Old");
+    int builtWhenTold = -1, told = 0;
+    SceneManager::SetOnSceneChanged([&] { builtWhenTold = built, ++told; });
     SceneManager::LoadScene("S");
     EXPECT_EQ(built, 0);
     EXPECT_NE(World::Find("Old"), nullptr);
     Frame();
+    SceneManager::SetOnSceneChanged(nullptr);
     EXPECT_EQ(built, 1);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(builtWhenTold, 1) << "the renderer hears of the change once the new scene exists";
     EXPECT_EQ(World::Find("Old"), nullptr);
     EXPECT_NE(World::Find("Keep"), nullptr);
     EXPECT_NE(World::Find("SceneObject"), nullptr);

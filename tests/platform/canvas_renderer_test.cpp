@@ -240,5 +240,92 @@ TEST_F(CanvasRendererTest, LoaderThreadDeliversFreesUndrawnTexturesAndBringsThem
     EXPECT_TRUE(Debug::Contains("missing.png")) << "the failed read was reported";
 }
 
+TEST_F(CanvasRendererTest, LayerCacheDrawsWhatAFullRedrawDraws) {
+    // The same frames through a renderer that keeps the unchanged bottom of the frame and one that draws it
+    // all: a scene under a dimmed popup, a sprite moving on top, then the popup itself changing.
+    Target cached(480, 270), full(480, 270);
+    cached.canvas->SetLayerCache(true);
+    std::string greenPng = (dir / "green.png").string();
+    ASSERT_TRUE(test::WriteTwoColourPNG(greenPng, 32, 32, {0, 255, 0, 255}, {255, 255, 0, 255}));
+    struct Pictures {
+        TextureId two, green;
+    };
+    Pictures a{cached.canvas->LoadTexture(png), cached.canvas->LoadTexture(greenPng)},
+        b{full.canvas->LoadTexture(png), full.canvas->LoadTexture(greenPng)};
+    auto frame = [](Pictures p, int step) {
+        DrawList l;
+        l.clearColor = Color{0.1f, 0.2f, 0.3f, 1};
+        test::AddRect(l, p.two, {0, 0, 1920, 1080}, {255, 255, 255, 255});
+        test::AddRect(l, kNoTexture, {200, 200, 600, 300}, {0, 255, 0, 255});
+        test::AddRect(l, p.green, {900, 100, 300, 500}, {255, 255, 255, 128});
+        test::AddRect(l, kNoTexture, {0, 0, 1920, 1080}, {0, 0, 0, 140});  // the dimmed backdrop
+        test::AddRect(l, p.two, {500, 350, 900, 500}, {255, 255, 255, 255});
+        const Uint8 panel = step < 6 ? 200 : static_cast<Uint8>(200 - 10 * step);
+        test::AddRect(l, kNoTexture, {600, 400, 700, 400}, {panel, 180, 40, 200});
+        test::AddRect(l, p.green, {300.f + 90.f * static_cast<float>(step), 400, 200, 200}, {255, 255, 255, 255});
+        return l;
+    };
+    size_t mostCached = 0;
+    for (int step = 0; step < 10; ++step) {
+        cached.canvas->Draw(frame(a, step), 0.25f);
+        full.canvas->Draw(frame(b, step), 0.25f);
+        mostCached = std::max(mostCached, cached.canvas->CachedCommands());
+        int differing = 0;
+        for (int y = 0; y < 270; y += 3)
+            for (int x = 0; x < 480; x += 3) differing += cached.At(x, y) != full.At(x, y);
+        EXPECT_EQ(differing, 0) << "frame " << step;
+    }
+    EXPECT_EQ(mostCached, 6u) << "everything under the moving sprite was drawn from the cache";
+    EXPECT_EQ(cached.canvas->CachedCommands(), 5u) << "the changing panel left the cache";
+}
+
+TEST_F(CanvasRendererTest, SceneChangeKeepsWhatTheNewSceneUsesAndFreesTheRest) {
+    Target t(960, 540);
+    ASSERT_TRUE(t.canvas->UseLoaderThread(nullptr));
+    auto picture = [&](const char* name, SDL_Color c) {
+        std::string path = (dir / name).string();
+        EXPECT_TRUE(test::WriteTwoColourPNG(path, 32, 32, c, c));
+        return t.canvas->LoadTexture(path);
+    };
+    TextureId shared = t.canvas->LoadTexture(png), old = picture("old.png", {0, 255, 0, 255}),
+              popup = picture("popup.png", {0, 255, 255, 255});
+    DrawList before, after;
+    before.clearColor = after.clearColor = Color::Black();
+    test::AddRect(before, shared, {0, 0, 960, 1080}, {255, 255, 255, 255});
+    test::AddRect(before, old, {960, 0, 960, 1080}, {255, 255, 255, 255});
+    test::AddRect(before, popup, {0, 0, 10, 10}, {255, 255, 255, 255});
+    t.canvas->Draw(before, 0.5f);
+    ASSERT_EQ(t.canvas->LoadedTextures(), 3u);
+
+    // The new scene draws `shared` and `next` now and has `popup` hidden.
+    TextureId next = picture("next.png", {0, 0, 255, 255});
+    test::AddRect(after, shared, {0, 0, 960, 1080}, {255, 255, 255, 255});
+    test::AddRect(after, next, {960, 0, 960, 1080}, {255, 255, 255, 255});
+    t.canvas->SceneChanged({shared, next, popup});
+    t.canvas->Draw(after, 0.5f);  // waits a little for `next`; may need a few frames on a busy machine
+    for (int i = 0; i < 100 && t.At(720, 100) != test::Rgb{0, 0, 255}; ++i) {
+        SDL_Delay(5);
+        t.canvas->Draw(after, 0.5f);
+    }
+    EXPECT_EQ(t.At(720, 100), (test::Rgb{0, 0, 255}));
+    EXPECT_EQ(t.At(100, 100), (test::Rgb{255, 0, 0})) << "the shared picture stays drawn, never missing a frame";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 3u) << "only the old scene's own picture is freed";
+    for (int i = 0; i < 200; ++i) t.canvas->Draw(after, 0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 3u) << "the hidden popup's picture stays however long it goes undrawn";
+
+    // The next scene uses the freed picture without drawing it yet: it is decoded ahead, the rest goes.
+    t.canvas->SceneChanged({shared, old});
+    DrawList home;
+    home.clearColor = Color::Black();
+    test::AddRect(home, shared, {0, 0, 1920, 1080}, {255, 255, 255, 255});
+    t.canvas->Draw(home, 0.5f);
+    EXPECT_LE(t.canvas->LoadedTextures(), 2u);
+    for (int i = 0; i < 100 && t.canvas->LoadedTextures() < 2; ++i) {
+        SDL_Delay(5);
+        t.canvas->Draw(home, 0.5f);
+    }
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "`old` came back before any frame drew it";
+}
+
 }  // namespace
 }  // namespace q

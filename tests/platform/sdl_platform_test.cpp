@@ -220,6 +220,14 @@ TEST_F(SdlPlatformTest, AudioOnTheDummyDeviceLoadsAndPlaysClips) {
     if (Mix_AllocateChannels(-1) == 0) GTEST_SKIP() << "the dummy audio device did not open";
     EXPECT_EQ(Mix_AllocateChannels(-1), 32);
     for (int i = 0; i < 40; ++i) platform->PlayOneShot(clip, 0.5f);  // more than there are channels
+    // The effect decodes beside the frame loop; the plays asked for meanwhile start once it is in.
+    std::vector<InputEvent> events;
+    for (int i = 0; i < 500 && Mix_Playing(-1) < 32; ++i) {
+        SDL_Delay(2);
+        platform->PollEvents(events);
+    }
+    EXPECT_EQ(Mix_Playing(-1), 32);
+    for (int i = 0; i < 8; ++i) platform->PlayOneShot(clip, 0.5f);
     EXPECT_EQ(Mix_Playing(-1), 32) << "the oldest one-shots give way";
     EXPECT_EQ(platform->LoadClip("/nonexistent/beep.wav", false), -1);
 
