@@ -235,7 +235,7 @@ void CanvasRenderer::EvictUnused() {
 
 void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     if (!loader_.running()) return;
-    sweepOld_ = true;
+    decodeAhead_ = true;
     sceneUses_.assign(textures_.size(), 0);
     for (TextureId id : uses)
         if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
@@ -246,17 +246,6 @@ void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     cache_ = {};
     for (size_t i = 0; i < textures_.size(); ++i)
         if (textures_[i].texture && !SceneUses(i)) DestroyTexture(textures_[i]);
-}
-
-void CanvasRenderer::FreeOldScene(const DrawList& list) {
-    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
-    drawnNow_.assign(textures_.size(), 0);
-    for (const DrawCmd& cmd : list.cmds)
-        if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
-            drawnNow_[static_cast<size_t>(cmd.texture)] = 1;
-    for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i].texture && !drawnNow_[i] && !SceneUses(i) && textures_[i].lastDrawn < frame_)
-            DestroyTexture(textures_[i]);
 }
 
 void CanvasRenderer::DecodeAhead() {
@@ -350,9 +339,8 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
     ++frame_;
-    const bool sceneChanged = sweepOld_;
-    sweepOld_ = false;
-    if (sceneChanged) FreeOldScene(list);
+    const bool sceneChanged = decodeAhead_;
+    decodeAhead_ = false;
     TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
     if (sceneChanged) DecodeAhead();
     EvictUnused();
