@@ -24,8 +24,9 @@ CanvasRenderer::~CanvasRenderer() {
 
 namespace {
 // Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
-// dimming backdrops, are filled and take none; what lies still under a popup is in the layer cache).
-constexpr size_t kMaxStretchedBytes = 8u << 20;
+// dimming backdrops, are filled and take none). The home screen's fading full-screen layers need about 11 MB
+// of them; a scene change drops them all.
+constexpr size_t kMaxStretchedBytes = 16u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
 // Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
