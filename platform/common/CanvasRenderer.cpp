@@ -24,8 +24,9 @@ CanvasRenderer::~CanvasRenderer() {
 
 namespace {
 // Stretched copies kept at most (a full-screen backdrop in a 1280 x 720 window is 3.5 MB; the common ones,
-// dimming backdrops, are filled and take none; what lies still under a popup is in the layer cache).
-constexpr size_t kMaxStretchedBytes = 8u << 20;
+// dimming backdrops, are filled and take none). The home screen's fading full-screen layers need about 11 MB
+// of them; a scene change drops them all.
+constexpr size_t kMaxStretchedBytes = 16u << 20;
 // Frames a copy may go unused before it is dropped.
 constexpr long kStretchedFrames = 60;
 // Time a frame may spend making copies; the rest are drawn stretched and copied in the next frames.
@@ -235,7 +236,7 @@ void CanvasRenderer::EvictUnused() {
 
 void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     if (!loader_.running()) return;
-    sweepOld_ = true;
+    decodeAhead_ = true;
     sceneUses_.assign(textures_.size(), 0);
     for (TextureId id : uses)
         if (id >= 0 && static_cast<size_t>(id) < textures_.size()) sceneUses_[static_cast<size_t>(id)] = 1;
@@ -246,17 +247,6 @@ void CanvasRenderer::SceneChanged(const std::vector<TextureId>& uses) {
     cache_ = {};
     for (size_t i = 0; i < textures_.size(); ++i)
         if (textures_[i].texture && !SceneUses(i)) DestroyTexture(textures_[i]);
-}
-
-void CanvasRenderer::FreeOldScene(const DrawList& list) {
-    // Before the new scene's pictures are uploaded, so the two scenes never hold memory at once.
-    drawnNow_.assign(textures_.size(), 0);
-    for (const DrawCmd& cmd : list.cmds)
-        if (cmd.texture >= 0 && static_cast<size_t>(cmd.texture) < textures_.size())
-            drawnNow_[static_cast<size_t>(cmd.texture)] = 1;
-    for (size_t i = 0; i < textures_.size(); ++i)
-        if (textures_[i].texture && !drawnNow_[i] && !SceneUses(i) && textures_[i].lastDrawn < frame_)
-            DestroyTexture(textures_[i]);
 }
 
 void CanvasRenderer::DecodeAhead() {
@@ -350,9 +340,8 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
 
 void CanvasRenderer::Draw(const DrawList& list, float scale) {
     ++frame_;
-    const bool sceneChanged = sweepOld_;
-    sweepOld_ = false;
-    if (sceneChanged) FreeOldScene(list);
+    const bool sceneChanged = decodeAhead_;
+    decodeAhead_ = false;
     TakeArrived(list, frame_ == 1 ? kFirstFrameWaitMs : kLoadWaitMs);
     if (sceneChanged) DecodeAhead();
     EvictUnused();

@@ -86,7 +86,6 @@ private:
     // Turns arrived pictures into textures; waits up to `waitMs` for those this frame draws.
     void TakeArrived(const DrawList& list, double waitMs);
     void EvictUnused();
-    void FreeOldScene(const DrawList& list);
     // Asks the loader for the scene's textures not held yet.
     void DecodeAhead();
     // Opaque pictures blend only while faded.
@@ -138,8 +137,7 @@ private:
     Uint64 copyTicks_ = 0;  // spent making copies this frame
     long frame_ = 0;
     Uint64 frameStart_ = 0;
-    bool sweepOld_ = false;
-    std::vector<char> drawnNow_;
+    bool decodeAhead_ = false;  // the scene changed: the next frame asks for its pictures
     std::vector<char> sceneUses_;  // by id: the live scene's objects use it
     bool SceneUses(size_t id) const { return id < sceneUses_.size() && sceneUses_[id]; }
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
