@@ -79,6 +79,14 @@ ClipId SdlAudio::Load(const std::string& path, bool music) {
             Debug::LogError("audio: cannot read " + path);
             return -1;
         }
+#ifdef __EMSCRIPTEN__
+        // The browser build has no threads: the effect decodes here, inside the frame.
+        c.chunk = Mix_LoadWAV(path.c_str());
+        if (!c.chunk) {
+            Debug::LogError("audio: cannot read " + path + ": " + Mix_GetError());
+            return -1;
+        }
+#else
         c.decoding = true;
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +94,7 @@ ClipId SdlAudio::Load(const std::string& path, bool music) {
         }
         if (!worker_.joinable()) worker_ = std::thread([this] { Decode(); });
         wake_.notify_one();
+#endif
     } else {
         // Silent: the clip is only checked for existence, so a broken asset still shows up in the log.
         std::error_code ec;

@@ -1,7 +1,8 @@
 #pragma once
 // SDL_mixer: effects on a pool of channels so one-shots overlap, music as one looping stream. Without an
 // audio device everything still answers and nothing is heard. Effects decode on a worker thread: the first
-// play of one starts as soon as it is ready (a frame or two later) instead of stalling the frame.
+// play of one starts as soon as it is ready (a frame or two later) instead of stalling the frame. The browser
+// build has no threads and decodes them as they load.
 #include <condition_variable>
 #include <deque>
 #include <mutex>
