@@ -92,6 +92,7 @@ public:
         finished_.clear();
     }
     bool Busy() const override { return !finished_.empty(); }
+    bool InFlight() const { return !waiting_.empty(); }
 
 private:
     size_t maxBody_;
@@ -104,6 +105,8 @@ private:
 std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes) {
     return std::make_unique<FetchHttpClient>(maxBodyBytes);
 }
+
+bool FetchesInFlight() { return g_client && g_client->InFlight(); }
 
 }  // namespace q
 

@@ -21,7 +21,9 @@ struct Loop {
 Loop g_loop;
 
 // A scripted run steps the fixed 1/60 s clock as fast as the page allows, but gives the browser the rest of
-// each animation frame (the canvas shows the run, storage and fetches get their turn).
+// each animation frame (the canvas shows the run, storage and fetches get their turn). While a fetch is out it
+// steps once an animation frame, about as fast as real time: the browser answers only between animation
+// frames, and a script's `wait` must cover the round trip as it does on the desktop.
 constexpr double kScriptBudgetMs = 12;
 
 void OneAnimationFrame() {
@@ -32,7 +34,7 @@ void OneAnimationFrame() {
     };
     do {
         engine.Frame();
-    } while (g_loop.scripted && !engine.quitting() && elapsedMs() < kScriptBudgetMs);
+    } while (g_loop.scripted && !engine.quitting() && !FetchesInFlight() && elapsedMs() < kScriptBudgetMs);
     double stepped = elapsedMs();
     g_loop.platform->ShowLatest();
     g_loop.frameMs += stepped;

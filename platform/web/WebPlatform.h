@@ -43,6 +43,8 @@ void ScheduleWebStorageSync();
 // HTTP GETs through the browser's fetch, answered on a later frame, with the desktop client's rules:
 // the same time-out bounds, http and https only, answers over `maxBodyBytes` fail.
 std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes = 64 * 1024);
+// True while a fetch has been sent and not answered yet.
+bool FetchesInFlight();
 
 class Engine;
 // Hands the frame loop to the browser (never returns). A scripted run keeps the fixed 1/60 s step and plays
