@@ -65,8 +65,12 @@ try {
   await ctx.close();
   // A frame in the page: one engine step plus drawing and presenting its picture (WebGL, SwiftShader here).
   const step = web.frameMs / web.frames, show = web.showMs / web.shows;
-  console.log(`frame cost, page: ${(step + show).toFixed(2)} ms a frame (step ${step.toFixed(2)} ms over ${web.frames} frames,` +
+  console.log(`frame cost, page, whole run: ${(step + show).toFixed(2)} ms a frame (step ${step.toFixed(2)} ms over ${web.frames} frames,` +
               ` draw+present ${show.toFixed(2)} ms over ${web.shows} pictures)`);
+  // The spin phase alone, as the native figure below: scene entry and its texture uploads left out.
+  const ph = web.phase, phStep = ph.frameMs / ph.frames, phShow = ph.showMs / ph.shows;
+  console.log(`frame cost, page, spin phase: ${(phStep + phShow).toFixed(2)} ms a frame (step ${phStep.toFixed(2)} ms over ${ph.frames} frames,` +
+              ` draw+present ${phShow.toFixed(2)} ms over ${ph.shows} pictures)`);
   console.log(`frame cost, native window (phase frames p50 p95 p99 max cpu% rss): ${await nativeFrameCost()}`);
 } finally {
   await browser.close();

@@ -66,6 +66,8 @@ void FrameTimes::Record(double workMs) {
 
 bool FrameTimes::Any() { return !g_phases.empty(); }
 
+bool FrameTimes::InPhase() { return g_open; }
+
 void FrameTimes::Print(std::FILE* out) {
     Close();
     std::fprintf(out, "%-24s %6s %8s %8s %8s %8s %6s %8s\n", "phase", "frames", "p50-ms", "p95-ms", "p99-ms", "max-ms",

@@ -14,6 +14,8 @@ public:
     static void Phase(const std::string& name);
     static void Record(double workMs);
     static bool Any();
+    // True between `bench-phase NAME` and the next phase or the end.
+    static bool InPhase();
     // One line a phase: name frames p50 p95 p99 max cpu% peak-rss-mb.
     static void Print(std::FILE* out);
 };

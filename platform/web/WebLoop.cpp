@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/Engine.h"
+#include "platform/common/FrameTimes.h"
 #include "platform/web/WebPlatform.h"
 
 namespace q {
@@ -17,6 +18,11 @@ struct Loop {
     double frameMs = 0;
     double showMs = 0;
     long shows = 0;
+    // The same inside the scripted run's bench phases only (scene entry and its uploads left out).
+    long phaseFrames = 0;
+    double phaseFrameMs = 0;
+    double phaseShowMs = 0;
+    long phaseShows = 0;
 };
 Loop g_loop;
 
@@ -33,13 +39,24 @@ void OneAnimationFrame() {
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     };
     do {
+        const bool inPhase = FrameTimes::InPhase();
+        const double before = elapsedMs();
         engine.Frame();
+        if (inPhase) {
+            ++g_loop.phaseFrames;
+            g_loop.phaseFrameMs += elapsedMs() - before;
+        }
     } while (g_loop.scripted && !engine.quitting() && !FetchesInFlight() && elapsedMs() < kScriptBudgetMs);
     double stepped = elapsedMs();
     g_loop.platform->ShowLatest();
+    const double shown = elapsedMs() - stepped;
     g_loop.frameMs += stepped;
-    g_loop.showMs += elapsedMs() - stepped;
+    g_loop.showMs += shown;
     ++g_loop.shows;
+    if (FrameTimes::InPhase()) {
+        g_loop.phaseShowMs += shown;
+        ++g_loop.phaseShows;
+    }
     if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
         g_loop.firstFrameSeen = true;
         EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
@@ -47,9 +64,11 @@ void OneAnimationFrame() {
     if (engine.quitting()) {
         emscripten_cancel_main_loop();
         ScheduleWebStorageSync();
-        EM_ASM({ window.quintaroFrameStats = ({frames: $0, frameMs: $1, shows: $2, showMs: $3}); },
+        EM_ASM({ window.quintaroFrameStats = ({frames: $0, frameMs: $1, shows: $2, showMs: $3,
+                                               phase: {frames: $4, frameMs: $5, shows: $6, showMs: $7}}); },
                static_cast<double>(engine.framesRun()), g_loop.frameMs, static_cast<double>(g_loop.shows),
-               g_loop.showMs);
+               g_loop.showMs, static_cast<double>(g_loop.phaseFrames), g_loop.phaseFrameMs,
+               static_cast<double>(g_loop.phaseShows), g_loop.phaseShowMs);
         if (g_loop.scripted) ReportScriptResult(engine.exitStatus(), "");
         else EM_ASM({ if (Module.quintaroQuit) Module.quintaroQuit(); });
     }
