@@ -10,15 +10,10 @@
 import { spawn } from "node:child_process";
 import { promises as fsp } from "node:fs";
 import path from "node:path";
-import { freshPage, launch, repo, runInPage, serve, waitFirstFrame, waitOfflineCopy } from "../../tests/web/harness.mjs";
+import { freshPage, launch, option, repo, runInPage, serve, waitFirstFrame, waitOfflineCopy } from "../../tests/web/harness.mjs";
 
-const argv = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = argv.indexOf(name);
-  return i >= 0 && i + 1 < argv.length ? argv[i + 1] : dflt;
-};
-const siteDir = path.resolve(opt("--site", path.join(repo, "build/web/site")));
-const native = path.resolve(opt("--native", path.join(repo, "build/release/quintaro")));
+const siteDir = path.resolve(option("--site", path.join(repo, "build/web/site")));
+const native = path.resolve(option("--native", path.join(repo, "build/release/quintaro")));
 const script = path.join(repo, "tests/web/scripts/frame_cost.script");
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 

@@ -8,6 +8,13 @@ import { startServer } from "../../web/serve.mjs";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
+// The value after `--name` on the command line, or `dflt`.
+export function option(name, dflt) {
+  const argv = process.argv.slice(2);
+  const i = argv.indexOf(name);
+  return i >= 0 && i + 1 < argv.length ? argv[i + 1] : dflt;
+}
+
 // A server that counts the bytes it puts on the wire (headers and bodies, as sent), and can be stopped
 // with its open connections.
 export async function serve(root) {

@@ -11,16 +11,11 @@
 import { promises as fsp } from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { freshPage, launch, repo, runInPage, scriptUrl, serve, waitFirstFrame, waitOfflineCopy } from "./harness.mjs";
+import { freshPage, launch, option, repo, runInPage, scriptUrl, serve, waitFirstFrame, waitOfflineCopy } from "./harness.mjs";
 
-const argv = process.argv.slice(2);
-const opt = (name, dflt) => {
-  const i = argv.indexOf(name);
-  return i >= 0 && i + 1 < argv.length ? argv[i + 1] : dflt;
-};
-const siteDir = path.resolve(opt("--site", path.join(repo, "build/web/site")));
-const only = opt("--only", "") ? new Set(opt("--only").split(",")) : null;
-const jobs = Math.max(1, Number(opt("--jobs", Math.min(3, os.cpus().length))));
+const siteDir = path.resolve(option("--site", path.join(repo, "build/web/site")));
+const only = option("--only", "") ? new Set(option("--only").split(",")) : null;
+const jobs = Math.max(1, Number(option("--jobs", Math.min(3, os.cpus().length))));
 
 // Bytes of one cold load: at most 12 MB (decimal), everything the server sends.
 const SIZE_LIMIT = 12_000_000;
