@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "casinomath/Rng.h"
 #include "slots/SlotLine.h"
 #include "slots/SlotSymbol.h"
 
@@ -329,49 +330,21 @@ std::vector<Figures> Enumerate(const Model& m) {
 
 namespace {
 
-// xoshiro256** seeded through splitmix64: fast, and each thread gets its own stream.
-class Rng {
-public:
-    explicit Rng(uint64_t seed) {
-        for (auto& v : s_) {
-            seed += 0x9E3779B97F4A7C15ull;
-            uint64_t z = seed;
-            z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-            z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-            v = z ^ (z >> 31);
-        }
-    }
-    uint64_t Next() {
-        const uint64_t r = Rotl(s_[1] * 5, 7) * 9, t = s_[1] << 17;
-        s_[2] ^= s_[0];
-        s_[3] ^= s_[1];
-        s_[1] ^= s_[2];
-        s_[0] ^= s_[3];
-        s_[2] ^= t;
-        s_[3] = Rotl(s_[3], 45);
-        return r;
-    }
-    int32_t Below(int32_t n) { return static_cast<int32_t>((Next() >> 11) % static_cast<uint64_t>(n)); }
-
-private:
-    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-    uint64_t s_[4];
-};
-
 struct SimTotals {
     double sum = 0, sum2 = 0;
     int64_t freeTriggers = 0, bonusTriggers = 0;
 };
 
 void SimulateRange(const Model& m, int32_t lines, int64_t spins, uint64_t seed, SimTotals& t) {
-    Rng rng(seed);
+    cm::Rng rng(seed);
     Evaluator ev(m.symbols, m.lines, m.rows);
     Evaluator bev(m.bonusSymbols, m.bonusLines, m.bonusRows, true);
     std::vector<int32_t> stops, screen;
     const double stake = static_cast<double>(lines) * m.costPerLine;
     auto spin = [&](const std::vector<std::vector<int32_t>>& strips, double& coins, int32_t& added, int32_t& bonus) {
         stops.resize(strips.size());
-        for (size_t i = 0; i < strips.size(); ++i) stops[i] = rng.Below(static_cast<int32_t>(strips[i].size()));
+        for (size_t i = 0; i < strips.size(); ++i)
+            stops[i] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(strips[i].size())));
         FillScreen(strips, stops, m.rows, screen);
         ev.Evaluate(screen, strips.size());
         coins = static_cast<double>(ev.out.scatterPay);
@@ -386,7 +359,7 @@ void SimulateRange(const Model& m, int32_t lines, int64_t spins, uint64_t seed, 
     auto playBonus = [&]() {
         std::vector<int32_t> bstops(m.bonusStrips.size()), bscreen;
         for (size_t i = 0; i < m.bonusStrips.size(); ++i)
-            bstops[i] = rng.Below(static_cast<int32_t>(m.bonusStrips[i].size()));
+            bstops[i] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(m.bonusStrips[i].size())));
         FillScreen(m.bonusStrips, bstops, m.bonusRows, bscreen);
         bev.Evaluate(bscreen, m.bonusStrips.size());
         double p = static_cast<double>(bev.out.scatterPay);
