@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     Prefs::SetOnCommit(ScheduleWebStorageSync);
 #endif
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
-    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
+    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", Prefs::kCheckpointPages));
 #ifdef __EMSCRIPTEN__
     auto http = CreateFetchHttpClient();
 #else

@@ -11,7 +11,9 @@
 #include <map>
 #include <set>
 
+#include "engine/FileReplace.h"
 #include "engine/Log.h"
+#include "engine/Time.h"
 
 namespace fs = std::filesystem;
 
@@ -31,6 +33,8 @@ struct State {
     std::string movedAside;
     std::string openProblem;   // the file could not be opened for writing: lasts the run
     std::string writeProblem;  // the last change failed: cleared when a later one reaches the file
+    double lastRetry = 0;      // realtimeSinceStartup of the last retry of unsaved changes
+    std::optional<std::string> foreignCopy;  // set when this store held another program's tables
     // Changes that did not reach the file (Absent = deleted), newest value per key; reads see them first.
     std::map<std::string, Value> unsaved;
     std::vector<Prefs::DamagedValue> damaged;
@@ -44,6 +48,14 @@ State& S() {
 
 bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
+// How long opening waits for another program's lock; during play no write waits at all (the frame must not
+// stall): a change that meets a lock is kept and retried on later frames.
+constexpr int kOpenBusyMs = 300;
+constexpr double kRetrySeconds = 0.5;
+// After a checkpoint the write-ahead log is cut back to this size, so a nearly full disk still takes the
+// wallet's own writes.
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=65536;";
+
 }  // namespace
 
 std::string Prefs::Folder() {
@@ -52,6 +64,79 @@ std::string Prefs::Folder() {
 }
 
 namespace {
+
+std::string AsideName(const std::string& path, const char* why = ".damaged-") {
+    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    std::error_code ec;
+    std::string target;
+    for (int n = 0; n < 1000; ++n) {
+        target = path + why + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
+        if (!fs::exists(target, ec)) break;
+    }
+    return target;
+}
+
+std::string MoveAside(const std::string& path) {
+    std::string target = AsideName(path);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) return {};
+    // The log files belong to the damaged store; keep them beside it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ec2;
+        if (fs::exists(path + suffix, ec2)) fs::rename(path + suffix, target + suffix, ec2);
+    }
+    return target;
+}
+
+// A consistent copy of an open store (write-ahead log included) beside it; empty when it failed (logged).
+std::string CopyAside(sqlite3* db, const char* why = ".damaged-") {
+    if (!db || S().inMemory) return {};
+    std::string target = AsideName(S().path, why);
+    std::string error;
+    bool ok = ReplaceFileWith(
+        target,
+        [db](const std::string& temporary) {
+            sqlite3* out = nullptr;
+            bool done = sqlite3_open_v2(temporary.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                        nullptr) == SQLITE_OK;
+            if (done) {
+                sqlite3_backup* b = sqlite3_backup_init(out, "main", db, "main");
+                done = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
+                done = sqlite3_backup_finish(b) == SQLITE_OK && done;
+            }
+            return sqlite3_close(out) == SQLITE_OK && done;
+        },
+        error);
+    if (ok) return target;
+    Debug::LogError("preferences: " + Debug::Clip(error));
+    return {};
+}
+
+// Makes the store the game's: a file that already holds another program's tables (and not the game's) is
+// copied aside first and the player is told; its tables stay as they are.
+bool AdoptStore(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool ours = false, others = false;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(st, 0);
+        (name && std::string(reinterpret_cast<const char*>(name)) == "prefs" ? ours : others) = true;
+    }
+    sqlite3_finalize(st);
+    if (others && !ours) {
+        S().foreignCopy = CopyAside(db, ".foreign-");
+        Debug::LogError("preferences file " + S().path + " held another program's tables; " +
+                        (S().foreignCopy->empty() ? "it could not be copied aside"
+                                                  : "it was copied to " + *S().foreignCopy) +
+                        " and the game adds its own table beside them");
+    }
+    return Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
+}
+
 
 // Opens and checks a store; returns nullptr when the file is unusable, with SQLite's code in `code`.
 sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code) {
@@ -62,9 +147,10 @@ sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, 2000);
+    sqlite3_busy_timeout(db, kOpenBusyMs);
     bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
-    bool ok = !writable || (Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;"));
+    bool ok = !writable || (Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;") &&
+                            Exec(db, kJournalSizeLimit));
     if (ok) {
         sqlite3_stmt* st = nullptr;
         ok = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr) == SQLITE_OK &&
@@ -72,7 +158,7 @@ sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code
              std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
         sqlite3_finalize(st);
     }
-    if (ok && writable) ok = Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
+    if (ok && writable) ok = AdoptStore(db);
     if (ok && !writable) {
         sqlite3_stmt* st = nullptr;
         ok = sqlite3_prepare_v2(db, "SELECT 1 FROM prefs LIMIT 1;", -1, &st, nullptr) == SQLITE_OK;
@@ -95,49 +181,6 @@ bool IsDamaged(const std::string& path, int code) {
     if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return true;
     int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-std::string AsideName(const std::string& path) {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    std::error_code ec;
-    std::string target;
-    for (int n = 0; n < 1000; ++n) {
-        target = path + ".damaged-" + std::to_string(stamp) + (n ? "-" + std::to_string(n) : "");
-        if (!fs::exists(target, ec)) break;
-    }
-    return target;
-}
-
-std::string MoveAside(const std::string& path) {
-    std::string target = AsideName(path);
-    std::error_code ec;
-    fs::rename(path, target, ec);
-    if (ec) return {};
-    // The log files belong to the damaged store; keep them beside it.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::error_code ec2;
-        if (fs::exists(path + suffix, ec2)) fs::rename(path + suffix, target + suffix, ec2);
-    }
-    return target;
-}
-
-// A consistent copy of the open store (write-ahead log included) under the damaged-store name.
-std::string CopyAside() {
-    if (!S().db || S().inMemory) return {};
-    std::string target = AsideName(S().path);
-    sqlite3* out = nullptr;
-    bool ok = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    if (ok) {
-        sqlite3_backup* b = sqlite3_backup_init(out, "main", S().db, "main");
-        ok = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
-        ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
-    }
-    sqlite3_close(out);
-    if (ok) return target;
-    std::error_code ec;
-    fs::remove(target, ec);  // a half-written copy is no copy
-    return {};
 }
 
 sqlite3_stmt* Prepare(const char* sql) {
@@ -185,6 +228,10 @@ Value Read(const std::string& key) {
     return v;
 }
 
+bool InRange(double d) {
+    return std::trunc(d) >= static_cast<double>(INT_MIN) && std::trunc(d) <= static_cast<double>(INT_MAX);
+}
+
 int Clamp(double d) {
     if (std::isnan(d)) return 0;
     d = std::trunc(d);
@@ -193,7 +240,7 @@ int Clamp(double d) {
     return static_cast<int>(d);
 }
 
-// Applies one change to the file; false when it did not get there.
+// Applies one change to the file; false when it did not get there (the reason is the connection's error).
 bool Apply(const std::string& key, const Value& v) {
     sqlite3_stmt* st = v.kind == Value::Kind::Absent
                            ? Prepare("DELETE FROM prefs WHERE key = ?1;")
@@ -217,19 +264,32 @@ void Committed() {
     if (OnCommit()) OnCommit()();
 }
 
-// Writes every unsaved change in one transaction; they stay unsaved (and keep being served) when it fails.
+// Writes every unsaved change in one transaction: SQLITE_OK, or the code of what stopped it.
+int WriteUnsaved() {
+    auto& s = S();
+    if (s.unsaved.size() == 1)
+        return Apply(s.unsaved.begin()->first, s.unsaved.begin()->second) ? SQLITE_OK : sqlite3_errcode(s.db);
+    bool ok = Exec(s.db, "BEGIN IMMEDIATE;");
+    for (auto it = s.unsaved.begin(); ok && it != s.unsaved.end(); ++it) ok = Apply(it->first, it->second);
+    ok = ok && Exec(s.db, "COMMIT;");
+    if (ok) return SQLITE_OK;
+    int code = sqlite3_errcode(s.db);
+    Exec(s.db, "ROLLBACK;");
+    return code == SQLITE_OK ? SQLITE_ERROR : code;
+}
+
+// Writes the unsaved changes; they stay unsaved (and keep being served) when it fails.
 void Flush() {
     auto& s = S();
     if (s.unsaved.empty() || !s.db) return;
-    bool ok;
-    if (s.unsaved.size() == 1) {
-        ok = Apply(s.unsaved.begin()->first, s.unsaved.begin()->second);
-    } else {
-        ok = Exec(s.db, "BEGIN IMMEDIATE;");
-        for (auto it = s.unsaved.begin(); ok && it != s.unsaved.end(); ++it) ok = Apply(it->first, it->second);
-        ok = ok && Exec(s.db, "COMMIT;");
-        if (!ok) Exec(s.db, "ROLLBACK;");
+    int code = WriteUnsaved();
+    if ((code & 0xff) == SQLITE_FULL) {
+        // The disk is full: the log holds the space, so fold it back into the file and cut it to nothing,
+        // then try once more.
+        sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        code = WriteUnsaved();
     }
+    bool ok = code == SQLITE_OK;
     if (ok) {
         s.unsaved.clear();
         Committed();
@@ -240,7 +300,7 @@ void Flush() {
         return;
     }
     if (!s.openProblem.empty()) return;  // already reported at open
-    std::string why = Debug::Clip(sqlite3_errmsg(s.db));
+    std::string why = Debug::Clip(sqlite3_errstr(code));
     if (s.writeProblem.empty())
         Debug::LogError("preferences: progress cannot be saved in " + Prefs::Folder() + " (" + why +
                         "); changes are kept for this run and retried");
@@ -264,11 +324,12 @@ sqlite3* OpenReadOnly(const std::string& path, std::string& why) {
     return TryOpen(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why, code);
 }
 
-bool CanWrite(sqlite3* db) {
-    if (sqlite3_db_readonly(db, "main") == 1) return false;
-    bool ok = Exec(db, "BEGIN IMMEDIATE;");
-    Exec(db, "ROLLBACK;");
-    return ok;
+// SQLITE_OK when a change could be written now; SQLITE_BUSY while another connection holds the lock.
+int CanWrite(sqlite3* db) {
+    if (sqlite3_db_readonly(db, "main") == 1) return SQLITE_READONLY;
+    int code = sqlite3_exec(db, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) Exec(db, "ROLLBACK;");
+    return code;
 }
 }  // namespace
 
@@ -282,6 +343,8 @@ void Prefs::Open(const std::string& path) {
     s.unsaved.clear();
     s.damaged.clear();
     s.damagedKeys.clear();
+    s.foreignCopy.reset();
+    s.lastRetry = Time::realtimeSinceStartup;
     s.inMemory = false;
     std::error_code ec;
     if (auto dir = fs::path(path).parent_path(); !dir.empty()) fs::create_directories(dir, ec);
@@ -299,10 +362,17 @@ void Prefs::Open(const std::string& path) {
             Committed();  // the move itself is a change worth keeping
         }
     }
-    if (s.db && !CanWrite(s.db)) {
-        why = sqlite3_errmsg(s.db);
-        s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
-        Debug::LogError("preferences file " + path + " is read only; progress cannot be saved this run");
+    if (s.db) {
+        int canWrite = CanWrite(s.db);
+        if ((canWrite & 0xff) == SQLITE_BUSY) {
+            // Another program holds the lock for now: changes wait for it, nothing is lost.
+            Debug::LogWarning("preferences file " + path + " is locked by another program; changes are kept and "
+                              "saved once it lets go");
+        } else if (canWrite != SQLITE_OK) {
+            why = sqlite3_errmsg(s.db);
+            s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
+            Debug::LogError("preferences file " + path + " is read only; progress cannot be saved this run");
+        }
     }
     if (!s.db) {
         // A store we may read but not write is still the player's: play on what it holds.
@@ -318,6 +388,10 @@ void Prefs::Open(const std::string& path) {
             s.inMemory = true;
         }
     }
+    if (s.db) {
+        sqlite3_busy_timeout(s.db, 0);
+        sqlite3_wal_autocheckpoint(s.db, Prefs::kCheckpointPages);
+    }
 }
 
 void Prefs::Close() {
@@ -330,7 +404,20 @@ void Prefs::Close() {
 bool Prefs::IsOpen() { return S().db != nullptr; }
 const std::string& Prefs::Path() { return S().path; }
 const std::string& Prefs::MovedAsidePath() { return S().movedAside; }
-const std::string& Prefs::SaveProblem() { return S().openProblem.empty() ? S().writeProblem : S().openProblem; }
+const std::string& Prefs::SaveProblem() {
+    static const std::string none;
+    if (!S().openProblem.empty()) return S().openProblem;
+    return S().unsaved.empty() ? none : S().writeProblem;
+}
+const std::optional<std::string>& Prefs::ForeignStoreCopy() { return S().foreignCopy; }
+
+void Prefs::RetryUnsaved() {
+    auto& s = S();
+    if (s.unsaved.empty() || !s.openProblem.empty()) return;
+    if (Time::realtimeSinceStartup - s.lastRetry < kRetrySeconds && Time::realtimeSinceStartup >= s.lastRetry) return;
+    s.lastRetry = Time::realtimeSinceStartup;
+    Flush();
+}
 const std::vector<Prefs::DamagedValue>& Prefs::DamagedValues() { return S().damaged; }
 
 void Prefs::SetAutoCheckpoint(int pages) {
@@ -339,7 +426,8 @@ void Prefs::SetAutoCheckpoint(int pages) {
 
 bool Prefs::HasKey(const std::string& key) { return Read(key).kind != Value::Kind::Absent; }
 
-std::optional<int> Prefs::NumberFromText(std::string_view text) {
+std::optional<int> Prefs::NumberFromText(std::string_view text, bool* outOfRange) {
+    if (outOfRange) *outOfRange = false;
     auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
     while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
@@ -368,35 +456,70 @@ std::optional<int> Prefs::NumberFromText(std::string_view text) {
         size_t lead = text[0] == '+' || text[0] == '-' ? 1 : 0;
         size_t first = text.find_first_not_of('0', lead);
         if (first == std::string_view::npos) return 0;
-        if (n - first > 10) return text[0] == '-' ? INT_MIN : INT_MAX;
+        if (n - first > 10) {
+            if (outOfRange) *outOfRange = true;
+            return text[0] == '-' ? INT_MIN : INT_MAX;
+        }
     }
-    return Clamp(std::strtod(std::string(text).c_str(), nullptr));
+    double d = std::strtod(std::string(text).c_str(), nullptr);
+    if (outOfRange) *outOfRange = !InRange(d);
+    return Clamp(d);
 }
+
+namespace {
+// A stored value the game cannot take as it stands: the store is copied aside (once per key and run) before
+// any change can overwrite it, and the player is told (DamagedValues()).
+void ReportDamaged(const std::string& key, const std::string& what, const std::string& readsAs) {
+    if (!S().damagedKeys.insert(key).second) return;
+    std::string copy = CopyAside(S().db);
+    S().damaged.push_back({key, copy});
+    Debug::LogError("preferences: stored " + Debug::Clip(key) + " " + what + "; " +
+                    (copy.empty() ? "the store could not be copied aside" : "the store was copied to " + copy) +
+                    " and the value reads as " + readsAs);
+}
+
+std::string Quoted(const Value& v) {
+    switch (v.kind) {
+    case Value::Kind::Null: return "NULL";
+    case Value::Kind::Blob: return "a blob of " + std::to_string(v.bytes.size()) + " bytes";
+    case Value::Kind::Integer: return std::to_string(v.integer);
+    case Value::Kind::Real: return std::to_string(v.real);
+    default: return "\"" + Debug::Clip(v.bytes) + "\"";
+    }
+}
+}  // namespace
 
 std::optional<int> Prefs::TryGetInt(const std::string& key) {
     Value v = Read(key);
+    std::optional<int> n;
+    bool outOfRange = false;
     switch (v.kind) {
     case Value::Kind::Absent: return std::nullopt;
     case Value::Kind::Integer:
-        return v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
-    case Value::Kind::Real: return Clamp(v.real);
-    case Value::Kind::Text:
-        if (auto n = NumberFromText(v.bytes)) return n;
+        outOfRange = v.integer > INT_MAX || v.integer < INT_MIN;
+        n = v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
         break;
+    case Value::Kind::Real:
+        outOfRange = !InRange(v.real);
+        n = Clamp(v.real);
+        break;
+    case Value::Kind::Text: n = NumberFromText(v.bytes, &outOfRange); break;
     default: break;
     }
-    // No number at all. Keep the store as it is now before any change can overwrite the value.
-    if (S().damagedKeys.insert(key).second) {
-        std::string shown = v.kind == Value::Kind::Null   ? "NULL"
-                            : v.kind == Value::Kind::Blob ? "a blob of " + std::to_string(v.bytes.size()) + " bytes"
-                                                          : "\"" + Debug::Clip(v.bytes) + "\"";
-        std::string copy = CopyAside();
-        S().damaged.push_back({key, copy});
-        Debug::LogError("preferences: stored " + Debug::Clip(key) + " is not a number (" + shown + "); " +
-                        (copy.empty() ? "the store could not be copied aside" : "the store was copied to " + copy) +
-                        " and the value reads as absent");
+    if (!n) {
+        ReportDamaged(key, "is not a number (" + Quoted(v) + ")", "absent");
+    } else if (outOfRange) {
+        // Held to the 32-bit range, but a number this far out was not written by the game.
+        ReportDamaged(key, "is out of range (" + Quoted(v) + ")", std::to_string(*n));
     }
-    return std::nullopt;
+    return n;
+}
+
+int Prefs::GetCount(const std::string& key, int defaultValue) {
+    int n = GetInt(key, defaultValue);
+    if (n >= 0) return n;
+    ReportDamaged(key, "is a negative count (" + std::to_string(n) + ")", "0");
+    return 0;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) { return TryGetInt(key).value_or(defaultValue); }

@@ -1,6 +1,5 @@
 #include "kit/DataManager.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -75,13 +74,13 @@ void DataManager::SetCoins(int coins) {
 }
 
 void DataManager::Reset() {
-    _coins = Prefs::GetInt("coins", initialCoins);
+    // Neither number is ever below zero when the game writes it; a negative one was changed outside.
+    _coins = Prefs::GetCount("coins", initialCoins);
     ResetFreeAds();
 }
 
 void DataManager::ResetFreeAds() {
-    // A count of videos left is never below zero, whatever the store says.
-    _freeadnum = std::max(0, Prefs::GetInt("FreeAdsNumber", initialFreeAdNumber));
+    _freeadnum = Prefs::GetCount("FreeAdsNumber", initialFreeAdNumber);
 }
 
 }  // namespace q
