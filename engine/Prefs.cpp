@@ -489,37 +489,52 @@ std::string Quoted(const Value& v) {
 }
 }  // namespace
 
-std::optional<int> Prefs::TryGetInt(const std::string& key) {
+namespace {
+// A stored integer, and what is wrong with it when the game cannot have written it (empty when nothing is).
+struct StoredInt {
+    std::optional<int> value;
+    std::string damage;
+};
+
+StoredInt ReadInt(const std::string& key) {
     Value v = Read(key);
-    std::optional<int> n;
+    StoredInt r;
     bool outOfRange = false;
     switch (v.kind) {
-    case Value::Kind::Absent: return std::nullopt;
+    case Value::Kind::Absent: return r;
     case Value::Kind::Integer:
         outOfRange = v.integer > INT_MAX || v.integer < INT_MIN;
-        n = v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
+        r.value = v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
         break;
     case Value::Kind::Real:
         outOfRange = !InRange(v.real);
-        n = Clamp(v.real);
+        r.value = Clamp(v.real);
         break;
-    case Value::Kind::Text: n = NumberFromText(v.bytes, &outOfRange); break;
+    case Value::Kind::Text: r.value = Prefs::NumberFromText(v.bytes, &outOfRange); break;
     default: break;
     }
-    if (!n) {
-        ReportDamaged(key, "is not a number (" + Quoted(v) + ")", "absent");
-    } else if (outOfRange) {
-        // Held to the 32-bit range, but a number this far out was not written by the game.
-        ReportDamaged(key, "is out of range (" + Quoted(v) + ")", std::to_string(*n));
-    }
-    return n;
+    // Held to the 32-bit range, but a number that far out was not written by the game.
+    if (!r.value) r.damage = "is not a number (" + Quoted(v) + ")";
+    else if (outOfRange) r.damage = "is out of range (" + Quoted(v) + ")";
+    return r;
+}
+}  // namespace
+
+std::optional<int> Prefs::TryGetInt(const std::string& key) {
+    StoredInt r = ReadInt(key);
+    if (!r.damage.empty()) ReportDamaged(key, r.damage, r.value ? std::to_string(*r.value) : "absent");
+    return r.value;
 }
 
 int Prefs::GetCount(const std::string& key, int defaultValue) {
-    int n = GetInt(key, defaultValue);
-    if (n >= 0) return n;
-    ReportDamaged(key, "is a negative count (" + std::to_string(n) + ")", "0");
-    return 0;
+    StoredInt r = ReadInt(key);
+    int n = r.value.value_or(defaultValue);
+    if (n < 0) {
+        if (r.damage.empty()) r.damage = "is a negative count (" + std::to_string(n) + ")";
+        n = 0;
+    }
+    if (!r.damage.empty()) ReportDamaged(key, r.damage, r.value ? std::to_string(n) : "absent");
+    return n;
 }
 
 int Prefs::GetInt(const std::string& key, int defaultValue) { return TryGetInt(key).value_or(defaultValue); }

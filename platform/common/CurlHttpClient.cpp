@@ -112,9 +112,8 @@ void CurlHttpClient::Start(Job& job) {
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    // A redirect is not followed: the answer must come from the host asked, not from wherever it points.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.timeoutMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(job.timeoutMs, kMaxConnectMs));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
@@ -144,6 +143,8 @@ void CurlHttpClient::Finish(Job& job, int code) {
         job.body.clear();
     } else if (c != CURLE_OK) {
         job.error = job.errorBuffer[0] ? job.errorBuffer : curl_easy_strerror(c);
+    } else if (job.status >= 300 && job.status <= 399) {
+        job.error = "HTTP status " + std::to_string(job.status) + " (redirects are not followed)";
     } else if (job.status < 200 || job.status > 299) {
         job.error = "HTTP status " + std::to_string(job.status);
     } else {

@@ -36,7 +36,7 @@ EM_JS(void, quintaro_fetch, (int id, const char* urlPtr, int timeoutMs, int maxB
     if (scheme.indexOf("http:") !== 0 && scheme.indexOf("https:") !== 0) { setTimeout(function() { answer(0, "", "only http and https"); }, 0); return; }
     var abort = new AbortController();
     var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
-    fetch(url, {signal: abort.signal, cache: "no-store", credentials: "omit"})
+    fetch(url, {signal: abort.signal, cache: "no-store", credentials: "omit", redirect: "error"})
         .then(function(r) {
             var length = Number(r.headers.get("content-length") || 0);
             if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");

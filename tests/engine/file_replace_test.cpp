@@ -70,7 +70,8 @@ protected:
 };
 
 TEST_F(FileReplaceTest, AFailingWriteLeavesTheOldFileWholeForEveryFileTheGameReplaces) {
-    const std::string big(4000, 'x');  // past the limit below, yet inside one stream buffer
+    // Past the limit below, yet small enough that a file stream only writes it when it is closed.
+    const std::string big(600, 'x');
     struct Case {
         const char* what;
         std::string file;
@@ -126,7 +127,7 @@ TEST_F(FileReplaceTest, AFailingWriteLeavesTheOldFileWholeForEveryFileTheGameRep
         std::string old = Contents(file);
         ASSERT_FALSE(old.empty());
         {
-            FileSizeLimit limit(old.size() + 1000);
+            FileSizeLimit limit(old.size() + 50);
             c.writeNew(file);
         }
         EXPECT_EQ(Contents(file), old);
@@ -139,8 +140,8 @@ TEST_F(FileReplaceTest, TheNotificationScheduleSurvivesAFailedSaveAcrossARestart
     LocalNotifications::SetFile(file.string());
     LocalNotifications::Schedule({.id = 1, .delayMs = 60000, .title = "Daily gift", .text = "Come back"});
     {
-        FileSizeLimit limit(fs::file_size(file) + 200);
-        LocalNotifications::Schedule({.id = 2, .delayMs = 60000, .title = "Wheel", .text = std::string(3000, 'w')});
+        FileSizeLimit limit(fs::file_size(file) + 50);
+        LocalNotifications::Schedule({.id = 2, .delayMs = 60000, .title = "Wheel", .text = std::string(300, 'w')});
     }
     EXPECT_TRUE(Debug::Contains("notifications: cannot write"));
     LocalNotifications::SetFile(file.string());  // as the next start reads it

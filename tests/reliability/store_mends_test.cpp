@@ -304,7 +304,7 @@ TEST_F(StoreMendsTest, WritesThatFailMidRunShowTheBannerAndReachTheFileOnceTheyC
     dm->AddCoins(1);
     test::StepFrame();
     EXPECT_FALSE(SaveBanner::Instance->view->activeSelf());
-    // Another program holds the write lock past the store's patience.
+    // Another program takes the write lock during play: the change waits, the frame does not.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr), SQLITE_OK);
