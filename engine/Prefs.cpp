@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -32,6 +33,8 @@ struct State {
     std::string path;
     std::string movedAside;
     std::string openProblem;   // the file could not be opened for writing: lasts the run
+    bool reopen = false;       // opened read-only for a full disk or a lock: the file is opened again later
+    int checkpointPages = Prefs::kCheckpointPages;
     std::string writeProblem;  // the last change failed: cleared when a later one reaches the file
     double lastRetry = 0;      // realtimeSinceStartup of the last retry of unsaved changes
     std::optional<std::string> foreignCopy;  // set when this store held another program's tables
@@ -139,15 +142,19 @@ bool AdoptStore(sqlite3* db) {
 
 
 // Opens and checks a store; returns nullptr when the file is unusable, with SQLite's code in `code`.
-sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code) {
+// A full disk often shows as an I/O error (the log index cannot grow): it is reported as SQLITE_FULL.
+int ErrorCode(sqlite3* db, int code) { return db && sqlite3_system_errno(db) == ENOSPC ? SQLITE_FULL : code; }
+
+sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code, int busyMs = kOpenBusyMs) {
     sqlite3* db = nullptr;
     code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (code != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : "cannot open";
+        code = ErrorCode(db, code);
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kOpenBusyMs);
+    sqlite3_busy_timeout(db, busyMs);
     bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
     bool ok = !writable || (Exec(db, "PRAGMA journal_mode=WAL;") && Exec(db, "PRAGMA synchronous=FULL;") &&
                             Exec(db, kJournalSizeLimit));
@@ -165,7 +172,7 @@ sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code
         sqlite3_finalize(st);
     }
     if (!ok) {
-        code = sqlite3_extended_errcode(db);
+        code = ErrorCode(db, sqlite3_extended_errcode(db));
         why = sqlite3_errmsg(db);
         if (code == SQLITE_OK) code = SQLITE_CORRUPT;  // quick_check found faults
         sqlite3_close(db);
@@ -281,7 +288,7 @@ int WriteUnsaved() {
 // Writes the unsaved changes; they stay unsaved (and keep being served) when it fails.
 void Flush() {
     auto& s = S();
-    if (s.unsaved.empty() || !s.db) return;
+    if (s.unsaved.empty() || !s.db || s.reopen) return;  // a store opened read-only for now waits for RetryUnsaved
     int code = WriteUnsaved();
     if ((code & 0xff) == SQLITE_FULL) {
         // The disk is full: the log holds the space, so fold it back into the file and cut it to nothing,
@@ -344,6 +351,8 @@ void Prefs::Open(const std::string& path) {
     s.damaged.clear();
     s.damagedKeys.clear();
     s.foreignCopy.reset();
+    s.reopen = false;
+    s.checkpointPages = Prefs::kCheckpointPages;
     s.lastRetry = Time::realtimeSinceStartup;
     s.inMemory = false;
     std::error_code ec;
@@ -375,13 +384,21 @@ void Prefs::Open(const std::string& path) {
         }
     }
     if (!s.db) {
-        // A store we may read but not write is still the player's: play on what it holds.
+        // A store we may read but not write is still the player's: play on what it holds. When only a full
+        // disk or a lock stands in the way, it is opened for writing again once a change waits.
+        bool forNow = (code & 0xff) == SQLITE_FULL || (code & 0xff) == SQLITE_BUSY;
         s.db = OpenReadOnly(path, why);
-        s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
-        if (s.db) {
+        if (s.db && forNow) {
+            s.reopen = true;
+            s.writeProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(sqlite3_errstr(code)) + ")";
+            Debug::LogError("preferences file " + path + " cannot be written now (" + Debug::Clip(why) +
+                            "); playing on what it holds, changes are kept and saved once it can be");
+        } else if (s.db) {
+            s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
             Debug::LogError("preferences file " + path + " cannot be written (" + Debug::Clip(why) +
                             "); playing on what it holds, progress cannot be saved this run");
         } else {
+            s.openProblem = Prefs::Folder() + " cannot be written (" + Debug::Clip(why) + ")";
             Debug::LogError("preferences file " + path + " cannot be used (" + Debug::Clip(why) +
                             "); settings last this run only");
             s.db = TryOpen(":memory:", rw, why, code);
@@ -390,7 +407,7 @@ void Prefs::Open(const std::string& path) {
     }
     if (s.db) {
         sqlite3_busy_timeout(s.db, 0);
-        sqlite3_wal_autocheckpoint(s.db, Prefs::kCheckpointPages);
+        sqlite3_wal_autocheckpoint(s.db, s.checkpointPages);
     }
 }
 
@@ -416,11 +433,23 @@ void Prefs::RetryUnsaved() {
     if (s.unsaved.empty() || !s.openProblem.empty()) return;
     if (Time::realtimeSinceStartup - s.lastRetry < kRetrySeconds && Time::realtimeSinceStartup >= s.lastRetry) return;
     s.lastRetry = Time::realtimeSinceStartup;
+    if (s.reopen) {
+        std::string why;
+        int code = 0;
+        sqlite3* db = TryOpen(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why, code, 0);
+        if (!db) return;
+        sqlite3_close(s.db);
+        s.db = db;
+        s.reopen = false;
+        sqlite3_busy_timeout(s.db, 0);
+        sqlite3_wal_autocheckpoint(s.db, s.checkpointPages);
+    }
     Flush();
 }
 const std::vector<Prefs::DamagedValue>& Prefs::DamagedValues() { return S().damaged; }
 
 void Prefs::SetAutoCheckpoint(int pages) {
+    S().checkpointPages = pages;
     if (S().db) sqlite3_wal_autocheckpoint(S().db, pages);
 }
 

@@ -6,9 +6,12 @@
 #include <linux/fs.h>
 #include <sqlite3.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -536,6 +539,81 @@ TEST_F(StoreMendsTest, OnASmallDiskTheLogNeverEatsTheSpaceAndNothingIsLostOnceSp
     Prefs::Close();
     Prefs::Open(path);
     EXPECT_EQ(Prefs::GetInt("coins"), expected);
+    EXPECT_EQ(Prefs::GetString("_timer"), "late 19");
+}
+
+// A real 1 MB file system (tmpfs; mounting needs root, so elsewhere the test says it cannot run).
+class Tmpfs {
+public:
+    explicit Tmpfs(fs::path at) : at_(std::move(at)) {
+        fs::create_directories(at_);
+        mounted_ = ::mount("quintaro-small-disk", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
+        if (!mounted_) why_ = std::strerror(errno);
+    }
+    ~Tmpfs() {
+        Prefs::Close();
+        if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    // Another program writes until the disk is full.
+    void FillWith(const fs::path& file) const {
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        for (size_t n = block.size(); n > 0;) {
+            ssize_t wrote = ::write(fd, block.data(), n);
+            if (wrote <= 0) n /= 2;  // the last pages: smaller and smaller writes
+        }
+        ::close(fd);
+    }
+
+private:
+    fs::path at_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+TEST_F(StoreMendsTest, OnARealOneMegabyteFileSystemPlayGoesOnUntilItIsFullAndNothingIsLostOnceSpaceReturns) {
+    Tmpfs disk(dir / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a 1 MB tmpfs here (" << disk.why() << "; needs root)";
+    std::string store = (dir / "disk" / "prefs.sqlite3").string();
+    Prefs::Open(store);
+    auto* dm = Wallet();
+    for (int i = 0; i < 1500; ++i) {
+        dm->AddCoins(1);
+        Prefs::SetString("_timer", std::to_string(i));
+        ASSERT_TRUE(Prefs::SaveProblem().empty()) << "change " << i;
+    }
+    // Another program fills the disk: the store plays on in the room its log gives back.
+    fs::path filler = dir / "disk" / "other-app.bin";
+    disk.FillWith(filler);
+    for (int i = 0; i < 50; ++i) {
+        dm->AddCoins(10);
+        ASSERT_TRUE(Prefs::SaveProblem().empty()) << "change " << i;
+    }
+    EXPECT_EQ(StoredText(store, "coins"), "3000");
+    // The game starts again and the other program has taken that room too: changes wait in memory.
+    World::Clear();
+    Prefs::Close();
+    disk.FillWith(filler);
+    Prefs::Open(store);
+    dm = Wallet();
+    EXPECT_EQ(dm->Coins(), 3000);
+    for (int i = 0; i < 20; ++i) {
+        dm->AddCoins(10);
+        Prefs::SetString("_timer", "late " + std::to_string(i));
+        test::StepFrame();
+    }
+    EXPECT_FALSE(Prefs::SaveProblem().empty());
+    EXPECT_TRUE(SaveBanner::Instance->view->activeSelf());
+    fs::remove(filler);
+    for (int i = 0; i < 60 && !Prefs::SaveProblem().empty(); ++i) test::StepFrame();
+    EXPECT_TRUE(Prefs::SaveProblem().empty()) << Prefs::SaveProblem();
+    World::Clear();
+    Prefs::Close();
+    Prefs::Open(store);
+    EXPECT_EQ(Prefs::GetInt("coins"), 3200);
     EXPECT_EQ(Prefs::GetString("_timer"), "late 19");
 }
 
