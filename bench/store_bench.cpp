@@ -37,7 +37,13 @@ void BM_CoinChange(benchmark::State& state) {
     Prefs::Close();
     fs::remove_all(dir);
 }
-BENCHMARK(BM_CoinChange)->Arg(1000)->Arg(Prefs::kCheckpointPages)->Arg(16)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CoinChange)
+    ->Arg(1000)
+    ->Arg(Prefs::kCheckpointPages)
+    ->Arg(16)
+    ->Arg(1)
+    ->Iterations(3000)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

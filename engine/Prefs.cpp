@@ -33,9 +33,9 @@ struct State {
     std::string path;
     std::string movedAside;
     std::string openProblem;   // the file could not be opened for writing: lasts the run
-    bool reopen = false;       // opened read-only for a full disk or a lock: the file is opened again later
-    int checkpointPages = Prefs::kCheckpointPages;
     std::string writeProblem;  // the last change failed: cleared when a later one reaches the file
+    bool reopen = false;       // opened read-only for a full disk or a lock: opened for writing again later
+    int checkpointPages = Prefs::kCheckpointPages;
     double lastRetry = 0;      // realtimeSinceStartup of the last retry of unsaved changes
     std::optional<std::string> foreignCopy;  // set when this store held another program's tables
     // Changes that did not reach the file (Absent = deleted), newest value per key; reads see them first.
@@ -122,9 +122,9 @@ std::string CopyAside(sqlite3* db, const char* why = ".damaged-") {
 bool AdoptStore(sqlite3* db) {
     sqlite3_stmt* st = nullptr;
     bool ours = false, others = false;
-    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';",
-                           -1, &st, nullptr) != SQLITE_OK)
-        return false;
+    const char* tables =
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';";
+    if (sqlite3_prepare_v2(db, tables, -1, &st, nullptr) != SQLITE_OK) return false;
     while (sqlite3_step(st) == SQLITE_ROW) {
         const unsigned char* name = sqlite3_column_text(st, 0);
         (name && std::string(reinterpret_cast<const char*>(name)) == "prefs" ? ours : others) = true;
@@ -140,11 +140,10 @@ bool AdoptStore(sqlite3* db) {
     return Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
 }
 
-
-// Opens and checks a store; returns nullptr when the file is unusable, with SQLite's code in `code`.
 // A full disk often shows as an I/O error (the log index cannot grow): it is reported as SQLITE_FULL.
 int ErrorCode(sqlite3* db, int code) { return db && sqlite3_system_errno(db) == ENOSPC ? SQLITE_FULL : code; }
 
+// Opens and checks a store; returns nullptr when the file is unusable, with SQLite's code in `code`.
 sqlite3* TryOpen(const std::string& path, int flags, std::string& why, int& code, int busyMs = kOpenBusyMs) {
     sqlite3* db = nullptr;
     code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
@@ -431,7 +430,8 @@ const std::optional<std::string>& Prefs::ForeignStoreCopy() { return S().foreign
 void Prefs::RetryUnsaved() {
     auto& s = S();
     if (s.unsaved.empty() || !s.openProblem.empty()) return;
-    if (Time::realtimeSinceStartup - s.lastRetry < kRetrySeconds && Time::realtimeSinceStartup >= s.lastRetry) return;
+    double sinceLast = Time::realtimeSinceStartup - s.lastRetry;
+    if (sinceLast >= 0 && sinceLast < kRetrySeconds) return;
     s.lastRetry = Time::realtimeSinceStartup;
     if (s.reopen) {
         std::string why;

@@ -115,8 +115,12 @@ TEST_F(FileReplaceTest, AFailingWriteLeavesTheOldFileWholeForEveryFileTheGameRep
              LocalNotifications::Schedule({.id = 2, .delayMs = 60000, .title = "Wheel", .text = big});
          }},
         {"shared message", "shared message.txt",
-         [](const fs::path& p) { ASSERT_TRUE(ShareSheet::Share({(p.parent_path() / "shot.png").string(), "", "old"})); },
-         [&](const fs::path& p) { EXPECT_FALSE(ShareSheet::Share({(p.parent_path() / "shot.png").string(), "", big})); }},
+         [](const fs::path& p) {
+             ASSERT_TRUE(ShareSheet::Share({(p.parent_path() / "shot.png").string(), "", "old"}));
+         },
+         [&](const fs::path& p) {
+             EXPECT_FALSE(ShareSheet::Share({(p.parent_path() / "shot.png").string(), "", big}));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

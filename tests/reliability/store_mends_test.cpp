@@ -480,7 +480,9 @@ private:
         [](sqlite3_file* f, int page, int size, int extend, void volatile** p) {
             return Real(f)->pMethods->xShmMap(Real(f), page, size, extend, p);
         },
-        [](sqlite3_file* f, int offset, int n, int flags) { return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags); },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+            return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+        },
         [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
         [](sqlite3_file* f, int del) { return Real(f)->pMethods->xShmUnmap(Real(f), del); },
         [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return Real(f)->pMethods->xFetch(Real(f), o, n, p); },

@@ -304,13 +304,13 @@ TEST(TimeParse, AcceptsTheStoredFormAndIso8601Only) {
     EXPECT_EQ(TimeManager::ParseDateTime("2024-02-29"), DateTime::FromCivil(2024, 2, 29, 0, 0, 0));
     EXPECT_EQ(TimeManager::ParseDateTime("2026-12-22T18:14:15-0130"), Local(2026, 12, 22, 19, 44, 15));
     // Whatever the writer can write reads back, the day after the year 9999's last included.
-    for (DateTime t : {DateTime::FromCivil(1, 1, 1, 0, 0, 0), DateTime::FromCivil(2026, 12, 22, 18, 14, 15),
-                       DateTime::FromCivil(9999, 12, 31, 23, 59, 59) + TimeSpan{TimeSpan::TicksPerDay}}) {
+    const DateTime dayAfter9999 = DateTime::FromCivil(9999, 12, 31, 23, 59, 59) + TimeSpan{TimeSpan::TicksPerDay};
+    EXPECT_EQ(TimeManager::FormatDateTime(dayAfter9999), "10000-01-01 23:59:59");
+    for (DateTime t :
+         {DateTime::FromCivil(1, 1, 1, 0, 0, 0), DateTime::FromCivil(2026, 12, 22, 18, 14, 15), dayAfter9999}) {
         SCOPED_TRACE(TimeManager::FormatDateTime(t));
         EXPECT_EQ(TimeManager::ParseDateTime(TimeManager::FormatDateTime(t)), t);
     }
-    EXPECT_EQ(TimeManager::FormatDateTime(DateTime::FromCivil(9999, 12, 31, 23, 59, 59) + TimeSpan{TimeSpan::TicksPerDay}),
-              "10000-01-01 23:59:59");
     for (const char* bad : {"", "2026-12-22X", "2026-13-01", "2025-02-29", "2026-12-22T24:00:00", "12/22/2026",
                             "99999-01-01", "026-12-22", "002026-12-22",
                             "2026-12-22T18:14:15+15:00", "2026-12-22T18:14:15.", "2026-12-22T18:14:15 junk"}) {
