@@ -74,7 +74,8 @@ void DataManager::SetCoins(int coins) {
 }
 
 void DataManager::Reset() {
-    // Neither number is ever below zero when the game writes it; a negative one was changed outside.
+    // Every caller tests the balance before it charges, so neither number is stored below zero by the game:
+    // a negative one was changed outside.
     _coins = Prefs::GetCount("coins", initialCoins);
     ResetFreeAds();
 }

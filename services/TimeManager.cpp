@@ -171,7 +171,8 @@ std::optional<DateTime> ReadAnswer(const HttpResponse& response, double timeout)
         return std::nullopt;
     }
     if (!response.ok) {
-        Debug::Log(response.error.empty() ? "HTTP error " + std::to_string(response.status) : response.error);
+        Debug::Log(response.error.empty() ? "HTTP error " + std::to_string(response.status)
+                                          : Debug::Clip(response.error));
         return std::nullopt;
     }
     auto answer = TimeManager::ParseServiceAnswer(response.body);
