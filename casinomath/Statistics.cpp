@@ -92,7 +92,7 @@ TestResult ChiSquare(std::string name, const std::vector<double>& observed, cons
 }
 
 TestResult RunsTest(std::string name, const std::vector<StreamSums>& streams) {
-    TestResult r{std::move(name)};
+    TestResult r{std::move(name), TestResult::Kind::Z};
     double excess = 0, variance = 0;
     for (const auto& st : streams) {
         const double n1 = static_cast<double>(st.ones), n0 = static_cast<double>(st.zeros), n = n1 + n0;
@@ -107,7 +107,7 @@ TestResult RunsTest(std::string name, const std::vector<StreamSums>& streams) {
 }
 
 TestResult SerialCorrelation(std::string name, const std::vector<StreamSums>& streams) {
-    TestResult r{std::move(name)};
+    TestResult r{std::move(name), TestResult::Kind::Z};
     double weighted = 0, total = 0;
     for (const auto& st : streams) {
         const double n = static_cast<double>(st.n);
@@ -125,7 +125,7 @@ TestResult SerialCorrelation(std::string name, const std::vector<StreamSums>& st
 }
 
 TestResult RepeatTest(std::string name, std::vector<uint64_t> keys, double space) {
-    TestResult r{std::move(name)};
+    TestResult r{std::move(name), TestResult::Kind::RepeatedPairs};
     std::sort(keys.begin(), keys.end());
     int64_t pairs = 0;
     for (size_t i = 0, j = 0; i < keys.size(); i = j) {
@@ -135,7 +135,8 @@ TestResult RepeatTest(std::string name, std::vector<uint64_t> keys, double space
     }
     const double n = static_cast<double>(keys.size());
     r.statistic = static_cast<double>(pairs);
-    r.p = PoissonTwoSided(pairs, n * (n - 1) / 2 / space);
+    r.expected = n * (n - 1) / 2 / space;
+    r.p = PoissonTwoSided(pairs, r.expected);
     return r;
 }
 

@@ -19,9 +19,12 @@ double NormalTwoSided(double z);
 double PoissonTwoSided(int64_t k, double mean);
 
 struct TestResult {
+    enum class Kind { ChiSquare, Z, RepeatedPairs };
     std::string name;
-    double statistic = 0;  // chi-square, z or count, as the test reads
-    double df = 0;         // degrees of freedom; 0 for a z or a count
+    Kind kind = Kind::ChiSquare;
+    double statistic = 0;  // the chi-square, the z, or the pairs counted
+    double df = 0;         // degrees of freedom of a chi-square
+    double expected = 0;   // pairs expected by chance
     double p = 1;
 };
 

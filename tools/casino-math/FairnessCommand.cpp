@@ -31,7 +31,7 @@ bool KnownGame(const std::string& g) {
 
 int RunFairness(int argc, char** argv) {
     const char* self = "fairness";
-    long long rounds = 10000000, seed = 1, threads = 4;
+    long long rounds = 100000000, seed = 1, threads = 4;
     std::string data = QUINTARO_DATA_DIR;
     std::vector<std::string> games(std::begin(kGames), std::end(kGames));
     for (int i = 1; i < argc; ++i) {
@@ -112,15 +112,19 @@ int RunFairness(int argc, char** argv) {
         for (const auto& r : sec.tests) {
             const bool pass = r.p >= level;
             failed += !pass;
-            std::string stat;
-            char buf[64];
-            if (r.df > 0)
-                std::snprintf(buf, sizeof buf, "chi-square %10.2f  df %4.0f", r.statistic, r.df);
-            else if (r.name.find("repeats") != std::string::npos)
-                std::snprintf(buf, sizeof buf, "pairs %15.0f         ", r.statistic);
-            else
-                std::snprintf(buf, sizeof buf, "z %+19.3f         ", r.statistic);
-            std::printf("  %-72s %s  p %-10.4g %s\n", r.name.c_str(), buf, r.p, pass ? "pass" : "FAIL");
+            char stat[80];
+            switch (r.kind) {
+                case cm::TestResult::Kind::ChiSquare:
+                    std::snprintf(stat, sizeof stat, "chi-square %12.2f  df %4.0f", r.statistic, r.df);
+                    break;
+                case cm::TestResult::Kind::Z:
+                    std::snprintf(stat, sizeof stat, "z %+21.3f", r.statistic);
+                    break;
+                case cm::TestResult::Kind::RepeatedPairs:
+                    std::snprintf(stat, sizeof stat, "pairs %8.0f, expected %.3g", r.statistic, r.expected);
+                    break;
+            }
+            std::printf("  %-66s %-32s p %-10.4g %s\n", r.name.c_str(), stat, r.p, pass ? "pass" : "FAIL");
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
