@@ -24,17 +24,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
 #include "engine/SceneManager.h"
+#include "kit/BetMath.h"
 #include "kit/DataManager.h"
 #include "stats/SessionStats.h"
 
 namespace q {
-
-namespace {
-int32_t SatMul(int64_t a, int64_t b) {
-    int64_t v = a * b;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-}  // namespace
 
 // ---- Holders ---------------------------------------------------------------------------------------------
 
@@ -74,7 +68,7 @@ void EventTweenSequence::Update() {
 
 int32_t GameInfo::roundCost() const {
     if (!slot || !slot->currentMode()) return 0;
-    return SatMul(SatMul(slot->currentMode()->costPerLine, bet), slot->activeLines);
+    return SaturatingMul(SaturatingMul(slot->currentMode()->costPerLine, bet), slot->activeLines);
 }
 
 void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
@@ -673,7 +667,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
     gameInfo.AddHit();
     switch (hit.hitSymbol ? hit.hitSymbol->payType : PayType::Custom) {
         case PayType::Normal:
-            gameInfo.AddBalance(SatMul(gameInfo.bet, hit.payout), &hit);
+            gameInfo.AddBalance(SaturatingMul(gameInfo.bet, hit.payout), &hit);
             break;
         case PayType::FreesSpin:
             AddFreeSpin(hit.payout);
@@ -846,7 +840,7 @@ void CustomSlot::PayUnprocessedHits() {
         const int32_t payout = hit.hitSymbol->GetPayAmount(hit.hitChains);
         switch (hit.hitSymbol->payType) {
             case PayType::Normal:
-                if (DataManager::Instance) DataManager::Instance->AddCoins(SatMul(gameInfo.bet, payout));
+                if (DataManager::Instance) DataManager::Instance->AddCoins(SaturatingMul(gameInfo.bet, payout));
                 break;
             case PayType::FreesSpin:
                 AddFreeSpin(payout);
