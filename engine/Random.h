@@ -1,7 +1,8 @@
 #pragma once
 // The one random generator of the game: seeded from the clock in play and from --seed in tests and scripts,
-// so a scripted run repeats exactly. It is casinomath's generator (casinomath/Rng.h), the one the simulations
-// and the fairness suite run, so what they measure is what the game draws.
+// so a scripted run repeats exactly. Distributions are our own so results do not depend on the library. It is
+// casinomath's generator (casinomath/Rng.h), the one the simulations and the fairness suite run, so what they
+// measure is what the game draws.
 #include <cstdint>
 
 namespace q {
