@@ -49,11 +49,12 @@ bool Symbol::CanMatch(const Symbol* other) const {
     return matchType == MatchType::Wild;
 }
 
-int32_t Symbol::GetPayAmount(int chains) const {
+int32_t ChainPay(const std::vector<int32_t>& pays, int chains) {
     if (pays.empty() || chains <= 0) return 0;
-    size_t n = std::min(static_cast<size_t>(chains), pays.size());
-    return pays[n - 1];
+    return pays[std::min(static_cast<size_t>(chains), pays.size()) - 1];
 }
+
+int32_t Symbol::GetPayAmount(int chains) const { return ChainPay(pays, chains); }
 
 SymbolMap ApplySwaps(const SymbolMap& map, const std::vector<SymbolSwapper>& swaps, const Symbol* fallback,
                      size_t stripLength) {
