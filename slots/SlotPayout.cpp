@@ -20,6 +20,7 @@ SlotPayout::SlotPayout(std::vector<PaySymbol> symbols, std::vector<std::vector<i
 
 // `s` joins a chain whose symbol so far is `hit`.
 bool SlotPayout::CanMatch(int32_t s, int32_t hit) const {
+    if (s < 0) return false;
     const MatchType a = symbols_[static_cast<size_t>(s)].matchType, b = symbols_[static_cast<size_t>(hit)].matchType;
     if (a == MatchType::Scatter || b == MatchType::Scatter) return false;
     return s == hit || b == MatchType::Wild || a == MatchType::Wild;
@@ -30,6 +31,7 @@ SlotPayout::Chain SlotPayout::LineChain(const int32_t* screen, size_t line) cons
     const auto& path = lines_[line];
     if (path.empty()) return c;
     c.symbol = screen[path[0]];
+    if (c.symbol < 0) return c;
     for (int32_t i = 0; i < reels_; ++i) {
         const int32_t s = screen[i * rows_ + path[static_cast<size_t>(i)]];
         if (!CanMatch(s, c.symbol)) break;

@@ -41,7 +41,7 @@ public:
         int32_t symbol = -1;
         int32_t chains = 0;
     };
-    // `screen[reel * rows + row]` holds the ids (indices into the symbols) in view.
+    // `screen[reel * rows + row]` holds the ids (indices into the symbols) in view; -1 is an empty place.
     Chain LineChain(const int32_t* screen, size_t line) const;
     int32_t ScatterCount(const int32_t* screen, int32_t symbol) const;
     // Whether `chains` of `symbol` pay at all.

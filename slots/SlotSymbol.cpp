@@ -41,14 +41,6 @@ bool Symbol::Validate() {
     return true;
 }
 
-bool Symbol::CanMatch(const Symbol* other) const {
-    if (!other) return false;
-    if (matchType == MatchType::Scatter || other->matchType == MatchType::Scatter) return false;
-    if (other == this) return true;
-    if (other->matchType == MatchType::Wild) return true;
-    return matchType == MatchType::Wild;
-}
-
 int32_t ChainPay(const std::vector<int32_t>& pays, int chains) {
     if (pays.empty() || chains <= 0) return 0;
     return pays[std::min(static_cast<size_t>(chains), pays.size()) - 1];

@@ -28,7 +28,6 @@ public:
 
     // Parses the pay table; false when it does not read.
     bool Validate();
-    bool CanMatch(const Symbol* other) const;
     int32_t GetPayAmount(int chains) const;
     int32_t GetMaxPay() const { return pays.empty() ? 0 : pays.back(); }
 };

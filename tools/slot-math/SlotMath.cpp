@@ -247,6 +247,13 @@ bool BuildModel(const SlotData& data, Model& out, std::string& error) {
     return true;
 }
 
+std::vector<int32_t> ScreenAt(const std::vector<std::vector<int32_t>>& strips, const std::vector<int32_t>& stops,
+                              int32_t rows) {
+    std::vector<int32_t> screen;
+    FillScreen(strips, stops, rows, screen);
+    return screen;
+}
+
 std::vector<Figures> Enumerate(const Model& m) {
     const auto base = Accumulate(m, m.baseStrips);
     const auto fs = Accumulate(m, m.freeStrips);

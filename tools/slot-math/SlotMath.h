@@ -37,6 +37,11 @@ struct Figures {
     double bonusMean = 0;            // the bonus game's mean pay
 };
 
+// The symbol ids in view when each reel's top visible row shows strip position `stops[i]`, laid out as the
+// pay evaluation reads them (`[reel * rows + row]`).
+std::vector<int32_t> ScreenAt(const std::vector<std::vector<int32_t>>& strips, const std::vector<int32_t>& stops,
+                              int32_t rows);
+
 // Exact figures for every line count from 1 to the number of lines.
 std::vector<Figures> Enumerate(const Model& m);
 
