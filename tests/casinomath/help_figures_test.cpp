@@ -145,7 +145,7 @@ TEST(HelpFigures, ThePrintedReturnsHoldOnTheGamesOwnDealing) {
         ASSERT_TRUE(q::SlotData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/" + key + ".json", data, error) &&
                     q::slotmath::BuildModel(data, model, error))
             << error;
-        const auto lines = static_cast<int32_t>(model.lines.size());
+        const auto lines = static_cast<int32_t>(model.pay.lineCount());
         const auto sim = q::slotmath::Simulate(model, lines, 400000, 4, 14);
         EXPECT_NEAR(printed[key].get<double>() / 100, sim.rtp, sim.halfWidth95 / 1.96 * 3.2905) << key;
     }
