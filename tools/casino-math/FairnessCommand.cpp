@@ -124,7 +124,7 @@ int RunFairness(int argc, char** argv) {
                     std::snprintf(stat, sizeof stat, "pairs %8.0f, expected %.3g", r.statistic, r.expected);
                     break;
             }
-            std::printf("  %-66s %-32s p %-10.4g %s\n", r.name.c_str(), stat, r.p, pass ? "pass" : "FAIL");
+            std::printf("  %-66s %-34s p %-10.4g %s\n", r.name.c_str(), stat, r.p, pass ? "pass" : "FAIL");
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
