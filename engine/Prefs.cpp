@@ -425,6 +425,7 @@ const std::string& Prefs::SaveProblem() {
     if (!S().openProblem.empty()) return S().openProblem;
     return S().unsaved.empty() ? none : S().writeProblem;
 }
+bool Prefs::SavesLater() { return S().openProblem.empty(); }
 const std::optional<std::string>& Prefs::ForeignStoreCopy() { return S().foreignCopy; }
 
 void Prefs::RetryUnsaved() {

@@ -25,6 +25,9 @@ public:
     static const std::string& MovedAsidePath();
     // Why changes do not reach the file right now; empty while every change is saved.
     static const std::string& SaveProblem();
+    // Whether the changes waiting now are still tried (a lock, a full disk), as opposed to a store that
+    // cannot be written this run at all.
+    static bool SavesLater();
     // Copies of the store taken before an unreadable stored number could be overwritten, oldest first.
     struct DamagedValue {
         std::string key;

@@ -72,8 +72,12 @@ void SaveBanner::Update() {
                                                                 : "Your save was copied to " + d.copy + "."));
     }
     if (!Prefs::SaveProblem().empty()) {
-        Show("PROGRESS CANNOT BE SAVED", "Nothing can be stored in " + Prefs::Folder() +
-                                             ". Play goes on, but this session's coins will not be kept.");
+        Show("PROGRESS CANNOT BE SAVED",
+             Prefs::SavesLater()
+                 ? "Nothing can be stored in " + Prefs::Folder() +
+                       " right now. Play goes on; your coins are saved as soon as it can be written."
+                 : "Nothing can be stored in " + Prefs::Folder() +
+                       ". Play goes on, but this session's coins will not be kept.");
     } else if (Time::realtimeSinceStartup < noticeUntil_) {
         Show(noticeTitle_, noticeText_);
     } else if (view && view->activeSelf()) {

@@ -278,6 +278,7 @@ TEST_F(StoreMendsTest, AFolderThatCannotBeWrittenStillShowsTheSavedBalanceAndSay
     EXPECT_TRUE(SaveBanner::Instance->view->activeSelf());
     EXPECT_EQ(SaveBanner::Instance->title->text, "PROGRESS CANNOT BE SAVED");
     EXPECT_NE(SaveBanner::Instance->body->text.find(dir.string()), std::string::npos);
+    EXPECT_NE(SaveBanner::Instance->body->text.find("will not be kept"), std::string::npos);
     // Play goes on: the run sees its own changes, the file keeps what it had.
     dm->AddCoins(-100);
     EXPECT_EQ(Prefs::GetInt("coins"), 4900);
@@ -362,6 +363,7 @@ TEST_F(StoreMendsTest, ALockHeldAtStartIsWaitedOutAndChangesWaitingForItAreSaved
     test::StepFrame();
     EXPECT_FALSE(Prefs::SaveProblem().empty());
     EXPECT_TRUE(SaveBanner::Instance->view->activeSelf());
+    EXPECT_NE(SaveBanner::Instance->body->text.find("saved as soon as"), std::string::npos);
     EXPECT_EQ(StoredText(path, "coins"), "5000");
     sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
     sqlite3_close(other);
