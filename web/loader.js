@@ -70,8 +70,10 @@
         again.onclick = function () { location.reload(); };
         loader.appendChild(again);
       } else if (name === "another-tab") {
+        document.body.classList.add("waiting");
         notice("tabs", "Quintaro is open in another tab", "PLAY HERE", playHere);
       } else if (name === "tab-free") {
+        document.body.classList.remove("waiting");
         var waiting = document.getElementById("tabs");
         if (waiting) waiting.remove();
       } else if (name === "tab-taken") {

@@ -111,7 +111,11 @@ export async function freshPage(browser, context) {
   const page = await ctx.newPage();
   await page.setViewport({ width: 1280, height: 720 });
   page.quintaroLog = [];
-  page.on("console", (m) => page.quintaroLog.push(m.text()));
+  page.quintaroErrors = [];  // what reached console.error
+  page.on("console", (m) => {
+    page.quintaroLog.push(m.text());
+    if (m.type() === "error") page.quintaroErrors.push(m.text());
+  });
   page.on("pageerror", (e) => page.quintaroLog.push("pageerror: " + e.message));
   return { ctx, page };
 }

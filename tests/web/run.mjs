@@ -34,7 +34,7 @@ const E2E = [
   "first_start", "navigation", "hub_daily_gift", "hub_rewarded_video", "claim_refresh", "audio_toggles",
   "poker_winning_round", "poker_doubleup_colour", "poker_typed_bet", "poker_keyboard",
   "blackjack_winning_hand", "slots_winning_spin", "slots_free_spins", "slots_bonus_game",
-  "wheel_spin", "shop_confirm", "share_balance", "tiers_refused",
+  "wheel_spin", "shop_confirm", "share_balance", "tiers_refused", "poker_bet_over_balance", "blackjack_large_stake",
 ];
 
 // A winning video-poker round that leaves 1070 coins (tests/e2e/poker_winning_round.script).
@@ -150,7 +150,7 @@ async function main() {
         await page.goto(`${site.origin}/index.html`);
         await waitFirstFrame(page);
         await new Promise((r) => setTimeout(r, 500));
-        const bad = page.quintaroLog.filter((l) => /^(error|warning):|pageerror/.test(l));
+        const bad = page.quintaroLog.filter((l) => /^(error|warning):|pageerror/.test(l)).concat(page.quintaroErrors);
         if (bad.length) throw new Error(bad.join("; "));
       } finally {
         await ctx.close();
@@ -188,6 +188,8 @@ async function main() {
       try {
         const title = await runInPage(page, await scriptUrl(site, WIN_SCRIPT));
         if (title !== "PASS") throw new Error(`the winning round: ${title}`);
+        // Normal play is logged, not reported as errors.
+        if (page.quintaroErrors.length) throw new Error(`console.error during a winning round: ${page.quintaroErrors.join("; ")}`);
         // At once: no waiting for anything after the result.
         const after = await runInPage(page, await scriptUrl(site, "web/balance_after_win.script"));
         if (after !== "PASS") throw new Error(`after the reload: ${after}`);
@@ -389,6 +391,79 @@ async function main() {
       } finally {
         await ctx.close();
       }
+    });
+
+    // A first visit over a slow phone link (2 Mbit/s, 150 ms before each answer, the CPU 4 times slower)
+    // downloads each file once: the loader waits for the offline copy while it moves, and the game then
+    // loads from it. At most the bytes of one cold load (every file as the server sends it) cross the link.
+    await test("size.slow_first_visit", async () => {
+      const slow = await serve(siteRoot, { bitsPerSecond: 2_000_000, latencyMs: 150 });
+      const { ctx, page } = await freshPage(browser);
+      try {
+        const shipped = JSON.parse(/const FILES = (\[.*\]);/.exec(await fsp.readFile(path.join(siteRoot, "sw.js"), "utf8"))[1]);
+        let once = 0;
+        for (const [name] of shipped) {
+          const twin = path.join(siteRoot, name + ".br");
+          once += (await fsp.stat(await fsp.access(twin).then(() => twin, () => path.join(siteRoot, name)))).size;
+        }
+        const cdp = await page.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+        const bar = [];
+        await page.exposeFunction("quintaroBar", (w) => bar.push(w));
+        await page.evaluateOnNewDocument(() => {
+          addEventListener("DOMContentLoaded", () => {
+            const fill = document.getElementById("fill");
+            new MutationObserver(() => window.quintaroBar(parseFloat(fill.style.width) || 0)).observe(fill, { attributes: true });
+          });
+        });
+        const t0 = Date.now();
+        await page.goto(`${slow.origin}/index.html`);
+        await waitFirstFrame(page, 240000);
+        const seconds = (Date.now() - t0) / 1000;
+        await waitOfflineCopy(page);
+        await sleep(300);
+        const bytes = slow.bytesSent();
+        // Headers and the site's small files not in the copy (icons the page asks for) on top.
+        if (bytes > once * 1.05 + 100_000) throw new Error(`${bytes} bytes crossed the link, one load is ${once}`);
+        const back = bar.findIndex((w, i) => i > 0 && w < bar[i - 1]);
+        if (back >= 0) throw new Error(`the bar went back from ${bar[back - 1]} % to ${bar[back]} %`);
+        return `${bytes} bytes for ${once} bytes of files, first frame at ${seconds.toFixed(1)} s`;
+      } finally {
+        await ctx.close();
+        await slow.stop();
+      }
+    });
+
+    // Portrait: phones and tablets get the turn notice, with the loading bar still in view; once turned the
+    // game has the screen and its taps.
+    await test("page.portrait", async () => {
+      const found = [];
+      for (const [width, height, dpr] of [[412, 915, 2.625], [1024, 1366, 2]]) {
+        const { ctx, page } = await freshPage(browser);
+        try {
+          await page.setViewport({ width, height, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+          await page.goto(`${site.origin}/index.html`, { waitUntil: "domcontentloaded" });
+          const loading = await page.evaluate(() => {
+            const bar = document.getElementById("bar").getBoundingClientRect();
+            const top = document.elementFromPoint(bar.left + bar.width / 2, bar.top + bar.height / 2);
+            return { turn: getComputedStyle(document.getElementById("turn")).display, bar: top && top.closest("#bar") !== null };
+          });
+          if (loading.turn === "none") throw new Error(`${width}x${height}: no turn notice`);
+          if (!loading.bar) throw new Error(`${width}x${height}: the notice hides the loading bar`);
+          await waitFirstFrame(page);
+          await page.setViewport({ width: height, height: width, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+          await sleep(200);
+          const turned = await page.evaluate(() => {
+            const top = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+            return { turn: getComputedStyle(document.getElementById("turn")).display, canvas: top && top.id === "canvas" };
+          });
+          if (turned.turn !== "none" || !turned.canvas) throw new Error(`${height}x${width}: the game does not get the taps`);
+          found.push(`${width}x${height}`);
+        } finally {
+          await ctx.close();
+        }
+      }
+      return found.join(", ");
     });
 
     // Last: the game's server answers nothing but the script from here on.
