@@ -53,6 +53,7 @@
   var MIRROR_KEY = "quintaro-unsaved:" + DATA_DIR;
   var mirror = { seq: 0, changes: {} };  // key -> [seq, "i" | "s" | "d", value]
   var stopped = false;  // another tab took over: this one writes nothing more
+  var mirrorFailed = false;
   function loadMirror() {
     try {
       var m = JSON.parse(localStorage.getItem(MIRROR_KEY) || "null");
@@ -67,7 +68,8 @@
       else localStorage.removeItem(MIRROR_KEY);
     } catch (e) {
       // A partial mirror could bring an older value back over a newer one: better none.
-      console.error("storage: cannot keep a quick copy of the last change (" + e.message + ")");
+      if (!mirrorFailed) console.error("storage: cannot keep a quick copy of the last change (" + e.message + ")");
+      mirrorFailed = true;
       mirror.changes = {};
       try { localStorage.removeItem(MIRROR_KEY); } catch (e2) {}
     }
@@ -209,6 +211,7 @@
     FS.mount(IDBFS, {}, DATA_DIR);
     addRunDependency("quintaro-storage");
     var readStorage = function () {
+      if (stopped) return;  // taken over before it started: this tab never starts the game
       loadMirror();
       FS.syncfs(true, function (err) {
         if (err) console.error("storage: cannot read the browser's storage (" + err + "); starting fresh");

@@ -298,7 +298,10 @@ async function main() {
           async () => { await page.keyboard.type("407"); await page.keyboard.press("Backspace"); },
         ];
         for (const round of rounds) {
-          await page.waitForFunction(() => window.quintaroTyping === "focused", { timeout: 60000, polling: 20 });
+          // A check that failed ends the run before the next focus.
+          await page.waitForFunction(() => window.quintaroTyping === "focused" || /^(PASS|FAIL)/.test(document.title),
+                                     { timeout: 60000, polling: 20 });
+          if (/^FAIL/.test(await page.title())) break;
           await round();
           await page.keyboard.press("Enter");
           await page.evaluate(() => { window.quintaroTyping = ""; window.Module.resumeMainLoop(); });
