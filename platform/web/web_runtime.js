@@ -330,7 +330,9 @@
   // or the keyboard goes down again (the finger slid off the field).
   var pressOnField = false;
   Module.quintaroPressOnTextField = function () { pressOnField = true; };
-  function released() {
+  function released(e) {
+    // A finger's release is taken at touchend, the event every phone browser lets raise the keyboard.
+    if (e.type === "pointerup" && e.pointerType === "touch" && "ontouchend" in window) return;
     if (!pressOnField) return;
     pressOnField = false;
     if (!field) makeField();

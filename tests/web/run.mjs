@@ -469,6 +469,40 @@ async function main() {
       return found.join(", ");
     });
 
+    // A new build with one changed file: the offline copy downloads that file (and the worker's own list),
+    // not the game again.
+    await test("offline.deploy_downloads_changes", async () => {
+      const { ctx, page } = await freshPage(browser);
+      try {
+        await page.goto(`${site.origin}/index.html`);
+        await waitFirstFrame(page);
+        await waitOfflineCopy(page);
+        const loader = path.join(siteRoot, "loader.js");
+        await fsp.writeFile(loader, (await fsp.readFile(loader, "utf8")) + "\n// the next build\n");
+        await fsp.rm(loader + ".br", { force: true });
+        await fsp.rm(loader + ".gz", { force: true });
+        const swFile = path.join(siteRoot, "sw.js");
+        const sw = await fsp.readFile(swFile, "utf8");
+        const next = sw.replace(/\["loader\.js",(\d+),"[0-9a-f]+"\]/, '["loader.js",$1,"0000000000000000"]')
+          .replace(/const VERSION = "[0-9a-f]+"/, 'const VERSION = "next"');
+        if (next === sw) throw new Error("sw.js does not list loader.js as expected");
+        await fsp.writeFile(swFile, next);
+        site.resetBytes();
+        await page.reload();
+        await waitFirstFrame(page);
+        await page.waitForFunction(async () => {
+          const keys = await (await caches.open("quintaro-files")).keys();
+          return keys.some((k) => k.url.endsWith("loader.js?v=0000000000000000")) && keys.length === new Set(keys.map((k) => k.url.split("?")[0])).size;
+        }, { timeout: 60000, polling: 100 });
+        await sleep(300);
+        const bytes = site.bytesSent();
+        if (bytes > 300_000) throw new Error(`${bytes} bytes for a build that changed one small file`);
+        return `${bytes} bytes for the new build`;
+      } finally {
+        await ctx.close();
+      }
+    });
+
     // Last: the game's server answers nothing but the script from here on.
     await test("offline.installed_app_plays", async () => {
       const { ctx, page } = await freshPage(browser);
