@@ -123,8 +123,10 @@
       navigator.serviceWorker.addEventListener("controllerchange", startGame);
       navigator.serviceWorker.register("sw.js").then(function (reg) {
         // An install that fails (a file that does not arrive) leaves the game to load straight away.
-        var w = reg.installing;
+        var w = reg.installing || reg.waiting;
         if (w) w.addEventListener("statechange", function () { if (w.state === "redundant") startGame(); });
+        // A copy made earlier that does not serve this load (a forced reload): nothing to wait for.
+        else startGame();
       }, function (err) {
         console.log("offline copy unavailable: " + err.message);
         startGame();
