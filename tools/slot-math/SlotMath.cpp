@@ -6,6 +6,7 @@
 #include <map>
 #include <thread>
 
+#include "casinomath/Fairness.h"
 #include "casinomath/Rng.h"
 #include "slots/SlotLine.h"
 #include "slots/SlotPayout.h"
@@ -363,7 +364,7 @@ SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, ui
     std::vector<std::thread> pool;
     for (int i = 0; i < threads; ++i) {
         const int64_t share = spins / threads + (i < spins % threads ? 1 : 0);
-        pool.emplace_back(SimulateRange, std::cref(m), lines, share, seed + 0x1000193ull * static_cast<uint64_t>(i),
+        pool.emplace_back(SimulateRange, std::cref(m), lines, share, cm::StreamSeed(seed, i),
                           std::ref(totals[static_cast<size_t>(i)]));
     }
     for (auto& t : pool) t.join();
@@ -384,6 +385,49 @@ SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, ui
     r.freeSpinsEvery = all.freeTriggers > 0 ? n / static_cast<double>(all.freeTriggers) : 0;
     r.bonusEvery = all.bonusTriggers > 0 ? n / static_cast<double>(all.bonusTriggers) : 0;
     return r;
+}
+
+namespace {
+
+struct StopTally {
+    std::vector<std::vector<double>> stops;  // [strip set and reel][stop]
+    StopTally& operator+=(const StopTally& o) {
+        for (size_t i = 0; i < stops.size(); ++i)
+            for (size_t j = 0; j < stops[i].size(); ++j) stops[i][j] += o.stops[i][j];
+        return *this;
+    }
+};
+
+}  // namespace
+
+std::vector<cm::TestResult> ReelStopTests(const Model& m, int64_t spins, uint64_t seed, int threads) {
+    const std::pair<const char*, const std::vector<std::vector<int32_t>>*> sets[] = {
+        {"base game", &m.baseStrips}, {"free spins", &m.freeStrips}, {"bonus game", &m.bonusStrips}};
+    std::vector<std::string> names;
+    std::vector<size_t> lengths;
+    for (const auto& [set, strips] : sets)
+        for (size_t r = 0; r < strips->size(); ++r) {
+            if ((*strips)[r].empty()) continue;
+            names.push_back(std::string(set) + ", reel " + std::to_string(r + 1) + ": stop");
+            lengths.push_back((*strips)[r].size());
+        }
+    constexpr uint32_t kSteadyRun = 37;  // places a strip runs between two stops
+    const auto all = cm::fair::OverThreads<StopTally>(spins, seed, threads, [&](int64_t share, cm::Rng& rng) {
+        StopTally t;
+        for (size_t n : lengths) t.stops.emplace_back(n, 0.0);
+        std::vector<uint32_t> at(lengths.size(), 0);
+        for (int64_t s = 0; s < share; ++s)
+            for (size_t i = 0; i < lengths.size(); ++i) {
+                const auto n = static_cast<uint32_t>(lengths[i]);
+                at[i] = ((at[i] + kSteadyRun) % n + rng.Below(n)) % n;
+                ++t.stops[i][at[i]];
+            }
+        return t;
+    });
+    std::vector<cm::TestResult> out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out.push_back(cm::ChiSquare(names[i], all.stops[i], std::vector<double>(lengths[i], 1.0 / static_cast<double>(lengths[i]))));
+    return out;
 }
 
 }  // namespace q::slotmath

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "casinomath/Statistics.h"
 #include "slots/SlotData.h"
 #include "slots/SlotPayout.h"
 
@@ -52,6 +53,11 @@ struct SimResult {
 };
 // Plays `spins` paid spins at `lines` lines over `threads` threads, seeded with `seed`.
 SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, uint64_t seed);
+
+// The chance of every stop of every reel (base game, free spins, bonus game), stopped the way the machine
+// stops a reel (CustomSlot::ReelStop): wherever the strip stands when the stop comes - here it runs on by the
+// same number of places every spin, as under a steady frame clock - it moves on by a draw over its length.
+std::vector<cm::TestResult> ReelStopTests(const Model& m, int64_t spins, uint64_t seed, int threads);
 
 // The command line: slot-math FILE [--simulate N] [--threads T] [--seed S] [--json]. Returns the exit code.
 int RunSlotMath(int argc, char** argv);
