@@ -105,8 +105,14 @@
   // is waited for, never doubled.
   var STALLED_MS = 20000;
   if ("serviceWorker" in navigator && window.isSecureContext) {
-    if (navigator.serviceWorker.controller) startGame();
-    else {
+    if (navigator.serviceWorker.controller) {
+      startGame();
+      // A new build came in while this one plays (its changed files are in the copy now): offer it at once
+      // rather than on the next visit. Every change is saved, so a reload loses nothing.
+      navigator.serviceWorker.addEventListener("controllerchange", function () {
+        notice("update", "A new version of Quintaro is ready.", "RELOAD", function () { location.reload(); });
+      });
+    } else {
       show("Installing…");
       var lastProgress = performance.now();
       var stalled = function () {

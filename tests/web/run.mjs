@@ -494,6 +494,8 @@ async function main() {
           const keys = await (await caches.open("quintaro-files")).keys();
           return keys.some((k) => k.url.endsWith("loader.js?v=0000000000000000")) && keys.length === new Set(keys.map((k) => k.url.split("?")[0])).size;
         }, { timeout: 60000, polling: 100 });
+        // The page that still runs the old build offers the new one.
+        await page.waitForSelector("#update button", { visible: true, timeout: 10000 });
         await sleep(300);
         const bytes = site.bytesSent();
         if (bytes > 300_000) throw new Error(`${bytes} bytes for a build that changed one small file`);
