@@ -78,7 +78,7 @@ Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string&
 // The felt and its print lie under the cards; the rule reads in the gap between the two hands.
 void BuildFelt() {
     auto* felt = ui::Canvas("BlackjackFelt", -10);
-    ui::FillPicture(felt, "Background", "bg_blackjack");
+    ui::Backdrop(felt, "bg_blackjack");
     ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
               {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
@@ -89,7 +89,7 @@ void BuildFelt() {
 
 // Top bar: menu, lobby, balance, the free-coin video, and the hint that points at it for an empty wallet.
 void BuildTopBar(Table& t) {
-    t.bar = ui::Picture(t.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    t.bar = ui::TopBar(t.root);
     t.money = ui::BalancePlate(t.bar, ui::kTop, {0, -12}, "TxtMoney");
     auto* menu = t.menu;
     ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->BackToHomeScene(); });

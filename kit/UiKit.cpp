@@ -66,6 +66,19 @@ Image* FillPicture(GameObject* parent, const std::string& name, const std::strin
     return img;
 }
 
+Image* Backdrop(GameObject* root, const std::string& sprite) {
+    auto* img = FillPicture(root, "Background", sprite);
+    img->coversScreen = true;
+    return img;
+}
+
+GameObject* TopBar(GameObject* root) {
+    auto* bar = Picture(root, "TopBar", "topbar", kTop, {0, 0}, {0, 120}, true);
+    bar->transform()->SetAnchors({0, 1}, {1, 1});
+    bar->bleedsToEdges = true;
+    return bar->gameObject;
+}
+
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 pos,
             Vector2 size, int fontSize, Color color, TextAnchor align, const std::string& font) {
     auto* t = Box(parent, name, anchor, pos, size)->AddComponent<Text>();
@@ -111,6 +124,7 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     auto* img = Fill(parent, name)->AddComponent<Image>();
     img->SetSprite("blocker");
     img->color = {0, 0, 0, 0.6f};
+    img->coversScreen = true;
     img->raycastTarget = true;  // swallows presses meant for what lies below
     return img;
 }

@@ -91,7 +91,7 @@ GameObject* BuildTopBar(const Table& t) {
     GameObject* root = t.root;
     Common* common = t.common;
     Reward* reward = t.reward;
-    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    auto* bar = ui::TopBar(root);
     ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LoadHomeScene(); });
     reward->txtMoney = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
     return bar;
@@ -527,7 +527,7 @@ void BuildVideoPokerScene() {
     };
 
     auto* root = ui::Canvas("JackOrBetterCanvas");
-    ui::FillPicture(root, "Background", "bg_poker");
+    ui::Backdrop(root, "bg_poker");
 
     PokerData data;
     std::string error;

@@ -44,10 +44,10 @@ void BuildHomeScene() {
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
-    ui::FillPicture(root, "Background", "bg_home");
+    ui::Backdrop(root, "bg_home");
 
     // Top bar: logo and balance (the hub adds its controls).
-    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    auto* bar = ui::TopBar(root);
     ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {330, 96})->preserveAspect = true;
     auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
     root->AddComponent<BalanceLabel>()->label = coins;

@@ -455,6 +455,7 @@ void BuildWinShow(Scene& sc) {
     auto skipOnTap = [slot](GameObject* panel) {
         auto* img = panel->AddComponent<Image>();
         img->color = {0, 0, 0, 0.55f};
+        img->coversScreen = true;  // the panel grows in: its dim does not
         panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
     };
 
@@ -549,6 +550,7 @@ void BuildShop(Scene& sc) {
     auto* shopObj = ui::Fill(sc.root, "Shop");
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
+    dim->coversScreen = true;
     auto* shop = shopObj->AddComponent<VimoShop>();
     shop->vimo = sc.vimo;
     shop->background = dim;
@@ -591,11 +593,11 @@ void BuildSlotScene(const Theme& theme) {
 
     Scene sc{theme, {}, theme.prefix};
     sc.root = ui::Canvas(std::string(theme.scene) + "Canvas");
-    sc.background = ui::FillPicture(sc.root, "Background", "bg_slots");
+    sc.background = ui::Backdrop(sc.root, "bg_slots");
     std::string error;
     const bool ok = SlotData::Load(Assets::Root() + "/data/" + theme.data, sc.data, error);
 
-    sc.bar = ui::Picture(sc.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    sc.bar = ui::TopBar(sc.root);
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
     ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });

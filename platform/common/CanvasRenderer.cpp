@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 
 namespace q {
 namespace {
@@ -327,8 +328,8 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
     SDL_Rect r{};
     if (cmd.clip) {
         auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
-        int x0 = px(cmd.clipRect.xMin()), x1 = px(cmd.clipRect.xMax());
-        int y0 = px(kCanvasHeight - cmd.clipRect.yMax()), y1 = px(kCanvasHeight - cmd.clipRect.yMin());
+        int x0 = px(cmd.clipRect.xMin() - view_.x), x1 = px(cmd.clipRect.xMax() - view_.x);
+        int y0 = px(view_.yMax() - cmd.clipRect.yMax()), y1 = px(view_.yMax() - cmd.clipRect.yMin());
         r = {x0, y0, x1 - x0, y1 - y0};
     }
     if (cmd.clip == clipOn_ && (!cmd.clip || SDL_RectEquals(&r, &clip_))) return;
@@ -356,6 +357,7 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
             it = stretched_.erase(it);
         }
     copyTicks_ = 0;
+    view_ = Screen::View();
 
     // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
     size_t n = list.vertices.size();
@@ -363,8 +365,8 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
     uv_.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = list.vertices[i];
-        xy_[2 * i] = v.pos.x * scale;
-        xy_[2 * i + 1] = (kCanvasHeight - v.pos.y) * scale;
+        xy_[2 * i] = (v.pos.x - view_.x) * scale;
+        xy_[2 * i + 1] = (view_.yMax() - v.pos.y) * scale;
         // SDL refuses the whole call for a coordinate outside 0..1, even by a rounding error.
         uv_[2 * i] = std::clamp(v.uv.x, 0.f, 1.f);
         uv_[2 * i + 1] = std::clamp(v.uv.y, 0.f, 1.f);
@@ -417,7 +419,8 @@ size_t CanvasRenderer::DrawCachedLayers(const DrawList& list, float scale) {
     }
     lastDigests_.swap(digests_);
     const bool sameTarget = cache_.texture && cache_.scale == scale && cache_.w == viewport.w &&
-                            cache_.h == viewport.h && cache_.clear == list.clearColor;
+                            cache_.h == viewport.h && cache_.clear == list.clearColor &&
+                            cache_.viewX == view_.x && cache_.viewY == view_.y;
     bool valid = sameTarget && cache_.count > 0 && cache_.count <= stable;
     // A longer run stopped changing (the popup over the scene came to rest): cache that instead, once it has
     // kept its length for two frames (a run still growing, or broken for one frame, is not worth a redraw).
@@ -467,6 +470,8 @@ bool CanvasRenderer::FillLayerCache(const DrawList& list, size_t count, float sc
     SDL_RenderSetViewport(renderer_, &viewport);
     cache_.count = count;
     cache_.scale = scale;
+    cache_.viewX = view_.x;
+    cache_.viewY = view_.y;
     cache_.clear = list.clearColor;
     return true;
 }
@@ -709,7 +714,7 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
     const Affine2& m = cmd.transform;
     auto corner = [&](float x, float y, float u, float v) {
         Vector2 p = m.Apply({x, y});
-        textVerts_.push_back({{p.x * scale, (kCanvasHeight - p.y) * scale}, color, {u, v}});
+        textVerts_.push_back({{(p.x - view_.x) * scale, (view_.yMax() - p.y) * scale}, color, {u, v}});
     };
     // One batch is one colour: the software path copies glyphs with the colour as a texture tint.
     if (!textVerts_.empty()) {

@@ -16,9 +16,6 @@
 
 namespace q {
 
-constexpr int kCanvasWidth = 1920;
-constexpr int kCanvasHeight = 1080;
-
 class CanvasRenderer {
 public:
     explicit CanvasRenderer(SDL_Renderer* renderer);
@@ -33,8 +30,8 @@ public:
     void UnloadTexture(TextureId tex);
     FontCache& fonts() { return fonts_; }
 
-    // Draws `list` into the renderer's current target, which holds the canvas at `scale` times the
-    // reference size (canvas y up becomes target y down).
+    // Draws `list` into the renderer's current target, which holds the screen's view of the canvas at `scale`
+    // target pixels per canvas pixel (canvas y up becomes target y down).
     void Draw(const DrawList& list, float scale);
     // The render device lost its textures: load them again from their files.
     void ReloadTextures();
@@ -160,12 +157,14 @@ private:
     SDL_Texture* textPage_ = nullptr;
     bool clipOn_ = false;
     SDL_Rect clip_{};
+    Rect view_;  // the canvas the target shows, as of this frame
 
     bool layerCache_ = false;
     struct LayerCache {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         float scale = 0;
+        float viewX = 0, viewY = 0;
         Color clear;
         size_t count = 0;  // commands drawn into it
     } cache_;
