@@ -8,6 +8,7 @@ struct State {
     Rect view{0, 0, Screen::kReferenceWidth, Screen::kReferenceHeight};
     Rect safe = view;
     float scale = 1;
+    float pixelsPerPoint = 1;
 };
 State& S() {
     static State s;
@@ -15,7 +16,7 @@ State& S() {
 }
 }  // namespace
 
-void Screen::Fit(float width, float height, Insets in) {
+void Screen::Fit(float width, float height, Insets in, float pixelsPerPoint) {
     in.left = std::max(0.f, in.left);
     in.top = std::max(0.f, in.top);
     in.right = std::max(0.f, in.right);
@@ -23,6 +24,7 @@ void Screen::Fit(float width, float height, Insets in) {
     const float safeW = width - in.left - in.right, safeH = height - in.top - in.bottom;
     if (!(safeW > 0) || !(safeH > 0)) return;  // also NaN
     auto& s = S();
+    s.pixelsPerPoint = pixelsPerPoint > 0 ? pixelsPerPoint : 1;
     s.scale = std::min(safeW / kReferenceWidth, safeH / kReferenceHeight);
     // The play area sits in the middle of the safe area; the view extends from there to the window's edges.
     s.safe = {(kReferenceWidth - safeW / s.scale) / 2, (kReferenceHeight - safeH / s.scale) / 2, safeW / s.scale,
@@ -33,6 +35,7 @@ void Screen::Fit(float width, float height, Insets in) {
 Rect Screen::View() { return S().view; }
 Rect Screen::SafeArea() { return S().safe; }
 float Screen::Scale() { return S().scale; }
+float Screen::PointScale() { return S().scale / S().pixelsPerPoint; }
 
 Vector2 Screen::ToCanvas(float windowX, float windowY) {
     const auto& s = S();

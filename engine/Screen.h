@@ -16,9 +16,10 @@ struct Insets {
 
 class Screen {
 public:
-    // The window is `width` x `height` pixels (any unit; the insets in the same unit). A window of nothing
-    // keeps the reference view.
-    static void Fit(float width, float height, Insets safe = {});
+    // The window is `width` x `height` pixels (the insets in the same pixels), with `pixelsPerPoint` of them to
+    // a point (a browser's CSS pixel; more than 1 on a high-density screen). A window of nothing keeps the
+    // view it had.
+    static void Fit(float width, float height, Insets safe = {}, float pixelsPerPoint = 1);
     // Back to the reference: the view is the play area (tests, a new headless run).
     static void Reset() { Fit(kReferenceWidth, kReferenceHeight); }
 
@@ -28,6 +29,8 @@ public:
     static Rect SafeArea();
     // Window pixels per canvas pixel.
     static float Scale();
+    // Points per canvas pixel: how big a canvas size looks to the eye and the thumb.
+    static float PointScale();
     // A window pixel (origin top left, y down) in canvas pixels.
     static Vector2 ToCanvas(float windowX, float windowY);
 

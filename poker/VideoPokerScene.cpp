@@ -55,7 +55,7 @@ namespace q {
 namespace {
 
 constexpr float kCardW = 236, kCardH = 330, kCardGap = 270, kCardY = 375;
-constexpr float kPayW = 1400, kPayH = 336, kRowH = 30, kLabelW = 400, kColW = 184;
+constexpr float kPayW = 1400, kPayH = 400, kRowH = 38, kLabelW = 400, kColW = 184;
 // Top edge of pay-table row i, from the panel's top.
 constexpr float RowTop(int i) { return -50 - static_cast<float>(i) * kRowH; }
 
@@ -210,7 +210,7 @@ void BuildBetPanel(const Table& t) {
     auto* betPanel = ui::Picture(root, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {904, 136}, true)->gameObject;
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [reward] { reward->DownBet(); });
     auto* betPlate = ui::Picture(betPanel, "BetPlate", "input_field", ui::kLeft, {148, 0}, {200, 112}, true);
-    ui::Label(betPlate->gameObject, "Caption", "BET", ui::kTop, {0, -6}, {180, 30}, 26, ui::kTextSecondary);
+    ui::Label(betPlate->gameObject, "Caption", "BET", ui::kTop, {0, -2}, {180, 38}, 26, ui::kTextSecondary);
     reward->txtShowBet =
         ui::Label(betPlate->gameObject, "TxtBet", "1", ui::kBottom, {0, 8}, {184, 72}, 60, ui::kGoldLight);
     reward->txtShowBet->bestFit = true;

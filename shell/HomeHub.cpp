@@ -299,7 +299,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {384, 0}, move(hub.quitFrame));
+    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
     ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
     ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
                    [popups] { popups->ShowLeaderBoard(); });

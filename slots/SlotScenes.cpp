@@ -342,7 +342,7 @@ void BuildControls(Scene& sc) {
         ui::Picture(sc.machine, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {880, 136}, true)->gameObject;
     auto plate = [&](const std::string& name, const std::string& caption, float x) {
         auto* pl = ui::Picture(betPanel, name + "Plate", "input_field", ui::kLeft, {x, 0}, {168, 112}, true);
-        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -6}, {160, 30}, 26, ui::kTextSecondary);
+        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -2}, {160, 38}, 26, ui::kTextSecondary);
         return ui::Label(pl->gameObject, name, "1", ui::kBottom, {0, 8}, {160, 72}, 60, ui::kGoldLight);
     };
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [screen] { screen->LowerBet(); });
@@ -355,7 +355,7 @@ void BuildControls(Scene& sc) {
 
     auto* totalPlate =
         ui::Picture(sc.machine, "TotalBetPlate", "panel_dark", ui::kBottomLeft, {944, 16}, {280, 136}, true);
-    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -10}, {280, 34}, 30, ui::kTextSecondary);
+    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -8}, {280, 38}, 30, ui::kTextSecondary);
     screen->textRoundCost =
         ui::Label(totalPlate->gameObject, "TxtTotalBet", "1", ui::kBottom, {0, 12}, {280, 80}, 72, ui::kGoldLight);
 
@@ -380,17 +380,18 @@ void BuildControls(Scene& sc) {
 
     // The auto-play counts, opened above the AUTO button.
     auto* chooser =
-        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 360}, true)->gameObject;
-    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 336}, Color::Hex("#0B1530"));
+        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 480}, true)->gameObject;
+    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 456}, Color::Hex("#0B1530"));
     ui::Label(chooser, "Caption", "AUTO PLAY", ui::kTop, {0, -14}, {560, 44}, 38, ui::kGoldLight);
     const std::pair<const char*, int32_t> counts[] = {{"10", 10}, {"25", 25}, {"50", 50}, {"UNTIL STOP", 0}};
     for (size_t i = 0; i < 4; ++i) {
         const auto [label, n] = counts[i];
-        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 60.0f : -44.0f;
+        // Rows a thumb apart, so a count is not pressed for its neighbour.
+        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 100.0f : -32.0f;
         ui::TextButton(chooser, std::string("BtnAuto") + (n ? std::to_string(n) : "UntilStop"), label, ui::kCenter,
                        {x, y}, {260, 90}, ui::ButtonStyle::Gold, [controls, n = n] { controls->Choose(n); });
     }
-    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 20}, {560, 70},
+    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 31}, {560, 90},
                                   ui::ButtonStyle::Navy, [controls] { controls->ToggleStopOnFeature(); });
     controls->stopOnFeatureLabel = stopOn->gameObject->Find("Label")->GetComponent<Text>();
     controls->stopOnFeatureLabel->bestFit = true;
@@ -398,7 +399,7 @@ void BuildControls(Scene& sc) {
     controls->stopOnFeatureLabel->bestFitMaxSize = 30;
     controls->chooser = chooser;
 
-    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {300, 0}, {240, 84}, ui::ButtonStyle::Navy,
+    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {320, 0}, {240, 84}, ui::ButtonStyle::Navy,
                                  [controls] { controls->ToggleTurbo(); });
     controls->turboButton = turbo;
     controls->turboLabel = turbo->gameObject->Find("Label")->GetComponent<Text>();
@@ -561,7 +562,7 @@ void BuildShop(Scene& sc) {
     auto* shopFrame = ui::PopupFrame(shopObj, "ShopWindow", "SYMBOL SHOP", {1240, 820});
     shopFrame->transform->anchoredPosition = {120, -20};
     shop->window = shopFrame;
-    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
+    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -150}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;

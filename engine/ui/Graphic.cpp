@@ -82,10 +82,7 @@ void Graphic::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, co
 
 bool Graphic::Raycast(Vector2 localPoint) const {
     auto* t = transform();
-    if (!t) return false;
-    Rect r = t->rect();
-    return Rect{r.x - hitPadding.x, r.y - hitPadding.y, r.width + 2 * hitPadding.x, r.height + 2 * hitPadding.y}
-        .Contains(localPoint);
+    return t && t->rect().Contains(localPoint);
 }
 
 }  // namespace q

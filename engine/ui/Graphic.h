@@ -33,9 +33,6 @@ public:
     bool raycastTarget = true;  // takes pointer input (and blocks what lies below)
     // Multiplied into `color` when drawing; a Selectable sets it on its target (normal, pressed, disabled).
     Color tint{1, 1, 1, 1};
-    // Takes presses this far (local pixels, each side) beyond its rectangle: a small control keeps its art
-    // and gets a thumb-sized touch area.
-    Vector2 hitPadding{0, 0};
     // Sides drawn on the safe area's sides are drawn out to the view's (a bar under a notch).
     bool bleedsToEdges = false;
 

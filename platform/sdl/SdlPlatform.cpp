@@ -152,7 +152,10 @@ void SdlPlatform::Relayout() {
     if (SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
     // The whole window shows the canvas: the play area fits the safe area, the rest shows what lies around it.
     viewport_ = {0, 0, ow, oh};
-    Screen::Fit(static_cast<float>(ow), static_cast<float>(oh), SafeInsets(ow, oh));
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+    Screen::Fit(static_cast<float>(ow), static_cast<float>(oh), SafeInsets(ow, oh), pixelsPerPoint);
     float scale = Screen::Scale();
     if (scale != scale_) {
         scale_ = scale;

@@ -4,8 +4,10 @@
 
 #include "engine/Screen.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace q::test {
@@ -110,17 +112,70 @@ TEST_F(ScreenTest, RootsLieInTheSafeAreaAndDimsCoverTheView) {
     EXPECT_EQ(EventSystem::Raycast({view.xMin() + 1, view.yMax() - 1}), nullptr);
 }
 
-// A small control keeps its art and takes presses in its padding.
-TEST_F(ScreenTest, HitPaddingGrowsTheTouchAreaOnly) {
+// A control smaller than a thumb takes presses within a thumb's reach on the screen now; a press on another
+// control's own art is that control's, the nearer of two reaches wins, and a popup's frame does not shield the
+// small close button on it.
+TEST_F(ScreenTest, SmallControlsTakePressesWithinAThumbsReach) {
+    Screen::Fit(915, 356);  // 44 points are 133.5 canvas pixels
+    // The play area, so the boxes below are placed in canvas pixels.
+    auto* root = Box("Play", Root(), {960 - Screen::SafeArea().x, 540}, {1920, 1080});
+    auto control = [&](const char* name, GameObject* parent, Vector2 at, Vector2 size) {
+        auto* o = Box(name, parent, at, size);
+        o->AddComponent<Button>()->targetGraphic = o->AddComponent<Image>();
+        return o;
+    };
+    auto* left = control("Left", root, {500, 500}, {100, 100});
+    auto* right = control("Right", root, {620, 500}, {100, 100});  // 20 px between their art
+    EXPECT_EQ(EventSystem::Raycast({500, 566}), left) << "16 px above its art, within the reach";
+    EXPECT_EQ(EventSystem::Raycast({500, 568}), nullptr) << "past the reach";
+    EXPECT_EQ(EventSystem::Raycast({555, 500}), left) << "nearer the left one";
+    EXPECT_EQ(EventSystem::Raycast({565, 500}), right);
+    EXPECT_EQ(EventSystem::Raycast({571, 500}), right) << "on its own art";
+    EXPECT_EQ(EventSystem::RaycastAll({555, 500}).size(), 0u) << "no target holds the point itself";
+
+    auto* frame = Box("Frame", root, {1200, 500}, {400, 300});
+    frame->AddComponent<Image>();
+    auto* close = control("Close", frame, {390, 290}, {40, 40});
+    EXPECT_EQ(EventSystem::Raycast({1200 - 200 + 390 - 40, 500 - 150 + 290}), close);
+    EXPECT_EQ(EventSystem::Raycast({1200, 500}), frame);
+
+    // Under a dim layer nothing is reached, however near.
+    auto* dim = GameObject::Create("Dim", root);
+    dim->transform->Stretch();
+    dim->AddComponent<Image>()->coversScreen = true;
+    EXPECT_EQ(EventSystem::Raycast({500, 566}), dim);
+
+    // A desktop window: the reach is 44 canvas pixels, and these controls are bigger than that.
+    dim->SetActive(false);
+    Screen::Reset();
+    root->transform->anchoredPosition = {960, 540};
+    EXPECT_EQ(EventSystem::Raycast({500, 556}), nullptr);
+    EXPECT_EQ(EventSystem::Raycast({500, 549}), left);
+}
+
+// No text reads smaller than 12 points: on a phone the small sizes grow (best fit included), on a desktop
+// window they stay as laid out.
+TEST_F(ScreenTest, SmallTextsGrowToTheLegibleSizeOnSmallScreens) {
     auto* root = Root();
-    auto* knob = Box("Knob", root, {500, 500}, {40, 40});
-    auto* img = knob->AddComponent<Image>();
-    img->hitPadding = {30, 10};
-    EXPECT_EQ(EventSystem::Raycast({549, 500}), knob);
-    EXPECT_EQ(EventSystem::Raycast({500, 529}), knob);
-    EXPECT_EQ(EventSystem::Raycast({551, 500}), nullptr);
-    EXPECT_EQ(EventSystem::Raycast({500, 531}), nullptr);
-    ExpectRect(Drawn(), {480, 480, 40, 40}, "art");
+    auto* caption = Box("Caption", root, {500, 500}, {400, 60})->AddComponent<Text>();
+    caption->text = "BET";
+    caption->fontSize = 26;
+    auto* fitted = Box("Fitted", root, {500, 300}, {100, 60})->AddComponent<Text>();
+    fitted->text = "STOP ON BIG WIN";
+    fitted->bestFit = true;
+    fitted->bestFitMinSize = 18;
+    fitted->bestFitMaxSize = 30;
+    fitted->horizontalOverflow = Text::HorizontalWrap::Overflow;
+    EXPECT_EQ(caption->ResolvedFontSize(), 26);
+    EXPECT_EQ(fitted->ResolvedFontSize(), 18);
+    Screen::Fit(915, 356);
+    EXPECT_EQ(Text::LegibleSize(), 37);  // 12 / (356 / 1080), rounded up
+    EXPECT_EQ(caption->ResolvedFontSize(), 37);
+    EXPECT_EQ(fitted->ResolvedFontSize(), 37);
+    Screen::Fit(915 * 2.625f, 356 * 2.625f, {}, 2.625f);  // the same page on a dense screen
+    EXPECT_EQ(caption->ResolvedFontSize(), 37);
+    Screen::Fit(1280, 720);
+    EXPECT_EQ(caption->ResolvedFontSize(), 26);
 }
 
 }  // namespace
