@@ -83,7 +83,8 @@ void BuildFelt() {
               {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
               {-100, 104}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
-    auto* deckSpot = ui::Picture(felt, "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot, kDeckSpotSize, true);
+    auto* deckSpot = ui::Picture(ui::PlayArea(felt, "Table"), "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot,
+                                 kDeckSpotSize, true);
     deckSpot->color = {1, 1, 1, 0.35f};
 }
 
@@ -159,8 +160,9 @@ CardGame* BuildCardTable(const BlackjackData& data, GameObject* table, CardAtlas
 
 // The totals, beside the deck at the height of their hands, clear of every card.
 void BuildScoreBadges(Table& t) {
-    t.game->dealerScoreText = ScoreBadge(t.root, "TxtDealerScore", "DEALER", kDealerBadge, t.game->dealerScoreBadge);
-    t.game->playerScoreText = ScoreBadge(t.root, "TxtPlayerScore", "YOU", kPlayerBadge, t.game->playerScoreBadge);
+    auto* hands = ui::PlayArea(t.root, "Hands");  // beside the cards the table's camera draws
+    t.game->dealerScoreText = ScoreBadge(hands, "TxtDealerScore", "DEALER", kDealerBadge, t.game->dealerScoreBadge);
+    t.game->playerScoreText = ScoreBadge(hands, "TxtPlayerScore", "YOU", kPlayerBadge, t.game->playerScoreBadge);
 }
 
 // Hit, stand and the one deal button, large on the right. Deal is the controller's BetBtn: usable exactly
@@ -191,7 +193,7 @@ void BuildBetControls(Table& t) {
     t.game->BetBarBtn = ui::TextButton(betPanel, "BtnBet", "CHANGE BET", ui::kRight, {-16, 0}, {300, 104},
                                        ui::ButtonStyle::Navy, [menu] { menu->Show_Bar(); });
 
-    auto* felt = ui::Box(t.root, "Stake", ui::kBottomLeft, {0, 0}, {1920, 1080});
+    auto* felt = ui::PlayArea(t.root, "Stake");
     auto* chips = felt->AddComponent<StakeChips>();
     chips->stack = ui::Box(felt, "StakeStack", ui::kBottomLeft, {0, 0}, {1920, 1080});
     for (int i = 0; i < StakeChips::kMaxChips; ++i) {

@@ -2,6 +2,7 @@
 
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/particles/ParticleSystem.h"
@@ -47,6 +48,10 @@ GameObject* Fill(GameObject* parent, const std::string& name) {
     auto* o = GameObject::Create(name, parent);
     o->transform->Stretch();
     return o;
+}
+
+GameObject* PlayArea(GameObject* root, const std::string& name) {
+    return Box(root, name, kCenter, {0, 0}, {Screen::kReferenceWidth, Screen::kReferenceHeight});
 }
 
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
@@ -210,7 +215,8 @@ MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, st
     MenuPopupParts parts;
     parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
     parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    parts.popup->transform->anchoredPosition = {0, 1080};
+    parts.popup->transform->SetAnchors(kTop, kTop);  // parked above the screen's top whatever its shape
+    parts.popup->transform->anchoredPosition = {0, 540};
     parts.options = Box(parts.popup, "Options", kCenter, {0, 60}, {760, 280});
     auto* toggles = parts.options->AddComponent<SoundMusicButtonControll>();
     auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {

@@ -50,6 +50,9 @@ GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
 // A rectangle that fills its parent.
 GameObject* Fill(GameObject* parent, const std::string& name);
+// The 1920 x 1080 play area, centred in `root`: what must line up with the room's art or a table's cameras
+// goes in it, placed from its corners as on a 16:9 screen, while the root's own corners follow the screen's.
+GameObject* PlayArea(GameObject* root, const std::string& name);
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
                Vector2 size, bool sliced = false);
 Image* FillPicture(GameObject* parent, const std::string& name, const std::string& sprite, Color color = Color::White());

@@ -30,7 +30,7 @@ namespace q {
 namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
-constexpr float kRestY = 1000;     // popups wait above the screen
+constexpr float kRestY = 460;      // popups wait this far above the top of the screen (their middle)
 constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
@@ -66,6 +66,7 @@ Text* GiftButton(GameObject* parent, const std::string& name, const std::string&
 GameObject* PopupWithClose(GameObject* layer, const std::string& name, const std::string& title, Vector2 size,
                            const std::string& closeName, HomePopup* popups) {
     auto* frame = ui::PopupFrame(layer, name, title, size);
+    frame->transform->SetAnchors(ui::kTop, ui::kTop);  // above the screen's top whatever its shape
     frame->transform->anchoredPosition = {0, kRestY};
     ui::IconButton(frame, closeName, "icon_close", ui::kTopRight, {-24, -24},
                    [popups, frame] { popups->Move(frame->transform); });
