@@ -158,6 +158,7 @@ bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
 }
 
 bool CanvasRenderer::Create(Texture& t) {
+    t.loadScale = textureScale_;
     DecodedPicture d = DecodePicture(t.path, textureScale_);
     return Upload(t, d);
 }
@@ -265,7 +266,13 @@ void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded)
 TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     auto it = byPath_.find(path);
     if (it != byPath_.end()) {
-        ++textures_[static_cast<size_t>(it->second)].refs;
+        Texture& t = textures_[static_cast<size_t>(it->second)];
+        ++t.refs;
+        // Named ahead and not decoded yet (or unreadable): now it is wanted.
+        if (!loader_.running() && !t.texture && (t.reported || !Create(t))) {
+            --t.refs;
+            return kNoTexture;
+        }
         return it->second;
     }
     Texture t;
@@ -277,6 +284,33 @@ TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     byPath_.emplace(path, id);
     if (loader_.running()) Request(id);
     return id;
+}
+
+void CanvasRenderer::DecodeAhead(const std::vector<std::string>& paths) {
+    if (loader_.running()) return;  // the loader decodes each scene's pictures as it is built
+    decodingAhead_ = true;
+    for (const auto& path : paths) {
+        if (byPath_.count(path)) continue;
+        Texture t;
+        t.path = path;
+        t.ahead = true;
+        textures_.push_back(std::move(t));
+        byPath_.emplace(path, static_cast<TextureId>(textures_.size() - 1));
+    }
+}
+
+bool CanvasRenderer::DecodeOneAhead() {
+    for (; nextAhead_ < textures_.size(); ++nextAhead_) {
+        Texture& t = textures_[nextAhead_];
+        const bool missing = t.ahead && !t.texture && !t.reported;
+        const bool resized = t.texture && t.loadScale != textureScale_;
+        if (!missing && !resized) continue;
+        if (t.texture) DestroyTexture(t);
+        Create(t);  // a picture that cannot be read is reported, and fails the same way when loaded
+        ++nextAhead_;
+        return true;
+    }
+    return false;
 }
 
 const CanvasRenderer::Texture* CanvasRenderer::Find(TextureId tex) const {
@@ -316,6 +350,12 @@ void CanvasRenderer::SetTextureScale(float scale) {
     scale = std::clamp(scale, 0.05f, 2.f);
     if (std::fabs(scale - textureScale_) < 1e-4f) return;
     textureScale_ = scale;
+    if (!loader_.running() && decodingAhead_) {
+        // Without a loader the pictures held are drawn at their old size meanwhile and decode again one a
+        // DecodeOneAhead call: all of them at once would freeze the page (a phone going full screen).
+        nextAhead_ = 0;
+        return;
+    }
     for (size_t i = 0; i < textures_.size(); ++i) {
         Texture& t = textures_[i];
         if (!t.texture) continue;

@@ -36,7 +36,8 @@ public:
     // The render device lost its textures: load them again from their files.
     void ReloadTextures();
     // Keeps every texture scaled by `scale` (target pixels per picture pixel), loading them again when it
-    // changes. 1 keeps them as they are (headless screenshots).
+    // changes (without the loader and decoding ahead: one a DecodeOneAhead call). 1 keeps them as they are
+    // (headless screenshots).
     void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
@@ -60,6 +61,12 @@ public:
     void SetFrameStart(Uint64 counter) { frameStart_ = counter; }
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
+    // Without the loader: `paths` decode ahead of the frames that draw them, one a DecodeOneAhead call, so a
+    // scene's entry finds its pictures in instead of decoding them all in one frame.
+    void DecodeAhead(const std::vector<std::string>& paths);
+    // Decodes the next of those not held yet, or of those held at another scale than the one asked now (the
+    // window changed size); false when none is left.
+    bool DecodeOneAhead();
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
     bool TexturesArrived() { return loader_.running() && loader_.HasFinished(); }
 
@@ -74,6 +81,7 @@ private:
         float loadScale = 1;     // the scale it was asked for
         long lastDrawn = 0;      // frame_
         bool reported = false;   // a failed read was logged
+        bool ahead = false;      // named to decode ahead before anything loaded it
     };
     const Texture* Find(TextureId tex) const;
     bool Create(Texture& t);
@@ -135,6 +143,8 @@ private:
     long frame_ = 0;
     Uint64 frameStart_ = 0;
     bool decodeAhead_ = false;  // the scene changed: the next frame asks for its pictures
+    size_t nextAhead_ = 0;      // DecodeOneAhead looks from here
+    bool decodingAhead_ = false;  // DecodeAhead was asked (no loader): a new scale decodes a picture a call
     std::vector<char> sceneUses_;  // by id: the live scene's objects use it
     bool SceneUses(size_t id) const { return id < sceneUses_.size() && sceneUses_[id]; }
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -123,7 +124,9 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     // The old scene's pictures go when the next one is built, not seconds later while both are held; the new
     // scene's start decoding at once, hidden ones too.
     SceneManager::SetOnSceneChanged([this] {
-        if (renderer_) renderer_->SceneChanged(TexturesTheSceneUses());
+        if (!renderer_) return;
+        renderer_->SceneChanged(TexturesTheSceneUses());
+        renderer_->DecodeAhead(Assets::TexturePaths());  // without the loader: every picture, a frame each
     });
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
@@ -166,6 +169,8 @@ void SdlPlatform::Relayout() {
         Present();
     }
 }
+
+bool SdlPlatform::DecodeOnePictureAhead() { return renderer_ && renderer_->DecodeOneAhead(); }
 
 void SdlPlatform::Render(const DrawList& list) {
     if (&list != &last_) {

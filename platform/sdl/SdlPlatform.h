@@ -58,6 +58,9 @@ public:
     // Ends a WaitForEvent early; safe from any thread (an HTTP answer arriving on the worker).
     static void WakeUp();
     SDL_Window* Window() const { return window_; }
+    // Without the loader thread: decodes one more of the game's pictures before a scene draws it; false when
+    // all are in.
+    bool DecodeOnePictureAhead();
     // Where the canvas is shown, in window output pixels: the whole output.
     SDL_Rect Viewport() const { return viewport_; }
 
