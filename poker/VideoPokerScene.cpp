@@ -413,7 +413,7 @@ void BuildDoubleUpOffer(const Table& t) {
     DoubleUp* doubleUp = t.doubleUp;
     auto* offerShell = ui::ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
     auto* offer = ui::PopupFrame(BodyOf(offerShell), "OfferFrame", "DOUBLE UP?", {900, 440});
-    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {780, 96},
+    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {800, 110},
               34, ui::kText, TextAnchor::MiddleCenter, "text");
     ui::TextButton(offer, "BtnDoubleYes", "YES", ui::kBottom, {-200, 48}, {320, 120}, ui::ButtonStyle::Green,
                    [doubleUp] { doubleUp->OpenDoubleUpPanel(); });
@@ -470,15 +470,16 @@ void BuildMenuPopup(const Table& t, Button* menuButton) {
 void BuildHelpPopup(const Table& t, Button* helpButton) {
     GameObject* root = t.root;
     Common* common = t.common;
-    auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});
-    auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1200, 580});
+    // Room for the text at a phone's legible size (12 points) too.
+    auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1400, 800});
+    auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1400, 800});
     auto* helpText = ui::Label(help, "TxtHelp",
                                "Set your bet and press DEAL. Tap the cards you want to keep (or press 1 to 5), then "
                                "press DRAW: the other cards are replaced. Jacks or better pays.\n\nAfter a win you can "
                                "double up: pick a colour (x2) or a suit (x4) and turn the card. Up to five cards; "
                                "TAKE WIN banks the prize.\n\nHINT lights the best hold of the hand; switch HINTS on in "
                                "the menu to see it after every deal.",
-                               ui::kCenter, {0, -50}, {1040, 380}, 36, ui::kText, TextAnchor::UpperLeft, "text");
+                               ui::kCenter, {0, -50}, {1260, 640}, 36, ui::kText, TextAnchor::UpperLeft, "text");
     helpText->horizontalOverflow = Text::HorizontalWrap::Wrap;
     auto* helpAnim = FindAnimator(helpShell);
     ui::IconButton(help, "BtnCloseHelp", "icon_close", ui::kTopRight, {-24, -24},

@@ -136,12 +136,13 @@ void BuildHelp(GameObject* frame) {
     std::string error;
     auto pages = LoadHelpPages(Assets::Root() + "/data/help.json", error);
     if (!error.empty()) Debug::LogError(error);
-    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1340, 600});
+    // Room for every page at the legible size of a phone (12 points) as well.
+    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1440, 720});
     auto* dots = ui::Box(frame, "Dots", ui::kBottom, {0, 60}, {64.f * static_cast<float>(pages.size()), 48});
     for (size_t i = 0; i < pages.size(); ++i) {
         auto* page = ui::Fill(holder, "HelpPage" + std::to_string(i + 1));
-        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1340, 80}, 64, ui::kGoldLight);
-        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1300, 516}, 30, ui::kText, TextAnchor::UpperLeft,
+        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1440, 80}, 64, ui::kGoldLight);
+        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1400, 636}, 30, ui::kText, TextAnchor::UpperLeft,
                   "text");
         page->SetActive(i == 0);
         help->groups.push_back(page->transform);
@@ -295,7 +296,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     BuildQuit(hub.quitFrame, popups);
     hub.shopFrame = PopupWithClose(layer, "IAP", "COIN SHOP", {1560, 860}, "BtnCloseShop", popups);
     BuildShop(hub.shopFrame, popups, hub);
-    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1500, 940}, "BtnCloseHelp", popups);
+    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1560, 1040}, "BtnCloseHelp", popups);
     BuildHelp(hub.helpFrame);
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.

@@ -174,12 +174,12 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
                 if (pays[n] > 0) text += std::to_string(n + 1) + "x " + std::to_string(pays[n]) + unit + "   ";
         }
         if (s.matchType == MatchType::Scatter) text = "ANYWHERE  " + text;
-        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 100}, 30, ui::kText, TextAnchor::MiddleLeft,
+        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 106}, 30, ui::kText, TextAnchor::MiddleLeft,
                             "text_bold");
         t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     }
     ui::Label(frame, "TxtPayNote", "Line wins pay the bet times the amount shown, from the leftmost reel", ui::kBottom,
-              {0, 92}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 120}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     // The machine's return as its exact calculation gives it (the same at every bet and line count).
     if (data.figures.present) {
         char rtp[160];
@@ -187,7 +187,8 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
         std::snprintf(rtp, sizeof rtp,
                       "RETURN TO PLAYER %.1f %% (FEATURES %.1f %%)   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
                       f.rtp * 100, (f.freeSpinShare + f.bonusShare) * 100, f.freeSpinsEvery, f.bonusEvery);
-        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1360, 44}, 30, ui::kGoldLight,
+        // Two lines' room: on a phone the legible size wraps it.
+        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 14}, {1360, 106}, 30, ui::kGoldLight,
                             TextAnchor::MiddleCenter, "text_bold");
         t->bestFit = true;
         t->bestFitMinSize = 20;
@@ -499,7 +500,7 @@ void BuildBonusGame(Scene& sc) {
     ui::Blocker(bonusObj, "Shade");
     auto* bonusFrame = ui::PopupFrame(bonusObj, "BonusFrame", "BONUS GAME", {1000, 640});
     ui::Label(bonusFrame, "TxtBonusHelp", "Matching symbols from the left multiply your total bet", ui::kBottom,
-              {0, 36}, {900, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 12}, {940, 92}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     ReelWindow(bonusFrame, "BonusReels", bonusSlot, {0, 20}, sc.prefix + "_frame");
     auto* txt = ui::Label(bonusFrame, "TxtBonusWin", "", ui::kBottom, {0, 96}, {920, 64}, 44, ui::kWinGreen);
     txt->effect = Text::Effect::Outline;

@@ -174,12 +174,14 @@ void Text::UpdateLayout() {
     metrics_ = MetricsAt(size);
 
     float step = metrics_.lineHeight * lineSpacing;
+    truncated_ = false;
     if (verticalOverflow == VerticalWrap::Truncate) {
         // Keep the lines that fit entirely (the first one always).
         size_t keep = 1;
         while (keep < lines_.size() &&
                step * static_cast<float>(keep) + metrics_.ascent + metrics_.descent <= r.height + 0.5f)
             ++keep;
+        truncated_ = keep < lines_.size();
         lines_.resize(keep);
     }
     float blockH = step * static_cast<float>(lines_.size() - 1) + metrics_.ascent + metrics_.descent;
@@ -205,6 +207,11 @@ int Text::LegibleSize() {
 int Text::ResolvedFontSize() {
     UpdateLayout();
     return size_;
+}
+
+bool Text::Truncated() {
+    UpdateLayout();
+    return truncated_;
 }
 
 FontMetrics Text::ResolvedMetrics() {

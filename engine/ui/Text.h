@@ -49,6 +49,8 @@ public:
     // The smallest size in canvas pixels that is legible on the screen now.
     static int LegibleSize();
     FontMetrics ResolvedMetrics();
+    // Lines were left out for want of height (VerticalWrap::Truncate).
+    bool Truncated();
     // Width of the widest line when nothing wraps, at fontSize.
     float PreferredWidth();
 
@@ -80,6 +82,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Line> scratch_;
     int size_ = 0;
+    bool truncated_ = false;
     FontMetrics metrics_;
 };
 

@@ -64,7 +64,8 @@ std::vector<std::string> Texts(float minText) {
             out.push_back(t->gameObject->Path() + ": text " + Pt(size) + " under " + Pt(minText));
             continue;
         }
-        // A size grown to be legible must still fit its box, or it spills over what lies beside it.
+        // A size grown to be legible must still fit its box, or it spills over what lies beside it or loses
+        // the lines that no longer fit.
         const int designed = t->bestFit ? std::min(t->bestFitMinSize, t->bestFitMaxSize) : t->fontSize;
         if (t->text.empty() || px <= designed) continue;
         const Vector2 box = t->transform()->size();
@@ -76,7 +77,7 @@ std::vector<std::string> Texts(float minText) {
         const float tall = lines.size() <= 1 ? static_cast<float>(px)
                                              : m.lineHeight * t->lineSpacing * static_cast<float>(lines.size() - 1) +
                                                    m.ascent + m.descent;
-        if (wide > box.x + 1 || tall > box.y + 1)
+        if (wide > box.x + 1 || tall > box.y + 1 || t->Truncated())
             out.push_back(t->gameObject->Path() + ": text grown to " + Pt(size) + " spills out of its box (" +
                           Pt(wide * scale) + "x" + Pt(tall * scale) + " in " + Pt(box.x * scale) + "x" +
                           Pt(box.y * scale) + ")");
