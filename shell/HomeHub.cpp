@@ -30,7 +30,7 @@ namespace q {
 namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
-constexpr float kRestY = 460;      // popups wait this far above the top of the screen (their middle)
+constexpr float kRestY = 600;      // popups (up to 1200 tall) wait this far above the top of the screen
 constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
