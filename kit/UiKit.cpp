@@ -2,6 +2,7 @@
 
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/particles/ParticleSystem.h"
@@ -49,6 +50,10 @@ GameObject* Fill(GameObject* parent, const std::string& name) {
     return o;
 }
 
+GameObject* PlayArea(GameObject* root, const std::string& name) {
+    return Box(root, name, kCenter, {0, 0}, {Screen::kReferenceWidth, Screen::kReferenceHeight});
+}
+
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
                Vector2 size, bool sliced) {
     auto* img = Box(parent, name, anchor, pos, size)->AddComponent<Image>();
@@ -64,6 +69,19 @@ Image* FillPicture(GameObject* parent, const std::string& name, const std::strin
     img->color = color;
     img->raycastTarget = false;
     return img;
+}
+
+Image* Backdrop(GameObject* root, const std::string& sprite) {
+    auto* img = FillPicture(root, "Background", sprite);
+    img->coversScreen = true;
+    return img;
+}
+
+GameObject* TopBar(GameObject* root) {
+    auto* bar = Picture(root, "TopBar", "topbar", kTop, {0, 0}, {0, 120}, true);
+    bar->transform()->SetAnchors({0, 1}, {1, 1});
+    bar->bleedsToEdges = true;
+    return bar->gameObject;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 pos,
@@ -111,6 +129,7 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     auto* img = Fill(parent, name)->AddComponent<Image>();
     img->SetSprite("blocker");
     img->color = {0, 0, 0, 0.6f};
+    img->coversScreen = true;
     img->raycastTarget = true;  // swallows presses meant for what lies below
     return img;
 }
@@ -196,7 +215,8 @@ MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, st
     MenuPopupParts parts;
     parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
     parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    parts.popup->transform->anchoredPosition = {0, 1080};
+    parts.popup->transform->SetAnchors(kTop, kTop);  // parked above the screen's top whatever its shape
+    parts.popup->transform->anchoredPosition = {0, 540};
     parts.options = Box(parts.popup, "Options", kCenter, {0, 60}, {760, 280});
     auto* toggles = parts.options->AddComponent<SoundMusicButtonControll>();
     auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {

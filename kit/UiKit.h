@@ -50,9 +50,17 @@ GameObject* Canvas(const std::string& name, int sortingOrder = 0);
 GameObject* Box(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size);
 // A rectangle that fills its parent.
 GameObject* Fill(GameObject* parent, const std::string& name);
+// The 1920 x 1080 play area, centred in `root`: what must line up with the room's art or a table's cameras
+// goes in it, placed from its corners as on a 16:9 screen, while the root's own corners follow the screen's.
+GameObject* PlayArea(GameObject* root, const std::string& name);
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
                Vector2 size, bool sliced = false);
 Image* FillPicture(GameObject* parent, const std::string& name, const std::string& sprite, Color color = Color::White());
+// A room's full-screen picture: over the play area, and on to the screen's edges whatever the window's shape.
+Image* Backdrop(GameObject* root, const std::string& sprite);
+// The bar along the top of a scene, across the safe area (its art out to the screen's edges); its controls go
+// in it.
+GameObject* TopBar(GameObject* root);
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 pos,
             Vector2 size, int fontSize, Color color = kText, TextAnchor align = TextAnchor::MiddleCenter,
             const std::string& font = "display");
@@ -64,7 +72,7 @@ Button* IconButton(GameObject* parent, const std::string& name, const std::strin
                    std::function<void()> onClick, float size = 112);
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
-// The black-at-60 % blocker behind popups; it swallows pointer input.
+// The black-at-60 % blocker behind popups; it covers the whole screen and swallows pointer input.
 Image* Blocker(GameObject* parent, const std::string& name);
 // The balance plate with the coin icon; the number is a Text named `textName`.
 Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::string& textName = "TxtCoins");

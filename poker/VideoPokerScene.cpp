@@ -55,7 +55,7 @@ namespace q {
 namespace {
 
 constexpr float kCardW = 236, kCardH = 330, kCardGap = 270, kCardY = 375;
-constexpr float kPayW = 1400, kPayH = 336, kRowH = 30, kLabelW = 400, kColW = 184;
+constexpr float kPayW = 1400, kPayH = 400, kRowH = 38, kLabelW = 400, kColW = 184;
 // Top edge of pay-table row i, from the panel's top.
 constexpr float RowTop(int i) { return -50 - static_cast<float>(i) * kRowH; }
 
@@ -91,7 +91,7 @@ GameObject* BuildTopBar(const Table& t) {
     GameObject* root = t.root;
     Common* common = t.common;
     Reward* reward = t.reward;
-    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    auto* bar = ui::TopBar(root);
     ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LoadHomeScene(); });
     reward->txtMoney = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
     return bar;
@@ -210,7 +210,7 @@ void BuildBetPanel(const Table& t) {
     auto* betPanel = ui::Picture(root, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {904, 136}, true)->gameObject;
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [reward] { reward->DownBet(); });
     auto* betPlate = ui::Picture(betPanel, "BetPlate", "input_field", ui::kLeft, {148, 0}, {200, 112}, true);
-    ui::Label(betPlate->gameObject, "Caption", "BET", ui::kTop, {0, -6}, {180, 30}, 26, ui::kTextSecondary);
+    ui::Label(betPlate->gameObject, "Caption", "BET", ui::kTop, {0, -2}, {180, 38}, 26, ui::kTextSecondary);
     reward->txtShowBet =
         ui::Label(betPlate->gameObject, "TxtBet", "1", ui::kBottom, {0, 8}, {184, 72}, 60, ui::kGoldLight);
     reward->txtShowBet->bestFit = true;
@@ -413,7 +413,7 @@ void BuildDoubleUpOffer(const Table& t) {
     DoubleUp* doubleUp = t.doubleUp;
     auto* offerShell = ui::ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
     auto* offer = ui::PopupFrame(BodyOf(offerShell), "OfferFrame", "DOUBLE UP?", {900, 440});
-    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {780, 96},
+    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {800, 110},
               34, ui::kText, TextAnchor::MiddleCenter, "text");
     ui::TextButton(offer, "BtnDoubleYes", "YES", ui::kBottom, {-200, 48}, {320, 120}, ui::ButtonStyle::Green,
                    [doubleUp] { doubleUp->OpenDoubleUpPanel(); });
@@ -470,15 +470,16 @@ void BuildMenuPopup(const Table& t, Button* menuButton) {
 void BuildHelpPopup(const Table& t, Button* helpButton) {
     GameObject* root = t.root;
     Common* common = t.common;
-    auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1200, 580});
-    auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1200, 580});
+    // Room for the text at a phone's legible size (12 points) too.
+    auto* helpShell = ui::ScaledShell(root, "HelpPopup", ui::kCenter, {0, 0}, {1400, 800});
+    auto* help = ui::PopupFrame(BodyOf(helpShell), "HelpFrame", "HOW TO PLAY", {1400, 800});
     auto* helpText = ui::Label(help, "TxtHelp",
                                "Set your bet and press DEAL. Tap the cards you want to keep (or press 1 to 5), then "
                                "press DRAW: the other cards are replaced. Jacks or better pays.\n\nAfter a win you can "
                                "double up: pick a colour (x2) or a suit (x4) and turn the card. Up to five cards; "
                                "TAKE WIN banks the prize.\n\nHINT lights the best hold of the hand; switch HINTS on in "
                                "the menu to see it after every deal.",
-                               ui::kCenter, {0, -50}, {1040, 380}, 36, ui::kText, TextAnchor::UpperLeft, "text");
+                               ui::kCenter, {0, -50}, {1260, 640}, 36, ui::kText, TextAnchor::UpperLeft, "text");
     helpText->horizontalOverflow = Text::HorizontalWrap::Wrap;
     auto* helpAnim = FindAnimator(helpShell);
     ui::IconButton(help, "BtnCloseHelp", "icon_close", ui::kTopRight, {-24, -24},
@@ -527,7 +528,7 @@ void BuildVideoPokerScene() {
     };
 
     auto* root = ui::Canvas("JackOrBetterCanvas");
-    ui::FillPicture(root, "Background", "bg_poker");
+    ui::Backdrop(root, "bg_poker");
 
     PokerData data;
     std::string error;

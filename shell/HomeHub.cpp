@@ -30,7 +30,7 @@ namespace q {
 namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
-constexpr float kRestY = 1000;     // popups wait above the screen
+constexpr float kRestY = 600;      // popups (up to 1200 tall) wait this far above the top of the screen
 constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
@@ -66,6 +66,7 @@ Text* GiftButton(GameObject* parent, const std::string& name, const std::string&
 GameObject* PopupWithClose(GameObject* layer, const std::string& name, const std::string& title, Vector2 size,
                            const std::string& closeName, HomePopup* popups) {
     auto* frame = ui::PopupFrame(layer, name, title, size);
+    frame->transform->SetAnchors(ui::kTop, ui::kTop);  // above the screen's top whatever its shape
     frame->transform->anchoredPosition = {0, kRestY};
     ui::IconButton(frame, closeName, "icon_close", ui::kTopRight, {-24, -24},
                    [popups, frame] { popups->Move(frame->transform); });
@@ -135,12 +136,13 @@ void BuildHelp(GameObject* frame) {
     std::string error;
     auto pages = LoadHelpPages(Assets::Root() + "/data/help.json", error);
     if (!error.empty()) Debug::LogError(error);
-    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1340, 600});
+    // Room for every page at the legible size of a phone (12 points) as well.
+    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1440, 720});
     auto* dots = ui::Box(frame, "Dots", ui::kBottom, {0, 60}, {64.f * static_cast<float>(pages.size()), 48});
     for (size_t i = 0; i < pages.size(); ++i) {
         auto* page = ui::Fill(holder, "HelpPage" + std::to_string(i + 1));
-        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1340, 80}, 64, ui::kGoldLight);
-        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1300, 516}, 30, ui::kText, TextAnchor::UpperLeft,
+        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1440, 80}, 64, ui::kGoldLight);
+        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1400, 636}, 30, ui::kText, TextAnchor::UpperLeft,
                   "text");
         page->SetActive(i == 0);
         help->groups.push_back(page->transform);
@@ -294,12 +296,12 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     BuildQuit(hub.quitFrame, popups);
     hub.shopFrame = PopupWithClose(layer, "IAP", "COIN SHOP", {1560, 860}, "BtnCloseShop", popups);
     BuildShop(hub.shopFrame, popups, hub);
-    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1500, 940}, "BtnCloseHelp", popups);
+    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1560, 1040}, "BtnCloseHelp", popups);
     BuildHelp(hub.helpFrame);
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {384, 0}, move(hub.quitFrame));
+    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
     ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
     ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
                    [popups] { popups->ShowLeaderBoard(); });

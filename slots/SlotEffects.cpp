@@ -92,14 +92,14 @@ void VimoEffectBalloon::Play(const std::string& text, float seconds) {
 }
 
 VimoEffectBalloon* VimoEffectBalloon::Create(GameObject* parent, Vector2 pos) {
-    auto* obj = ui::Box(parent, "Balloon", ui::kCenter, {0, 0}, {300, 120});
+    auto* obj = ui::Box(parent, "Balloon", ui::kCenter, {0, 0}, {320, 132});
     obj->transform->pivot = {0.5f, 0};
     auto* img = obj->AddComponent<Image>();
     img->SetSprite("panel");
     img->type = Image::Type::Sliced;
     img->raycastTarget = false;
     auto* b = obj->AddComponent<VimoEffectBalloon>();
-    b->textMain = ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {270, 100}, 34, ui::kGoldLight,
+    b->textMain = ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {290, 110}, 34, ui::kGoldLight,
                             TextAnchor::MiddleCenter, "text_bold");
     b->textMain->raycastTarget = false;
     b->SetPos(pos.x, pos.y);

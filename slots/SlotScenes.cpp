@@ -174,12 +174,12 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
                 if (pays[n] > 0) text += std::to_string(n + 1) + "x " + std::to_string(pays[n]) + unit + "   ";
         }
         if (s.matchType == MatchType::Scatter) text = "ANYWHERE  " + text;
-        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 100}, 30, ui::kText, TextAnchor::MiddleLeft,
+        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 106}, 30, ui::kText, TextAnchor::MiddleLeft,
                             "text_bold");
         t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     }
     ui::Label(frame, "TxtPayNote", "Line wins pay the bet times the amount shown, from the leftmost reel", ui::kBottom,
-              {0, 92}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 120}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     // The machine's return as its exact calculation gives it (the same at every bet and line count).
     if (data.figures.present) {
         char rtp[160];
@@ -187,7 +187,8 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
         std::snprintf(rtp, sizeof rtp,
                       "RETURN TO PLAYER %.1f %% (FEATURES %.1f %%)   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
                       f.rtp * 100, (f.freeSpinShare + f.bonusShare) * 100, f.freeSpinsEvery, f.bonusEvery);
-        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1360, 44}, 30, ui::kGoldLight,
+        // Two lines' room: on a phone the legible size wraps it.
+        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 14}, {1360, 106}, 30, ui::kGoldLight,
                             TextAnchor::MiddleCenter, "text_bold");
         t->bestFit = true;
         t->bestFitMinSize = 20;
@@ -342,7 +343,7 @@ void BuildControls(Scene& sc) {
         ui::Picture(sc.machine, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {880, 136}, true)->gameObject;
     auto plate = [&](const std::string& name, const std::string& caption, float x) {
         auto* pl = ui::Picture(betPanel, name + "Plate", "input_field", ui::kLeft, {x, 0}, {168, 112}, true);
-        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -6}, {160, 30}, 26, ui::kTextSecondary);
+        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -2}, {160, 38}, 26, ui::kTextSecondary);
         return ui::Label(pl->gameObject, name, "1", ui::kBottom, {0, 8}, {160, 72}, 60, ui::kGoldLight);
     };
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [screen] { screen->LowerBet(); });
@@ -355,7 +356,7 @@ void BuildControls(Scene& sc) {
 
     auto* totalPlate =
         ui::Picture(sc.machine, "TotalBetPlate", "panel_dark", ui::kBottomLeft, {944, 16}, {280, 136}, true);
-    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -10}, {280, 34}, 30, ui::kTextSecondary);
+    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -8}, {280, 38}, 30, ui::kTextSecondary);
     screen->textRoundCost =
         ui::Label(totalPlate->gameObject, "TxtTotalBet", "1", ui::kBottom, {0, 12}, {280, 80}, 72, ui::kGoldLight);
 
@@ -380,17 +381,18 @@ void BuildControls(Scene& sc) {
 
     // The auto-play counts, opened above the AUTO button.
     auto* chooser =
-        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 360}, true)->gameObject;
-    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 336}, Color::Hex("#0B1530"));
+        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 480}, true)->gameObject;
+    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 456}, Color::Hex("#0B1530"));
     ui::Label(chooser, "Caption", "AUTO PLAY", ui::kTop, {0, -14}, {560, 44}, 38, ui::kGoldLight);
     const std::pair<const char*, int32_t> counts[] = {{"10", 10}, {"25", 25}, {"50", 50}, {"UNTIL STOP", 0}};
     for (size_t i = 0; i < 4; ++i) {
         const auto [label, n] = counts[i];
-        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 60.0f : -44.0f;
+        // Rows a thumb apart, so a count is not pressed for its neighbour.
+        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 100.0f : -32.0f;
         ui::TextButton(chooser, std::string("BtnAuto") + (n ? std::to_string(n) : "UntilStop"), label, ui::kCenter,
                        {x, y}, {260, 90}, ui::ButtonStyle::Gold, [controls, n = n] { controls->Choose(n); });
     }
-    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 20}, {560, 70},
+    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 31}, {560, 90},
                                   ui::ButtonStyle::Navy, [controls] { controls->ToggleStopOnFeature(); });
     controls->stopOnFeatureLabel = stopOn->gameObject->Find("Label")->GetComponent<Text>();
     controls->stopOnFeatureLabel->bestFit = true;
@@ -398,7 +400,7 @@ void BuildControls(Scene& sc) {
     controls->stopOnFeatureLabel->bestFitMaxSize = 30;
     controls->chooser = chooser;
 
-    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {300, 0}, {240, 84}, ui::ButtonStyle::Navy,
+    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {320, 0}, {240, 84}, ui::ButtonStyle::Navy,
                                  [controls] { controls->ToggleTurbo(); });
     controls->turboButton = turbo;
     controls->turboLabel = turbo->gameObject->Find("Label")->GetComponent<Text>();
@@ -455,6 +457,7 @@ void BuildWinShow(Scene& sc) {
     auto skipOnTap = [slot](GameObject* panel) {
         auto* img = panel->AddComponent<Image>();
         img->color = {0, 0, 0, 0.55f};
+        img->coversScreen = true;  // the panel grows in: its dim does not
         panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
     };
 
@@ -497,7 +500,7 @@ void BuildBonusGame(Scene& sc) {
     ui::Blocker(bonusObj, "Shade");
     auto* bonusFrame = ui::PopupFrame(bonusObj, "BonusFrame", "BONUS GAME", {1000, 640});
     ui::Label(bonusFrame, "TxtBonusHelp", "Matching symbols from the left multiply your total bet", ui::kBottom,
-              {0, 36}, {900, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 12}, {940, 92}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     ReelWindow(bonusFrame, "BonusReels", bonusSlot, {0, 20}, sc.prefix + "_frame");
     auto* txt = ui::Label(bonusFrame, "TxtBonusWin", "", ui::kBottom, {0, 96}, {920, 64}, 44, ui::kWinGreen);
     txt->effect = Text::Effect::Outline;
@@ -549,6 +552,7 @@ void BuildShop(Scene& sc) {
     auto* shopObj = ui::Fill(sc.root, "Shop");
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
+    dim->coversScreen = true;
     auto* shop = shopObj->AddComponent<VimoShop>();
     shop->vimo = sc.vimo;
     shop->background = dim;
@@ -559,7 +563,7 @@ void BuildShop(Scene& sc) {
     auto* shopFrame = ui::PopupFrame(shopObj, "ShopWindow", "SYMBOL SHOP", {1240, 820});
     shopFrame->transform->anchoredPosition = {120, -20};
     shop->window = shopFrame;
-    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
+    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -150}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;
@@ -591,11 +595,11 @@ void BuildSlotScene(const Theme& theme) {
 
     Scene sc{theme, {}, theme.prefix};
     sc.root = ui::Canvas(std::string(theme.scene) + "Canvas");
-    sc.background = ui::FillPicture(sc.root, "Background", "bg_slots");
+    sc.background = ui::Backdrop(sc.root, "bg_slots");
     std::string error;
     const bool ok = SlotData::Load(Assets::Root() + "/data/" + theme.data, sc.data, error);
 
-    sc.bar = ui::Picture(sc.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    sc.bar = ui::TopBar(sc.root);
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
     ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchAudit.h"
 
 namespace q {
 namespace {
@@ -228,6 +229,35 @@ R ExpectLook(ScriptRunner& sr, const Line& l, bool wantLit) {
     return R::Failed(l.rest + (wantLit ? " lit, got dimmed" : " dimmed, got lit"));
 }
 
+// Lists every finding on its own line of the failure.
+R Findings(const std::string& want, const std::vector<std::string>& found) {
+    if (found.empty()) return R::Ok();
+    std::string all = want + ", got " + std::to_string(found.size()) + ":";
+    for (const auto& f : found) all += "\n  " + f;
+    return R::Failed(all);
+}
+
+// expect-touch-sizes CONTROL TEXT: every text at least TEXT points (CSS pixels) and grown texts inside their
+// boxes; every control a press can reach now takes the presses in its CONTROL-point square, drawn over none.
+R ExpectTouchSizes(ScriptRunner&, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("expect-touch-sizes CONTROL_PX TEXT_PX");
+    long long control = 0, text = 0;
+    if (!ParseLong(l.args[0], control) || !ParseLong(l.args[1], text)) return R::Failed("sizes in whole pixels");
+    auto found = TouchAudit::Texts(static_cast<float>(text));
+    for (auto& f : TouchAudit::Controls(static_cast<float>(control))) found.push_back(std::move(f));
+    return Findings("every control and text at least " + l.args[0] + " and " + l.args[1] + " px", found);
+}
+
+// expect-apart NAME PX: no other control a press can reach is drawn closer than PX points to NAME.
+R ExpectApart(ScriptRunner& sr, const Line& l) {
+    long long gap = 0;
+    if (l.args.size() != 2 || !ParseLong(l.args[1], gap)) return R::Failed("expect-apart NAME PX");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why);
+    if (!obj) return R::Failed(why);
+    return Findings(l.args[0] + " " + l.args[1] + " px apart from the rest", TouchAudit::Crowding(obj, static_cast<float>(gap)));
+}
+
 R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
 R ExpectLit(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, true); }
 
@@ -372,6 +402,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
     ScriptRunner::AddCommand("expect-dimmed", ExpectDimmed, false);
     ScriptRunner::AddCommand("expect-lit", ExpectLit, false);
+    ScriptRunner::AddCommand("expect-touch-sizes", ExpectTouchSizes, false);
+    ScriptRunner::AddCommand("expect-apart", ExpectApart, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
     ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "platform/Platforms.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
@@ -13,13 +14,15 @@
 
 namespace q {
 
-HeadlessPlatform::HeadlessPlatform() {
+HeadlessPlatform::HeadlessPlatform(int width, int height) : width_(width), height_(height) {
     // A software renderer on a plain surface: no video driver needed, same drawing code as the window.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, kCanvasWidth, kCanvasHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface_) sdlRenderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!sdlRenderer_) Debug::LogError(std::string("headless: no software renderer: ") + SDL_GetError());
     renderer_ = std::make_unique<CanvasRenderer>(sdlRenderer_);
     renderer_->SetSplitLargeTriangles(true);
+    Screen::Fit(static_cast<float>(width_), static_cast<float>(height_));
+    renderer_->SetTextureScale(Screen::Scale());
 }
 
 HeadlessPlatform::~HeadlessPlatform() {
@@ -28,7 +31,9 @@ HeadlessPlatform::~HeadlessPlatform() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform() { return std::make_unique<HeadlessPlatform>(); }
+std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform(int width, int height) {
+    return std::make_unique<HeadlessPlatform>(width, height);
+}
 
 void HeadlessPlatform::PollEvents(std::vector<InputEvent>& out) {
     for (auto& e : injected_) out.push_back(std::move(e));
@@ -61,11 +66,11 @@ void HeadlessPlatform::Render(const DrawList& list) {
 
 bool HeadlessPlatform::Capture(CapturedImage& out) {
     if (!sdlRenderer_ || !haveFrame_) return false;
-    renderer_->Draw(last_, 1.f);
-    out.width = kCanvasWidth;
-    out.height = kCanvasHeight;
-    out.rgb.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
-    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), kCanvasWidth * 3) != 0) {
+    renderer_->Draw(last_, Screen::Scale());
+    out.width = width_;
+    out.height = height_;
+    out.rgb.resize(static_cast<size_t>(width_) * height_ * 3);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), width_ * 3) != 0) {
         Debug::LogError(std::string("headless: capture failed: ") + SDL_GetError());
         return false;
     }

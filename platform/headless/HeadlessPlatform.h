@@ -24,7 +24,9 @@ struct SoundCall {
 
 class HeadlessPlatform : public Platform {
 public:
-    HeadlessPlatform();
+    // A screen of `width` x `height` pixels (the reference 1920 x 1080 by default): the canvas is laid out
+    // and captured as a window of that size would show it.
+    explicit HeadlessPlatform(int width = 1920, int height = 1080);
     ~HeadlessPlatform() override;
 
     bool Headless() const override { return true; }
@@ -80,6 +82,7 @@ private:
     };
     const Clip* FindClip(ClipId clip) const;
 
+    int width_, height_;
     double clock_ = 0;
     std::vector<InputEvent> injected_;
     bool textInput_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The browser build's platform: the desktop SDL window drawn through SDL's WebGL renderer into the page's
-// canvas (at the device's pixel ratio, letter-boxed like the desktop), with the browser's own ways for what
+// canvas (at the device's pixel ratio, filled to its edges like the desktop window, controls kept clear of the
+// page's safe-area insets), with the browser's own ways for what
 // a page does differently: no blocking waits (the page's animation frames drive the loop), links in a new
 // tab, and a hidden text field that raises the phone's keyboard while a number is typed.
 #include <memory>
@@ -32,6 +33,10 @@ public:
     bool Capture(CapturedImage& out) override;
     // Draws and presents the last frame the engine produced, if it has not been shown yet.
     void ShowLatest();
+
+protected:
+    // The page's CSS safe-area insets (a notch, a home bar) in output pixels.
+    Insets SafeInsets(int w, int h) override;
 
 private:
     const DrawList* latest_ = nullptr;  // the engine's list; it lives in the engine until its next frame

@@ -327,5 +327,40 @@ TEST_F(CanvasRendererTest, SceneChangeKeepsWhatTheNewSceneUsesAndFreesTheRest) {
     EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "`old` came back before any frame drew it";
 }
 
+// Without a loader thread the game's pictures decode ahead, one a call, before anything draws them: loading
+// one later finds it in, an unreadable one still fails to load, and a picture loaded already is not named
+// again.
+TEST_F(CanvasRendererTest, WithoutALoaderPicturesDecodeAheadOneACall) {
+    Target t(960, 540);
+    const std::string other = (dir / "other.png").string(), missing = (dir / "missing.png").string();
+    ASSERT_TRUE(test::WriteTwoColourPNG(other, 16, 16, {0, 255, 0, 255}, {0, 255, 0, 255}));
+    const TextureId first = t.canvas->LoadTexture(png);
+    ASSERT_NE(first, kNoTexture);
+    t.canvas->DecodeAhead({png, other, missing});
+    EXPECT_EQ(t.canvas->LoadedTextures(), 1u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead()) << "the unreadable one is tried too";
+    EXPECT_FALSE(t.canvas->DecodeOneAhead());
+    const TextureId again = t.canvas->LoadTexture(other);
+    EXPECT_NE(again, kNoTexture);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "found in, not decoded again";
+    int w = 0, h = 0;
+    t.canvas->TextureSize(again, w, h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(t.canvas->LoadTexture(missing), kNoTexture);
+    EXPECT_EQ(t.canvas->LoadTexture(png), first);
+
+    // The window changed size: what is held stays and decodes again at the new scale, one a call.
+    t.canvas->SetTextureScale(0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_FALSE(t.canvas->DecodeOneAhead());
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    t.canvas->TextureSize(again, w, h);
+    EXPECT_EQ(w, 16) << "the file's size, whatever size it is kept at";
+}
+
 }  // namespace
 }  // namespace q

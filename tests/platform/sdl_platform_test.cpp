@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "platform/Platforms.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -67,7 +68,7 @@ protected:
     SDL_Window* window = nullptr;
 };
 
-TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsThroughTheLetterBox) {
+TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsAcrossTheWholeWindow) {
     EXPECT_EQ(sdl->Viewport().w, 1280);
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));  // a copy of a touch: ignored
@@ -82,18 +83,20 @@ TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsThroughTheLetterBox) {
     EXPECT_NEAR(ev[1].position.x, 0, 0.01);
     EXPECT_NEAR(ev[1].position.y, 0, 0.01) << "the bottom of the window is canvas y 0";
 
-    // A taller window: bars above and below, and a point in the top bar lies above the canvas.
+    // A taller window shows canvas above and below the play area, no bars: a point near its top lies above it.
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 1280, 1000);
     Poll();
     SDL_Rect vp = sdl->Viewport();
-    EXPECT_EQ(vp.x, 0);
-    EXPECT_EQ(vp.y, 140);
-    EXPECT_EQ(vp.h, 720);
+    EXPECT_EQ(vp.y, 0);
+    EXPECT_EQ(vp.h, 1000);
+    EXPECT_NEAR(Screen::View().y, -210, 0.01);
+    EXPECT_NEAR(Screen::View().height, 1500, 0.01);
     Push(Mouse(SDL_MOUSEBUTTONUP, 640, 50));
     ev = Poll();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_GT(ev[0].position.y, 1080);
+    EXPECT_NEAR(ev[0].position.x, 960, 0.01);
+    EXPECT_NEAR(ev[0].position.y, 1215, 0.01);
 
     // Fingers get ids from 1; a lifted finger's id is given to the next one.
     SDL_SetWindowSize(window, 1280, 720);
