@@ -207,6 +207,7 @@ int main(int argc, char** argv) {
         RegisterBlackjackScriptCommands();
         RegisterSlotScriptCommands();
         RegisterBenchScriptCommands();
+        RegisterMixScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
 #ifdef __EMSCRIPTEN__

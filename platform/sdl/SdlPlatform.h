@@ -46,7 +46,7 @@ public:
     bool Fullscreen() const override;
 
     ClipId LoadClip(const std::string& path, bool music) override;
-    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayOneShot(ClipId clip, float volume, SoundBus bus) override;
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     void SetMusicVolume(float volume) override;
     void StopMusic() override;
@@ -56,6 +56,8 @@ public:
     // Ends a WaitForEvent early; safe from any thread (an HTTP answer arriving on the worker).
     static void WakeUp();
     SDL_Window* Window() const { return window_; }
+    // Effects sounding now (tests).
+    size_t EffectsPlaying() const;
     // The letter-box rectangle in window output pixels (where the canvas is shown).
     SDL_Rect Viewport() const { return viewport_; }
 
