@@ -115,6 +115,14 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     return img;
 }
 
+ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
+    ModalParts parts;
+    parts.layer = Canvas(name, kModalOrder);
+    parts.blocker = Blocker(parts.layer, blockerName)->gameObject;
+    parts.blocker->SetActive(false);
+    return parts;
+}
+
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size) {
     auto* frame = Box(parent, name, kCenter, {0, 0}, size);
     auto* img = frame->AddComponent<Image>();
@@ -192,8 +200,11 @@ SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, cons
     return parts;
 }
 
-MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
+MenuPopupParts MenuPopup(Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
     MenuPopupParts parts;
+    const ModalParts modal = ModalLayer("MenuLayer", "MenuOverlay");
+    GameObject* root = modal.layer;
+    parts.overlay = modal.blocker;
     parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
     parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
     parts.popup->transform->anchoredPosition = {0, 1080};

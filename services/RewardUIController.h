@@ -31,9 +31,10 @@ public:
 
     static Subscription SubscribeOpened(std::function<void()> fn) { return RewardUIOpened.Subscribe(std::move(fn)); }
     static Subscription SubscribeClosed(std::function<void()> fn) { return RewardUIClosed.Subscribe(std::move(fn)); }
+    static constexpr const char* kPopupName = "RewardUI";  // its name in the popup queue
     // What every gift button does with the popup `popup` (the object carrying this controller) over its
-    // `backdrop`: shows it with `reward` coins and hears it close through the returned subscription (inactive
-    // without a popup); or hides it at once.
+    // `backdrop`: shows it with `reward` coins (in its turn when another popup is open) and hears it close
+    // through the returned subscription (inactive without a popup); or hides it at once.
     static Subscription Show(GameObject* popup, GameObject* backdrop, int reward, std::function<void()> onClosed);
     static void Hide(GameObject* popup, GameObject* backdrop);
 

@@ -572,12 +572,9 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(sc.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    auto menu =
-        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
-                      [settings](Transform* popup) { settings->Move(popup); });
-    settings->overlay = overlay->gameObject;
+    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+                              [settings](Transform* popup) { settings->Move(popup); });
+    settings->overlay = menu.overlay;
     settings->OptionsObj = menu.options;
     settings->ExitGameObj = menu.exitGame;
     settings->target = menu.target;
