@@ -25,11 +25,6 @@
 namespace q {
 namespace {
 
-GameObject* RootOf(GameObject* o) {
-    while (o && o->transform->parent()) o = o->transform->parent()->gameObject;
-    return o;
-}
-
 bool Under(GameObject* o, GameObject* ancestor) {
     for (; o; o = o->transform->parent() ? o->transform->parent()->gameObject : nullptr)
         if (o == ancestor) return true;
@@ -68,13 +63,13 @@ protected:
         HubTest::TearDown();
     }
 
-    // The grid points whose top-most target lies outside `layer`, as "x,y: name".
-    static std::vector<std::string> PointsReachingBelow(GameObject* layer) {
+    // The grid points whose top-most target is neither `blocker` nor in `popup`, as "x,y: name".
+    static std::vector<std::string> PointsReachingBelow(GameObject* popup, GameObject* blocker) {
         std::vector<std::string> out;
         for (float x = 20; x < 1920; x += 40)
             for (float y = 20; y < 1080; y += 40) {
                 GameObject* hit = EventSystem::Raycast({x, y});
-                if (RootOf(hit) != layer)
+                if (hit != blocker && !Under(hit, popup))
                     out.push_back(std::to_string(int(x)) + "," + std::to_string(int(y)) + ": " +
                                   (hit ? hit->name : std::string("nothing")));
             }
@@ -82,12 +77,12 @@ protected:
     }
 
     // Presses every grid point where the blocker is on top and lists the scene's controls that reacted.
-    static std::vector<std::string> ReactionsBelow(GameObject* layer, GameObject* blocker) {
+    static std::vector<std::string> ReactionsBelow(GameObject* popup, GameObject* blocker) {
         std::map<std::string, int> clicks;
         std::vector<Subscription> listening;
         std::map<Slider*, float> sliders;
         for (Button* b : World::FindObjectsOfType<Button>())
-            if (!Under(b->gameObject, layer)) {
+            if (!Under(b->gameObject, popup)) {
                 std::string name = b->gameObject->name;
                 listening.push_back(b->onClick.Subscribe([&clicks, name] { ++clicks[name]; }));
             }
@@ -108,19 +103,25 @@ TEST_F(ModalLayerTest, NothingBelowAnOpenPopupReactsInAnyScene) {
     struct Case {
         const char* scene;
         std::function<void()> build;
-        const char* opener;  // the button that opens the popup
-        const char* layer;   // the popup's layer
-        const char* blocker;
+        const char* opener;   // the button that opens the popup
+        const char* blocker;          // its blocker, full screen under it
+        const char* popup = nullptr;  // the popup beside the blocker; else the object holding both
     };
     const Case cases[] = {
-        {"home", BuildHomeScene, "BtnQuit", "HomePopups", "PopupOverlay"},
-        {"home", BuildHomeScene, "BtnSettings", "HomePopups", "PopupOverlay"},
-        {"home", BuildHomeScene, "BtnShop", "HomePopups", "PopupOverlay"},
-        {"home", BuildHomeScene, "BtnHelp", "HomePopups", "PopupOverlay"},
-        {"video poker", BuildVideoPokerScene, "BtnMenu", "MenuLayer", "MenuOverlay"},
-        {"blackjack", BuildBlackjackScene, "BtnMenu", "MenuLayer", "MenuOverlay"},
-        {"first slot machine", BuildSlotMachineScene, "BtnMenu", "MenuLayer", "MenuOverlay"},
-        {"second slot machine", BuildSlotMachine2Scene, "BtnMenu", "MenuLayer", "MenuOverlay"},
+        {"home", BuildHomeScene, "BtnQuit", "PopupOverlay"},
+        {"home", BuildHomeScene, "BtnSettings", "PopupOverlay"},
+        {"home", BuildHomeScene, "BtnShop", "PopupOverlay"},
+        {"home", BuildHomeScene, "BtnHelp", "PopupOverlay"},
+        {"home", BuildHomeScene, "BtnLuckyWheel", "LuckyWheelBlocker"},
+        {"home", BuildHomeScene, "BtnSlots", "Blocker"},
+        {"home", BuildHomeScene, "BtnStats", "StatsBlocker"},
+        {"video poker", BuildVideoPokerScene, "BtnMenu", "MenuOverlay"},
+        {"video poker", BuildVideoPokerScene, "BtnHelp", "Overlay", "HelpPopup"},
+        {"blackjack", BuildBlackjackScene, "BtnMenu", "MenuOverlay"},
+        {"first slot machine", BuildSlotMachineScene, "BtnMenu", "MenuOverlay"},
+        {"first slot machine", BuildSlotMachineScene, "BtnPayTable", "Shade"},
+        {"second slot machine", BuildSlotMachine2Scene, "BtnMenu", "MenuOverlay"},
+        {"second slot machine", BuildSlotMachine2Scene, "BtnPayTable", "Shade"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.scene) + " " + c.opener);
@@ -134,13 +135,12 @@ TEST_F(ModalLayerTest, NothingBelowAnOpenPopupReactsInAnyScene) {
         ASSERT_NE(opener, nullptr);
         opener->Click();
         test::Seconds(1);
-        GameObject* layer = World::Find(c.layer);
         GameObject* blocker = World::Find(c.blocker);
-        ASSERT_NE(layer, nullptr);
-        ASSERT_NE(blocker, nullptr);
-        ASSERT_TRUE(blocker->activeInHierarchy());
-        EXPECT_EQ(PointsReachingBelow(layer), std::vector<std::string>{});
-        EXPECT_EQ(ReactionsBelow(layer, blocker), std::vector<std::string>{});
+        ASSERT_NE(blocker, nullptr) << "no popup shows";
+        GameObject* popup = c.popup ? World::Find(c.popup) : blocker->transform->parent()->gameObject;
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(PointsReachingBelow(popup, blocker), std::vector<std::string>{});
+        EXPECT_EQ(ReactionsBelow(popup, blocker), std::vector<std::string>{});
     }
 }
 
