@@ -1,5 +1,7 @@
 #include "kit/UiKit.h"
 
+#include <algorithm>
+
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Transform.h"
@@ -113,6 +115,13 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     img->color = {0, 0, 0, 0.6f};
     img->raycastTarget = true;  // swallows presses meant for what lies below
     return img;
+}
+
+RibbonSpot RibbonLettering(Vector2 size) {
+    constexpr float kArtW = 760, kArtH = 220;
+    const float scale = std::min(size.x / kArtW, size.y / kArtH);
+    // The band's lettering centre sits 10 art pixels above the picture's centre.
+    return {{0, 10 * scale}, {480 * scale, 76 * scale}};
 }
 
 ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {

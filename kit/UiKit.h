@@ -62,6 +62,15 @@ Button* TextButton(GameObject* parent, const std::string& name, const std::strin
 // A round icon button (112 px by default); `icon` is one of the round icon sprites.
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
                    std::function<void()> onClick, float size = 112);
+// Every ribbon's art (ui_art/banner.svg, slots2/ribbon.svg) is 760 x 220 with the lettering area of its band
+// at x 140..620, y 62..138. Where a label goes on a ribbon drawn at `size` keeping that shape, from the
+// ribbon's centre.
+struct RibbonSpot {
+    Vector2 pos;
+    Vector2 size;
+};
+RibbonSpot RibbonLettering(Vector2 size);
+
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
 // The black-at-60 % blocker behind popups; it swallows pointer input.
