@@ -253,7 +253,8 @@ void RegisterMixScriptCommands() {
             if (!meter) return r;
             char* end = nullptr;
             const double db = l.args.size() == 1 ? std::strtod(l.args[0].c_str(), &end) : 0;
-            if (!end || *end || !(db > 0)) return R::Failed("expect-mix-ducked DB (a depth above 0), got '" + l.rest + "'");
+            if (!end || *end || !(db > 0))
+                return R::Failed("expect-mix-ducked DB (a depth above 0), got '" + l.rest + "'");
             if (meter->deepestDuckDb() <= -db) return R::Ok();
             return R::Failed("expected the music ducked at least " + l.rest + " dB, got " + meter->Summary());
         },
