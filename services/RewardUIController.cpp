@@ -32,8 +32,11 @@ void RewardUIController::Reward(int rewardValue) {
 
 Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, int reward,
                                       std::function<void()> onClosed) {
-    if (!popup) return {};
-    // A reward that arrives over another popup (quit, settings, a menu) waits until that one has closed.
+    auto* owner = popup ? popup->GetComponent<RewardUIController>() : nullptr;
+    if (!owner) return {};
+    // A reward that arrives over another popup (quit, settings, a menu) waits until that one has closed; one
+    // that never gets its turn is paid when the popup goes.
+    owner->queued_.push_back(reward);
     auto shown = std::make_shared<bool>(false);
     PopupQueue::Show(kPopupName, [popupHandle = ObjectHandle(popup), backdropHandle = ObjectHandle(backdrop), reward,
                                   shown] {
@@ -43,6 +46,8 @@ Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, i
             PopupQueue::Closed(kPopupName);
             return;
         }
+        auto& queued = controller->queued_;
+        if (auto it = std::find(queued.begin(), queued.end(), reward); it != queued.end()) queued.erase(it);
         *shown = true;
         p->SetActive(true);
         if (GameObject* b = backdropHandle.Get()) b->SetActive(true);
@@ -74,8 +79,17 @@ void RewardUIController::Close() {
 void RewardUIController::Credit() {
     if (credited_) return;
     credited_ = true;
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(pending_);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(pending_);
+    Pay(pending_);
+}
+
+void RewardUIController::Pay(int amount) {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+}
+
+void RewardUIController::OnDestroy() {
+    for (int amount : queued_) Pay(amount);
+    queued_.clear();
 }
 
 void RewardUIController::OnDisable() {

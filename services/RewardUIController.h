@@ -4,6 +4,7 @@
 // closes itself. Owners open it, hand it the amount and listen for it to close; they never credit coins.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/Event.h"
@@ -43,12 +44,15 @@ public:
     void Close();
 
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     static Routine Present(RewardUIController* self, int rewardValue);
     void Credit();
+    static void Pay(int amount);
     int pending_ = 0;       // the amount of the running presentation
     bool credited_ = true;  // its credit has been made
+    std::vector<int> queued_;  // amounts waiting in the popup queue for their turn
 };
 
 }  // namespace q

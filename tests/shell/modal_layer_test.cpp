@@ -25,6 +25,11 @@
 namespace q {
 namespace {
 
+GameObject* RootOf(GameObject* o) {
+    while (o && o->transform->parent()) o = o->transform->parent()->gameObject;
+    return o;
+}
+
 bool Under(GameObject* o, GameObject* ancestor) {
     for (; o; o = o->transform->parent() ? o->transform->parent()->gameObject : nullptr)
         if (o == ancestor) return true;
@@ -178,6 +183,15 @@ TEST_F(ModalLayerTest, AGiftArrivingOverAnOpenPopupWaitsForItToClose) {
     EXPECT_EQ(wallet->Coins(), coins + 50);
     EXPECT_FALSE(PopupQueue::AnyOpen());
     EXPECT_EQ(PopupQueue::Waiting(), 0u);
+
+    // A gift still waiting when the screen goes (the player quits from QUIT GAME) is paid all the same.
+    ButtonNamed("BtnQuit")->Click();
+    test::Seconds(1);
+    gifts->ShowRewardUI(40);
+    EXPECT_EQ(PopupQueue::Waiting(), 1u);
+    Destroy(RootOf(reward));
+    test::Frame();
+    EXPECT_EQ(wallet->Coins(), coins + 90);
 }
 
 }  // namespace
