@@ -243,11 +243,9 @@ void BuildResultPanel(Table& t) {
 void BuildMenuPopup(Table& t) {
     auto* menu = t.menu;
     auto* btnMenu = ui::IconButton(t.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(t.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    menu->overlay = overlay->gameObject;
-    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+    auto popup = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
                                [menu](Transform* tr) { menu->Move(tr); });
+    menu->overlay = popup.overlay;
     menu->target = popup.target;
     popup.options->SetActive(false);
     menu->OptionsObj = popup.options;

@@ -13,6 +13,9 @@ namespace q {
 
 using ClipId = int;  // -1: not loaded
 
+// Where an effect plays in the mix: loops sit with the music and duck under celebrations with it.
+enum class SoundBus { Effect, Loop, Celebration };
+
 struct InputEvent {
     enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, TextInput, Quit };
     Type type = Type::PointerMove;
@@ -72,7 +75,7 @@ public:
 
     // Audio. Effects are short clips played on free mixer channels; music is one looping stream.
     virtual ClipId LoadClip(const std::string& path, bool music) = 0;
-    virtual void PlayOneShot(ClipId clip, float volume) = 0;
+    virtual void PlayOneShot(ClipId clip, float volume, SoundBus bus) = 0;
     virtual void PlayMusic(ClipId clip, bool loop, float volume) = 0;
     virtual void SetMusicVolume(float volume) = 0;  // 0 keeps it playing silently
     virtual void StopMusic() = 0;

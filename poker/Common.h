@@ -20,7 +20,8 @@ class Transform;
 class Common : public Behaviour {
 public:
     Button* VideoAdsBtn = nullptr;
-    GameObject* overlay = nullptr;
+    GameObject* overlay = nullptr;      // while a win shows or the help is open
+    GameObject* menuOverlay = nullptr;  // the menu's own layer
     GameObject* overlayMoney = nullptr;
     std::vector<int32_t> valueOri;   // nine multipliers, top hand first
     std::vector<std::string> CARDS;  // the 52 face sprites

@@ -451,8 +451,9 @@ void BuildBanners(const Table& t) {
 void BuildMenuPopup(const Table& t, Button* menuButton) {
     Common* common = t.common;
     PokerTrainer* trainer = t.trainer;
-    auto menu = ui::MenuPopup(t.root, menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
+    auto menu = ui::MenuPopup(menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
                               [common](Transform* popup) { common->Move(popup); });
+    common->menuOverlay = menu.overlay;
     common->target = menu.target;
     common->OptionsObj = menu.options;
     common->ExitGameObj = menu.exitGame;

@@ -749,6 +749,17 @@ const SymbolHitEffect* CustomSlot::GetHitEffect(const HitInfo& hit) const {
     return sorted.front();
 }
 
+Vector3 CustomSlot::FitInCell(Vector3 scale, Vector2 symbolSize) const {
+    // A winning symbol grows at most to fill its cell: it never covers a neighbour or leaves the reel window.
+    // An out-back ease passes its target by a tenth of the way: that is allowed for.
+    constexpr float kOvershoot = 1.1f;
+    auto fit = [](float want, float cell, float symbol) {
+        if (cell <= 0 || symbol <= 0) return want;
+        return std::min(want, 1 + std::max(0.f, cell / symbol - 1) / kOvershoot);
+    };
+    return {fit(scale.x, cellSize.x, symbolSize.x), fit(scale.y, cellSize.y, symbolSize.y), scale.z};
+}
+
 void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
     // Placed by absolute time: a joined tween's delay would shift the place of everything joined after it.
     for (size_t k = 0; k < hit.hitHolders.size() && static_cast<int>(k) < hit.hitChains; ++k) {
@@ -758,10 +769,10 @@ void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
             hit.sequence.Insert(0, Tw::Timer(fx.duration + delay));
             continue;
         }
-        if (fx.scale.x != 1 || fx.scale.y != 1 || fx.scale.z != 1)
+        const Vector3 scale = FitInCell(fx.scale, h->obj->transform->sizeDelta);
+        if (scale.x != 1 || scale.y != 1 || scale.z != 1)
             hit.sequence.Insert(
-                delay,
-                Tw::Scale(h->obj, fx.scale, fx.duration * 0.35f).SetEase(fx.scaleEase).SetLoops(2, LoopType::Yoyo));
+                delay, Tw::Scale(h->obj, scale, fx.duration * 0.35f).SetEase(fx.scaleEase).SetLoops(2, LoopType::Yoyo));
         if (fx.rotation != 0)
             hit.sequence.Insert(
                 delay, Tw::LocalRotate(h->obj, {0, fx.rotation, 0}, fx.duration * 0.6f, RotateMode::FastBeyond360)

@@ -312,6 +312,8 @@ public:
 
     // The effect for a hit, or none.
     const SymbolHitEffect* GetHitEffect(const HitInfo& hit) const;
+    // The most of `scale` a symbol of `symbolSize` may grow by within its cell.
+    Vector3 FitInCell(Vector3 scale, Vector2 symbolSize) const;
     // A tween that draws a line's path once and fades it away over `duration`.
     TweenHandle DrawPath(const Line& line, float duration);
 

@@ -42,6 +42,8 @@ struct Theme {
     const char* data;
     const char* prefix;  // sprite prefix: s1 or s2
     Color freeSpinTint;  // the room during free spins
+    const char* ribbonWin;     // the machine's two ribbons: wins and features
+    const char* ribbonBigWin;  // the bigger wins, the rows and the bonus
 };
 
 constexpr float kCell = 170, kSymbol = 160;
@@ -441,11 +443,13 @@ void BuildEffects(Scene& sc) {
     vimo->assets.particlePay = pay;
     vimo->assets.particleFreeSpin = CoinShower(sc.effects, "ParticleFreeSpin", {12, 200, 380, 44, 3});
     auto& tw = vimo->assets.tweens;
-    const Vector2 overMarquee{0, 343}, size{900, 150};
-    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", "banner_win", sc.data.title, 80, overMarquee, size);
-    tw.BonusTxt = Banner(sc.effects, "BannerBonus", "banner_bigwin", "BONUS GAME!", 90, overMarquee, size);
-    tw.tsWin = Banner(sc.effects, "BannerWin", "banner_bigwin", "", 160, overMarquee, size);
-    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", "banner_win", "", 120, overMarquee, size);
+    const Vector2 overMarquee{0, 343}, size{860, 250};
+    const char* win = sc.theme.ribbonWin;
+    const char* bigWin = sc.theme.ribbonBigWin;
+    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", win, sc.data.title, 80, overMarquee, size);
+    tw.BonusTxt = Banner(sc.effects, "BannerBonus", bigWin, "BONUS GAME!", 90, overMarquee, size);
+    tw.tsWin = Banner(sc.effects, "BannerWin", bigWin, "", 160, overMarquee, size);
+    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", win, "", 120, overMarquee, size);
 }
 
 // BIG WIN / MEGA WIN and the free-spin opening and summary, over everything but the top bar.
@@ -461,31 +465,42 @@ void BuildWinShow(Scene& sc) {
         panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
     };
 
+    // The title on the ribbon's band, the amount counting up under the ribbon, each within its own box.
+    auto fitted = [](Text* t, int minSize) {
+        t->effect = Text::Effect::Outline;
+        t->bestFit = true;
+        t->bestFitMaxSize = t->fontSize;
+        t->bestFitMinSize = minSize;
+        return t;
+    };
     auto* big = ui::Fill(sc.root, "BigWin");
     skipOnTap(big);
-    auto* art = ui::Picture(big, "Art", "banner_bigwin", ui::kCenter, {0, 60}, {1300, 420});
+    const Vector2 bigArt{1300, 376}, bigAt{0, 150};
+    auto* art = ui::Picture(big, "Art", sc.theme.ribbonBigWin, ui::kCenter, bigAt, bigArt);
     art->preserveAspect = true;
     art->raycastTarget = false;
-    show->bigWinTitle =
-        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 175}, {1200, 170}, 150, ui::kGoldLight);
-    show->bigWinTitle->effect = Text::Effect::Outline;
-    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
-    show->bigWinAmount->effect = Text::Effect::Outline;
+    const ui::RibbonSpot bigBand = ui::RibbonLettering(bigArt);
+    show->bigWinTitle = fitted(ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, bigAt + bigBand.pos,
+                                         bigBand.size, 150, ui::kGoldLight),
+                               60);
+    show->bigWinAmount =
+        fitted(ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, -80}, {1200, 170}, 170, ui::kWinGreen), 80);
     ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
     show->coinShower = CoinShower(big, "CoinShower", {45, 350, 650, 56, 2});
     show->bigWin = big;
 
     auto* feature = ui::Fill(sc.root, "FeaturePanel");
     skipOnTap(feature);
-    auto* plaque = ui::Picture(feature, "Art", "banner_win", ui::kCenter, {0, 0}, {1200, 380});
+    const Vector2 featureArt{1200, 347}, featureAt{0, 100};
+    auto* plaque = ui::Picture(feature, "Art", sc.theme.ribbonWin, ui::kCenter, featureAt, featureArt);
     plaque->preserveAspect = true;
     plaque->raycastTarget = false;
-    show->featureTitle =
-        ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, {0, 60}, {1100, 130}, 110, ui::kGoldLight);
-    show->featureTitle->effect = Text::Effect::Outline;
+    const ui::RibbonSpot featureBand = ui::RibbonLettering(featureArt);
+    show->featureTitle = fitted(ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, featureAt + featureBand.pos,
+                                          featureBand.size, 110, ui::kGoldLight),
+                                50);
     show->featureAmount =
-        ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -70}, {1100, 120}, 96, ui::kWinGreen);
-    show->featureAmount->effect = Text::Effect::Outline;
+        fitted(ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -100}, {1100, 120}, 96, ui::kWinGreen), 50);
     show->featurePanel = feature;
     show->Bind();
 }
@@ -576,12 +591,9 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(sc.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    auto menu =
-        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
-                      [settings](Transform* popup) { settings->Move(popup); });
-    settings->overlay = overlay->gameObject;
+    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+                              [settings](Transform* popup) { settings->Move(popup); });
+    settings->overlay = menu.overlay;
     settings->OptionsObj = menu.options;
     settings->ExitGameObj = menu.exitGame;
     settings->target = menu.target;
@@ -634,8 +646,12 @@ void BuildSlotScene(const Theme& theme) {
 
 }  // namespace
 
-void BuildSlotMachineScene() { BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}}); }
+void BuildSlotMachineScene() {
+    BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}, "banner_win", "banner_bigwin"});
+}
 
-void BuildSlotMachine2Scene() { BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}}); }
+void BuildSlotMachine2Scene() {
+    BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}, "s2_ribbon_win", "s2_ribbon_bigwin"});
+}
 
 }  // namespace q

@@ -430,7 +430,8 @@ float SdlPlatform::TextWidth(FontId font, int pixelSize, std::string_view utf8) 
 FontMetrics SdlPlatform::Metrics(FontId font, int pixelSize) { return renderer_->fonts().Metrics(font, pixelSize); }
 
 ClipId SdlPlatform::LoadClip(const std::string& path, bool music) { return audio_->Load(path, music); }
-void SdlPlatform::PlayOneShot(ClipId clip, float volume) { audio_->PlayOneShot(clip, volume); }
+void SdlPlatform::PlayOneShot(ClipId clip, float volume, SoundBus bus) { audio_->PlayOneShot(clip, volume, bus); }
+size_t SdlPlatform::EffectsPlaying() const { return audio_->Playing(); }
 void SdlPlatform::PlayMusic(ClipId clip, bool loop, float volume) { audio_->PlayMusic(clip, loop, volume); }
 void SdlPlatform::SetMusicVolume(float volume) { audio_->SetMusicVolume(volume); }
 void SdlPlatform::StopMusic() { audio_->StopMusic(); }

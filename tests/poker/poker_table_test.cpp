@@ -703,15 +703,17 @@ TEST_F(PokerTableTest, TheMenuPopupFliesToItsTargetAndAPressDuringTheWayBackClos
     common->OptionsObj->SetActive(false);
     common->ExitGameObj->SetActive(false);
     common->TapPlayObj = round->txtTabDraw;
+    common->menuOverlay = GameObject::Create("MenuOverlay");
+    common->menuOverlay->SetActive(false);
     common->Move(popup->transform);
     EXPECT_TRUE(common->isOpen);
-    EXPECT_TRUE(common->overlay->activeSelf());
+    EXPECT_TRUE(common->menuOverlay->activeSelf());
     EXPECT_TRUE(common->OptionsObj->activeSelf() && common->ExitGameObj->activeSelf());
     EXPECT_FALSE(round->txtTabDraw->activeSelf());
     RunFor(0.8);
     EXPECT_NEAR(popup->transform->position().y, 540, 0.5);
     common->Move(popup->transform);  // closing: contents go at once, the frame flies back empty
-    EXPECT_FALSE(common->overlay->activeSelf());
+    EXPECT_FALSE(common->menuOverlay->activeSelf());
     EXPECT_FALSE(common->OptionsObj->activeSelf());
     RunFor(0.3);
     EXPECT_TRUE(common->isOpen);     // still on its way back
