@@ -131,7 +131,10 @@ void RotateCard::Reset() {
     if (Reward::reward) Reward::reward->StopRowBlink();
     for (auto* tag : holds)
         if (tag && tag->transform->localScale.x > 0.5f) PlayState(FindAnimator(tag), "zoom in");
-    for (int n = 1; n <= 5; ++n) RotateChangeCard(Slot(n));
+    for (int n = 1; n <= 5; ++n) {
+        ++turnsLeft_;
+        RotateChangeCard(Slot(n));
+    }
     StartRoutine(ChangeStage(StageDealAndDraw::end));
 }
 
@@ -160,11 +163,13 @@ Routine RotateCard::SHOWTABDRAWPLAY() {
 }
 
 Routine RotateCard::DelayRotation(ObjectHandle slot, int index) {
+    ++turnsLeft_;
     if (index > 0) co_await Wait::Seconds(index * static_cast<double>(timeDelay));
     RotateChangeCard(slot.Get());
 }
 
 Routine RotateCard::DelayRotation2(ObjectHandle slot, int index) {
+    ++turnsLeft_;
     if (index > 0) co_await Wait::Seconds(index * static_cast<double>(timeDelay));
     Rotate2(slot.Get());
 }
@@ -201,7 +206,9 @@ void RotateCard::OnComplete(ObjectHandle h) {
         ShowFace(slot, cardZero);
     else
         ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
-    TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, nullptr);
+    TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, [this, self = ObjectHandle(gameObject)] {
+        if (self.Get() && turnsLeft_ > 0) --turnsLeft_;
+    });
 }
 
 void RotateCard::OnComplete2(ObjectHandle h) { OnComplete(h); }

@@ -53,6 +53,8 @@ public:
     // Slot n (1 to 5) of the table.
     GameObject* Slot(int n) const;
     bool HoldShown(int n) const;
+    // No card is turning or waiting for its turn.
+    bool CardsLanded() const { return turnsLeft_ == 0; }
 
 private:
     Routine ChangeStage(StageDealAndDraw to);
@@ -66,6 +68,7 @@ private:
     void OnComplete2(ObjectHandle slot);
     void ShowFace(GameObject* slot, const std::string& sprite);
     static int32_t Balance();
+    int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
 };
 
 }  // namespace q

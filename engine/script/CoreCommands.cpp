@@ -315,6 +315,8 @@ struct Running {
     std::unordered_map<uint64_t, int> tweens, routines, invokes;
 };
 
+R WaitUntil(ScriptRunner& sr, const Line& l) { return sr.WaitUntil(l); }
+
 void PrintObject(const GameObject* o, int depth, const Running& running) {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
     line += o->name;
@@ -358,6 +360,13 @@ void ScriptRunner::PrintTree() const {
 void RegisterCoreScriptCommands() {
     g_soundCursor = 0;
     ScriptRunner::AddCommand("wait", WaitSeconds, false);
+    ScriptRunner::AddCommand("wait-until", WaitUntil, false);
+    ScriptRunner::AddCondition("active", ExpectActive);
+    ScriptRunner::AddCondition("inactive", ExpectInactive);
+    ScriptRunner::AddCondition("lit", ExpectLit);
+    ScriptRunner::AddCondition("dimmed", ExpectDimmed);
+    ScriptRunner::AddCondition("text", ExpectText);
+    ScriptRunner::AddCondition("scene", ExpectScene);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
     ScriptRunner::AddCommand("tap", Tap, true, true);
