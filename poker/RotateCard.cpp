@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundController.h"
+#include "engine/Prefs.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,10 +25,36 @@ int32_t RotateCard::Balance() { return DataManager::Instance ? DataManager::Inst
 void RotateCard::Start() {
     rotateCard = this;
     if (TutText) TutText->text = kWelcome;
+    ApplyPace();
 }
 
 void RotateCard::Update() {
     if (BetButton) BetButton->interactable = st == StageDealAndDraw::deal;
+    // DEAL and DRAW look usable exactly when a press acts.
+    for (auto [obj, stage] : {std::pair{DealBtn, StageDealAndDraw::deal}, std::pair{DrawBtn, StageDealAndDraw::draw}})
+        if (auto* b = obj ? obj->GetComponent<Button>() : nullptr) b->interactable = st == stage;
+}
+
+bool RotateCard::Fast() const { return Prefs::GetInt(kFastPref, 0) == 1; }
+
+void RotateCard::ToggleFast() {
+    Prefs::SetInt(kFastPref, Fast() ? 0 : 1);
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    ApplyPace();
+}
+
+void RotateCard::ApplyPace() {
+    const PokerPace& p = Fast() ? fastPace : pace;
+    time = p.time;
+    timeDelay = p.timeDelay;
+    settleDelay = p.settleDelay;
+    if (fastLabel) fastLabel->text = Fast() ? "FAST ON" : "FAST OFF";
+    if (auto* img = fastButton ? fastButton->gameObject->GetComponent<Image>() : nullptr)
+        img->color = Fast() ? Color{1, 0.85f, 0.3f, 1} : Color::White();
+}
+
+std::string RotateCard::WinLine(const std::string& hand, int32_t win) {
+    return hand + " - YOU WIN " + std::to_string(win) + "!";
 }
 
 void RotateCard::OnDestroy() {
@@ -75,6 +102,8 @@ void RotateCard::Draw() {
         if (DealBtn) DealBtn->SetActive(false);
         if (DrawBtn) DrawBtn->SetActive(true);
         if (txtTabDraw) txtTabDraw->SetActive(false);
+        // The last hand stayed face up until now; the new one is dealt over it.
+        if (reward) reward->HideBanners();
         for (int n = 1; n <= 5; ++n) ShowFace(Slot(n), cardZero);
         if (countClickDraw == 10) {
             if (AdManager::ads) AdManager::ads->ShowAd("video");
@@ -123,7 +152,8 @@ void RotateCard::Show_Bar() {
 }
 
 void RotateCard::Reset() {
-    // Every round ends here: a loss, a declined double-up, or the end of the double-up game.
+    // Every round ends here: a loss, a declined double-up, or the end of the double-up game. The final hand
+    // stays face up to be read until the next deal turns it over.
     if (roundStake >= 0)
         SessionStats::Settled(StatsGame::VideoPoker, roundStake, Reward::reward ? Reward::reward->roundPaid : 0);
     roundStake = -1;
@@ -131,11 +161,9 @@ void RotateCard::Reset() {
     if (Reward::reward) Reward::reward->StopRowBlink();
     for (auto* tag : holds)
         if (tag && tag->transform->localScale.x > 0.5f) PlayState(FindAnimator(tag), "zoom in");
-    for (int n = 1; n <= 5; ++n) {
-        ++turnsLeft_;
-        RotateChangeCard(Slot(n));
-    }
-    StartRoutine(ChangeStage(StageDealAndDraw::end));
+    st = StageDealAndDraw::deal;
+    if (overlayBet) overlayBet->SetActive(false);
+    StartRoutine(SHOWTABDRAWPLAY());
 }
 
 Routine RotateCard::FingerActive() {
@@ -147,11 +175,6 @@ Routine RotateCard::FingerActive() {
 Routine RotateCard::ChangeStage(StageDealAndDraw to) {
     co_await Wait::Seconds(2.0 * time);
     st = to;
-    if (to == StageDealAndDraw::end) {
-        st = StageDealAndDraw::deal;
-        if (overlayBet) overlayBet->SetActive(false);
-        StartRoutine(SHOWTABDRAWPLAY());
-    }
 }
 
 Routine RotateCard::SHOWTABDRAWPLAY() {
@@ -175,10 +198,9 @@ Routine RotateCard::DelayRotation2(ObjectHandle slot, int index) {
 }
 
 Routine RotateCard::EndRotation() {
-    co_await Wait::Seconds(timeDelay * (5.0 - static_cast<double>(Common::holdList.size())) + 1.0);
+    co_await Wait::Seconds(timeDelay * (5.0 - static_cast<double>(Common::holdList.size())) + settleDelay);
     st = StageDealAndDraw::end;
     if (Reward::reward) Reward::reward->Result();
-    if (TutText) TutText->text = kAfterResult;
     if (PokerTrainer::trainer) PokerTrainer::trainer->OnResult();
 }
 
@@ -202,10 +224,7 @@ void RotateCard::OnComplete(ObjectHandle h) {
     GameObject* slot = h.Get();
     if (!slot) return;
     if (SoundController::Sound) SoundController::Sound->VideoPoker_DealOrDrawCard();
-    if (st == StageDealAndDraw::end)
-        ShowFace(slot, cardZero);
-    else
-        ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
+    ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
     TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, [this, self = ObjectHandle(gameObject)] {
         if (self.Get() && turnsLeft_ > 0) --turnsLeft_;
     });

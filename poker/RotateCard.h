@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "poker/PokerData.h"
 #include "poker/PokerMotion.h"
 
 namespace q {
@@ -24,7 +25,11 @@ public:
     GameObject* txtTabDraw = nullptr;
     GameObject* overlayBet = nullptr;
     float time = 1.3f;
-    float timeDelay = 0.4f;  // above time - 1 s, so the result reads the last card after it shows its face
+    float timeDelay = 0.4f;    // above time - settleDelay, so the result reads the last card after it shows its face
+    float settleDelay = 1.0f;  // from the draw's last turn start to the result
+    PokerPace pace, fastPace;  // the table's own pace and FAST's
+    Button* fastButton = nullptr;
+    Text* fastLabel = nullptr;
     Ease easeTypeGoTo = Ease::InBack;
     std::array<GameObject*, 5> holds{};
     std::string cardZero = "back";
@@ -38,7 +43,12 @@ public:
     static constexpr const char* kWelcome = "WELCOME -TAP DEAL TO START!";
     static constexpr const char* kHoldHint = "TAP CARDS TO HOLD. PRESS DRAW TO SHOW RESULT!";
     static constexpr const char* kGoodLuck = "SHOW RESULT- GOOD LUCK!";
-    static constexpr const char* kAfterResult = "BETTER LUCK NEXT TIME!!!";
+    // The instruction line after the result says what happened (the hand's own words, see Reward).
+    static constexpr const char* kNoWin = "NO WIN - BETTER LUCK NEXT TIME!!!";
+    static constexpr const char* kDoubleUpLost = "DOUBLE UP LOST - BETTER LUCK NEXT TIME!!!";
+    static constexpr const char* kFastPref = "poker.fast";
+    // The instruction line after a paying hand: "FULL HOUSE - YOU WIN 90!".
+    static std::string WinLine(const std::string& hand, int32_t win);
 
     void Start() override;
     void Update() override;
@@ -47,6 +57,9 @@ public:
     void Draw();                 // the deal and the draw button
     void Hold(GameObject* btn);  // a slot's hold button, named like the slot
     void Show_Bar();
+    // FAST: the cards turn several times quicker; kept across visits.
+    void ToggleFast();
+    bool Fast() const;
     void Reset();
     Routine FingerActive();
 
@@ -67,6 +80,7 @@ private:
     void OnComplete(ObjectHandle slot);
     void OnComplete2(ObjectHandle slot);
     void ShowFace(GameObject* slot, const std::string& sprite);
+    void ApplyPace();
     static int32_t Balance();
     int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
 };

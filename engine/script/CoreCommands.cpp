@@ -196,6 +196,8 @@ R ExpectText(ScriptRunner& sr, const Line& l) {
     auto* t = TextOn(obj);
     if (!t) return R::Failed("a text on " + l.args[0] + ", got none");
     std::string want = ScriptRunner::Unescape(l.tail);
+    // "double quotes" may hold the whole text (it may end in spaces).
+    if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
     if (t->text == want) return R::Ok();
     return R::Failed("text \"" + want + "\" on " + l.args[0] + ", got \"" + t->text + "\"");
 }

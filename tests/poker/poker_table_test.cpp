@@ -189,7 +189,8 @@ TEST_F(PokerTableTest, SettlementPaysBetTimesTheRowMultiplier) {
         ShowHand(c.hand);
         reward->Result();
         EXPECT_EQ(wallet->Coins(), 5000 + c.win) << c.label;
-        EXPECT_EQ(reward->txtWin->text, std::string(c.label) + "\n$" + std::to_string(c.win));
+        EXPECT_EQ(reward->txtWin->text, std::string(c.label) + "\n+" + std::to_string(c.win));
+        EXPECT_EQ(round->TutText->text, std::string(c.label) + " - YOU WIN " + std::to_string(c.win) + "!");
         EXPECT_EQ(reward->valueRewardOri, c.win);
         EXPECT_EQ(doubleUp->txtTake->text, std::to_string(c.win));
         EXPECT_TRUE(common->overlay->activeSelf());
@@ -212,14 +213,16 @@ TEST_F(PokerTableTest, ALosingHandResetsTheTableAndRefillsTheHint) {
     EXPECT_EQ(wallet->Coins(), 0);
     EXPECT_EQ(Bet(), "1");
     EXPECT_EQ(reward->txtWin->text, "");
+    EXPECT_EQ(round->TutText->text, "NO WIN - BETTER LUCK NEXT TIME!!!");
+    // The next deal can start at once; the hand stays face up until it does.
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);
     RunFor(1.1);
     EXPECT_FALSE(round->finger->activeSelf());
     RunFor(0.2);  // 1.2 s after the result
     EXPECT_TRUE(round->finger->activeSelf());
     EXPECT_TRUE(common->overlayMoney->activeSelf());
-    RunFor(2.7);  // the reset: cards turn face down, then the deal stage returns
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
-    EXPECT_EQ(Table(), std::vector<std::string>(5, "back"));
+    RunFor(4.0);
+    EXPECT_EQ(Table(), (std::vector<std::string>{"10_s", "10_h", "2_d", "5_c", "8_h"}));
     EXPECT_FALSE(reward->offerOpen);
 }
 
@@ -261,7 +264,7 @@ TEST_F(PokerTableTest, ARoundDealsTakesTheStakeAndReadsTheDrawnHand) {
     EXPECT_EQ(round->st, StageDealAndDraw::end);
     EXPECT_EQ(Table()[4], "4_h");
     EXPECT_EQ(wallet->Coins(), 60 * 9);
-    EXPECT_EQ(round->TutText->text, "BETTER LUCK NEXT TIME!!!");
+    EXPECT_EQ(round->TutText->text, "FULL HOUSE - YOU WIN 540!");
 }
 
 TEST_F(PokerTableTest, TenCardsOfARoundAreAllDifferent) {
@@ -302,7 +305,8 @@ TEST_F(PokerTableTest, AllFiveHeldGiveTheResultOneSecondAfterTheDraw) {
     RunFor(0.95);
     EXPECT_EQ(round->st, StageDealAndDraw::inprocess);
     RunFor(0.1);
-    EXPECT_EQ(round->st, StageDealAndDraw::end);
+    EXPECT_NE(round->st, StageDealAndDraw::inprocess);  // settled: "end" for a win, "deal" again for a loss
+    EXPECT_NE(round->TutText->text, "SHOW RESULT- GOOD LUCK!");
     EXPECT_EQ(Table(), dealt);
 }
 
@@ -480,7 +484,7 @@ TEST_F(PokerColumnsTest, ColumnsFollowTheCoinLevel) {
     EXPECT_EQ(Lit(), 2);
     EXPECT_EQ(Coins(), (V{"1", "2", "3", "4", "5"}));
     RunFor(0.25);
-    EXPECT_EQ(field->text(), "3$");
+    EXPECT_EQ(field->text(), "3");
     field->SetTextAndEndEdit("7");
     EXPECT_EQ(Coins(), (V{"3", "4", "5", "6", "7"}));
     EXPECT_EQ(Lit(), 4);
@@ -493,7 +497,7 @@ TEST_F(PokerColumnsTest, ColumnsFollowTheCoinLevel) {
         field->SetTextAndEndEdit(refused);
         RunFor(0.25);
         EXPECT_EQ(Common::countNumberBet, 4) << refused;
-        EXPECT_EQ(field->text(), "5$") << refused;
+        EXPECT_EQ(field->text(), "5") << refused;
         EXPECT_EQ(Coins(), (V{"1", "2", "3", "4", "5"}));
     }
 }
@@ -516,7 +520,7 @@ TEST_F(PokerTableTest, DoubleUpPrizesGrowByColourAndSuit) {
     EXPECT_EQ(doubleUp->txtTake->text, "20");
     EXPECT_EQ(doubleUp->txtX2->text, "40");
     EXPECT_EQ(doubleUp->txtX4->text, "80");
-    EXPECT_EQ(reward->txtWin->text, "+20$");
+    EXPECT_EQ(reward->txtWin->text, "+20");
     EXPECT_EQ(doubleUp->imgOpenDoubleUp->spriteName(), "7_h");
     EXPECT_TRUE(doubleUp->cardDoubleUp[0]->gameObject->activeSelf());
     EXPECT_EQ(doubleUp->cardDoubleUp[0]->spriteName(), "Heart");
@@ -538,9 +542,8 @@ TEST_F(PokerTableTest, DoubleUpPrizesGrowByColourAndSuit) {
     EXPECT_EQ(reward->rewardRule, RewardRule::NONE);
     EXPECT_EQ(doubleUp->count, 0);
     EXPECT_FALSE(doubleUp->cardDoubleUp[0]->gameObject->activeSelf());
-    round->st = StageDealAndDraw::end;
-    RunFor(0.5 + 2.7);  // reset half a second after the panel closed
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);  // the table is ready as the panel goes
+    EXPECT_EQ(round->TutText->text, "DOUBLE UP - YOU WIN 160!");
 }
 
 TEST_F(PokerTableTest, AWrongPickLosesTheStakeAndClosesThePanel) {
@@ -551,7 +554,7 @@ TEST_F(PokerTableTest, AWrongPickLosesTheStakeAndClosesThePanel) {
     doubleUp->Club();
     doubleUp->OpenCard();
     EXPECT_EQ(reward->txtWin->text, "You lose");
-    EXPECT_EQ(doubleUp->txtTake->text, "0$");
+    EXPECT_EQ(doubleUp->txtTake->text, "LOST");
     doubleUp->Take();  // nothing to take
     EXPECT_EQ(wallet->Coins(), 1000);
     RunFor(1.5);
@@ -606,10 +609,7 @@ TEST_F(PokerTableTest, DecliningKeepsTheWinAndResetsTheTable) {
     doubleUp->OpenDoubleUpPanel();  // the offer has been answered
     EXPECT_EQ(wallet->Coins(), 1010);
     EXPECT_FALSE(doubleUp->doubleUpPanel->activeSelf());
-    RunFor(1.0);
-    EXPECT_EQ(round->st, StageDealAndDraw::end);
-    RunFor(0.1 + 2.7);
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);  // the next deal may start at once
 }
 
 TEST_F(PokerTableTest, DoubleUpPrizesSaturate) {
@@ -701,6 +701,10 @@ TEST(PokerData, TheSceneFileIsCheckedFieldByField) {
         {R"({"values": []})", "valueOri"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "timeDelay": 0.2})", "timeDelay"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "time": "slow"})", "time"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"time": 0.2, "timeDelay": 0.1}})", ""},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"time": 0.5, "timeDelay": 0.1}})", "fast.timeDelay"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"settleDelay": 0}})", "fast.settleDelay"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": 2})", "fast"},
         {R"([1, 2])", "valueOri"},
         {R"({"valueOri": [)", "JSON"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "suitSymbols": ["S", "C", "D"]})", "suitSymbols"},
@@ -732,7 +736,9 @@ TEST(PokerData, TheShippedFileLoads) {
     std::string error;
     ASSERT_TRUE(PokerData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/videopoker.json", d, error)) << error;
     EXPECT_EQ(d.valueOri, (std::vector<int32_t>{800, 50, 25, 9, 6, 4, 3, 2, 1}));
-    EXPECT_GT(d.timeDelay, d.time - 1.0f);
+    EXPECT_FLOAT_EQ(d.pace.time, 1.3f);  // the cards' own pace; FAST is quicker
+    EXPECT_LT(d.fast.time, d.pace.time);
+    EXPECT_GT(d.fast.timeDelay, d.fast.time - d.fast.settleDelay);
     EXPECT_EQ(d.suitSymbols[3], "\u2665");  // the trainer's hearts
 }
 
