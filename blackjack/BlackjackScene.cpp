@@ -32,6 +32,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/LeaveRound.h"
 #include "kit/FlatHider.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
@@ -92,7 +93,7 @@ void BuildTopBar(Table& t) {
     t.bar = ui::Picture(t.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
     t.money = ui::BalancePlate(t.bar, ui::kTop, {0, -12}, "TxtMoney");
     auto* menu = t.menu;
-    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->BackToHomeScene(); });
+    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->LeaveTable(); });
 }
 
 void BuildFreeCoinHint(Table& t) {
@@ -243,7 +244,7 @@ void BuildMenuPopup(Table& t) {
     auto* overlay = ui::Blocker(t.root, "Overlay");
     overlay->gameObject->SetActive(false);
     menu->overlay = overlay->gameObject;
-    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->LeaveTable(); }},
                                [menu](Transform* tr) { menu->Move(tr); });
     menu->target = popup.target;
     popup.options->SetActive(false);
@@ -291,6 +292,14 @@ void BuildBlackjackScene() {
     BuildResultPanel(t);
     BuildMenuPopup(t);
     BuildBlackjackAdvice(t.root, t.game);
+    // Leaving mid-hand: the hand stands and is settled; the player is told first.
+    auto* leave = LeaveRound::Build(t.root, "LEAVE THIS HAND?",
+                                    "The hand is finished for you as a stand: the dealer plays out and the hand "
+                                    "is settled.");
+    CardGame* game = t.game;
+    leave->underWay = [game] { return game->RoundUnderWay(); };
+    leave->finish = [game] { game->FinishForLeave(); };
+    t.menu->leaveRound = leave;
 }
 
 }  // namespace q

@@ -81,6 +81,9 @@ public:
     static int32_t Value(const Card* card);
     static Vector3 GetDeckPosition() { return {-7, 0, 0}; }
 
+    // Leaving mid-hand: the deal completes at once and the hand stands; the dealer plays out and it is settled.
+    bool RoundUnderWay() const { return m_state == GameState::Started || m_state == GameState::Resolving; }
+    void FinishForLeave();
     // No card of either hand is still flying to its place.
     bool AllLanded() const;
     // The stake shown by the bet bar; 0 when there is none.

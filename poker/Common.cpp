@@ -9,6 +9,7 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
+#include "kit/LeaveRound.h"
 #include "poker/RotateCard.h"
 #include "services/AdManager.h"
 
@@ -95,6 +96,11 @@ void Common::LoadHomeScene() {
     if (AdManager::ads) AdManager::ads->ShowAd("video");
     if (SoundController::Sound) SoundController::Sound->ClickBtn();
     SceneManager::LoadScene("HomeScene");
+}
+
+void Common::LeaveTable() {
+    if (leaveRound) leaveRound->Request([this] { LoadHomeScene(); });
+    else LoadHomeScene();
 }
 
 void Common::QuitGame() {

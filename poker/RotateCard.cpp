@@ -12,6 +12,7 @@
 #include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
+#include "poker/DoubleUp.h"
 #include "poker/PokerTrainer.h"
 #include "poker/Reward.h"
 #include "poker/SliderScript.h"
@@ -113,9 +114,13 @@ void RotateCard::Draw() {
         if (overlayBet) overlayBet->SetActive(true);
         Common::holdList.clear();
         Common::cardsOut = common ? common->CARDS : std::vector<std::string>{};
+        drawPressed_ = false;
         st = StageDealAndDraw::inprocess;
         StartRoutine(ChangeStage(StageDealAndDraw::draw));
-        for (int i = 0; i < 5; ++i) StartRoutine(DelayRotation(ObjectHandle(Slot(i + 1)), i));
+        for (int i = 0; i < 5; ++i) {
+            facePending_[static_cast<size_t>(i)] = true;
+            StartRoutine(DelayRotation(ObjectHandle(Slot(i + 1)), i));
+        }
     } else if (st == StageDealAndDraw::draw) {
         if (PokerTrainer::trainer) PokerTrainer::trainer->OnDraw(Common::holdList);
         if (TutText) TutText->text = kGoodLuck;
@@ -125,8 +130,10 @@ void RotateCard::Draw() {
         for (int n = 1; n <= 5; ++n) {
             if (std::find(Common::holdList.begin(), Common::holdList.end(), n) != Common::holdList.end()) continue;
             ShowFace(Slot(n), cardZero);
+            facePending_[static_cast<size_t>(n - 1)] = true;
             StartRoutine(DelayRotation2(ObjectHandle(Slot(n)), k++));
         }
+        drawPressed_ = true;
         st = StageDealAndDraw::inprocess;
         StartRoutine(EndRotation());
     }
@@ -164,6 +171,28 @@ void RotateCard::Reset() {
     st = StageDealAndDraw::deal;
     if (overlayBet) overlayBet->SetActive(false);
     StartRoutine(SHOWTABDRAWPLAY());
+}
+
+void RotateCard::FinishForLeave() {
+    if (!RoundUnderWay()) return;
+    if (st == StageDealAndDraw::end) {
+        // Settled and paid; a double-up game under way is taken as it stands.
+        if (DoubleUp::doubleUp) DoubleUp::doubleUp->Take();
+        Reset();
+        return;
+    }
+    StopAllRoutines();  // the turns waiting for their stagger, the stage change, the result
+    turnsLeft_ = 0;     // the turns in flight end without a face of their own
+    for (int n = 1; n <= 5; ++n) {
+        const bool held = std::find(Common::holdList.begin(), Common::holdList.end(), n) != Common::holdList.end();
+        bool& pending = facePending_[static_cast<size_t>(n - 1)];
+        // Before DRAW every card not held is replaced; after it, those still waiting for their new face.
+        if (drawPressed_ ? pending : !held) ShowFace(Slot(n), CardDraw::TakeFrom(Common::cardsOut));
+        pending = false;
+    }
+    st = StageDealAndDraw::end;
+    if (Reward::reward) Reward::reward->Result();
+    if (RoundUnderWay()) Reset();  // a win: no double-up offer for a player who is leaving
 }
 
 Routine RotateCard::FingerActive() {
@@ -224,7 +253,12 @@ void RotateCard::OnComplete(ObjectHandle h) {
     GameObject* slot = h.Get();
     if (!slot) return;
     if (SoundController::Sound) SoundController::Sound->VideoPoker_DealOrDrawCard();
-    ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
+    int32_t n = 0;
+    // A hand finished early already holds this slot's card.
+    if (ParseWholeNumber(slot->name, n) && n >= 1 && n <= 5 && facePending_[static_cast<size_t>(n - 1)]) {
+        facePending_[static_cast<size_t>(n - 1)] = false;
+        ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
+    }
     TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, [this, self = ObjectHandle(gameObject)] {
         if (self.Get() && turnsLeft_ > 0) --turnsLeft_;
     });

@@ -62,6 +62,10 @@ public:
     bool Fast() const;
     void Reset();
     Routine FingerActive();
+    // Leaving mid-round: the hand is finished at once, as if DRAW were pressed with the cards held now (a
+    // win waiting for its double-up answer is taken), and paid.
+    bool RoundUnderWay() const { return roundStake >= 0; }
+    void FinishForLeave();
 
     // Slot n (1 to 5) of the table.
     GameObject* Slot(int n) const;
@@ -83,6 +87,8 @@ private:
     void ApplyPace();
     static int32_t Balance();
     int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
+    std::array<bool, 5> facePending_{};  // slot n - 1 gets its card at the midpoint of a turn under way
+    bool drawPressed_ = false;           // this round's DRAW was pressed
 };
 
 }  // namespace q

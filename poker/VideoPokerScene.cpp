@@ -32,6 +32,7 @@
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
 #include "kit/FlatHider.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "poker/BannerCaption.h"
 #include "poker/Common.h"
@@ -92,7 +93,7 @@ GameObject* BuildTopBar(const Table& t) {
     Common* common = t.common;
     Reward* reward = t.reward;
     auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
-    ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LoadHomeScene(); });
+    ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LeaveTable(); });
     reward->txtMoney = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
     return bar;
 }
@@ -523,6 +524,18 @@ void BuildTrainer(const Table& t) {
     panel->gameObject->SetActive(false);
 }
 
+// Leaving mid-hand: the hand is finished for the player, who is told first.
+void BuildLeaveRound(const Table& t) {
+    RotateCard* round = t.round;
+    Common* common = t.common;
+    auto* leave = LeaveRound::Build(t.root, "LEAVE THIS HAND?",
+                                    "The hand is finished for you: the cards you hold stay, the others are drawn, "
+                                    "and any win is paid.");
+    leave->underWay = [round] { return round->RoundUnderWay(); };
+    leave->finish = [round] { round->FinishForLeave(); };
+    common->leaveRound = leave;
+}
+
 }  // namespace
 
 void BuildVideoPokerScene() {
@@ -577,6 +590,7 @@ void BuildVideoPokerScene() {
     BuildBanners(t);
     BuildMenuPopup(t, buttons.menu);
     BuildHelpPopup(t, buttons.help);
+    BuildLeaveRound(t);
 }
 
 }  // namespace q

@@ -20,6 +20,7 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
@@ -575,7 +576,7 @@ void BuildMenu(Scene& sc) {
     auto* overlay = ui::Blocker(sc.root, "Overlay");
     overlay->gameObject->SetActive(false);
     auto menu =
-        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->Leave(true); }},
                       [settings](Transform* popup) { settings->Move(popup); });
     settings->overlay = overlay->gameObject;
     settings->OptionsObj = menu.options;
@@ -583,6 +584,18 @@ void BuildMenu(Scene& sc) {
     settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
     settings->QuitBtn = menu.exit->gameObject;
+}
+
+// Leaving mid-spin: the machine settles the spin itself as it goes; the player is told first how.
+void BuildLeaveRound(Scene& sc) {
+    auto* leave = LeaveRound::Build(sc.root, "LEAVE THIS SPIN?",
+                                    "A spin still turning gives its bet back; a spin that has stopped pays its "
+                                    "win. Free spins not played wait for your return.");
+    CustomSlot* slot = sc.vimo ? sc.vimo->slot : nullptr;
+    leave->underWay = [slot] {
+        return slot && slot->state() != SlotState::Idle && slot->state() != SlotState::NotStarted;
+    };
+    sc.settings->leaveRound = leave;
 }
 
 void BuildSlotScene(const Theme& theme) {
@@ -598,7 +611,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.bar = ui::Picture(sc.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
-    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
+    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->Leave(false); });
     sc.money = ui::BalancePlate(sc.bar, ui::kTop, {0, -12}, "TxtMoney");
     if (!ok) {
         Debug::LogError(error);
@@ -619,6 +632,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.screen->payTable = PayTable(sc.root, sc.data, sc.screen);
     BuildShop(sc);
     BuildMenu(sc);
+    BuildLeaveRound(sc);
     settings->Begin();
 
     // Order matters: the screen binds before the machine activates on its first frame.

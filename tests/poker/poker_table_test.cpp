@@ -267,6 +267,50 @@ TEST_F(PokerTableTest, ARoundDealsTakesTheStakeAndReadsTheDrawnHand) {
     EXPECT_EQ(round->TutText->text, "FULL HOUSE - YOU WIN 540!");
 }
 
+// Leaving mid-hand finishes it as DRAW would, at whatever point the player leaves, and pays it once.
+TEST_F(PokerTableTest, LeavingMidHandDrawsWithTheHoldsAndPays) {
+    struct Case {
+        const char* what;
+        double dealtFor;     // seconds after DEAL
+        bool holdAndDraw;    // queens held, DRAW pressed, left 0.2 s later
+        std::vector<std::string> table;
+        int coins;
+    };
+    const Case cases[] = {
+        // Still dealing: every card is drawn anew (nothing can be held yet).
+        {"mid-deal", 0.3, false, {"2_s", "7_h", "9_d", "12_c", "4_s"}, 90},
+        // Mid-draw: the held queens stay, the cards already turned keep their faces, the rest are drawn.
+        {"mid-draw", 3.0, true, {"12_s", "12_h", "12_d", "4_c", "4_h"}, 180},
+    };
+    for (const auto& c : cases) {
+        SetCoins(100);
+        round->st = StageDealAndDraw::deal;
+        reward->txtShowBet->text = "10";
+        CardDraw::QueueNext({"12_s", "12_h", "3_d", "7_c", "9_h", "12_d", "4_c", "4_h"});
+        round->Draw();
+        RunFor(c.dealtFor);
+        if (c.holdAndDraw) {
+            for (int n : {1, 2}) {
+                round->Hold(holdButtons[static_cast<size_t>(n - 1)]);
+                round->holds[static_cast<size_t>(n - 1)]->transform->localScale = {1, 1, 1};
+            }
+            round->Draw();
+            RunFor(0.2);
+        } else {
+            CardDraw::QueueNext({"2_s", "7_h", "9_d", "12_c", "4_s"});
+        }
+        ASSERT_TRUE(round->RoundUnderWay()) << c.what;
+        round->FinishForLeave();
+        EXPECT_FALSE(round->RoundUnderWay()) << c.what;
+        EXPECT_EQ(Table(), c.table) << c.what;
+        EXPECT_EQ(wallet->Coins(), c.coins) << c.what;
+        RunFor(5.0);  // the turns still in flight change nothing
+        EXPECT_EQ(Table(), c.table) << c.what;
+        EXPECT_EQ(wallet->Coins(), c.coins) << c.what;
+        EXPECT_TRUE(round->CardsLanded()) << c.what;
+    }
+}
+
 TEST_F(PokerTableTest, TenCardsOfARoundAreAllDifferent) {
     SetCoins(1000);
     round->Draw();
