@@ -31,7 +31,9 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
 #include "kit/LeaveRound.h"
 #include "kit/FlatHider.h"
 #include "kit/UiKit.h"
@@ -241,6 +243,7 @@ void BuildResultPanel(Table& t) {
 void BuildMenuPopup(Table& t) {
     auto* menu = t.menu;
     auto* btnMenu = ui::IconButton(t.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
+    t.root->AddComponent<EscapeKey>()->fallback = btnMenu;
     auto* overlay = ui::Blocker(t.root, "Overlay");
     overlay->gameObject->SetActive(false);
     menu->overlay = overlay->gameObject;
@@ -300,6 +303,11 @@ void BuildBlackjackScene() {
     leave->underWay = [game] { return game->RoundUnderWay(); };
     leave->finish = [game] { game->FinishForLeave(); };
     t.menu->leaveRound = leave;
+    // Space or Return: DEAL between hands, HIT during one; S stands.
+    auto* keys = t.root->AddComponent<ActionKeys>();
+    keys->main = {t.game->BetBtn, t.game->_HitBtn};
+    keys->keyed = {{"S", t.game->StayBtn}, {"H", t.game->_HitBtn}};
+    keys->covers = {t.menu->overlay, leave->popup};
 }
 
 }  // namespace q

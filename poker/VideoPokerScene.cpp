@@ -31,6 +31,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
 #include "kit/FlatHider.h"
 #include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
@@ -591,6 +592,7 @@ void BuildVideoPokerScene() {
     BuildMenuPopup(t, buttons.menu);
     BuildHelpPopup(t, buttons.help);
     BuildLeaveRound(t);
+    root->AddComponent<EscapeKey>()->fallback = buttons.menu;
 }
 
 }  // namespace q

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/EscapeKey.h"
 #include "kit/UiKit.h"
 #include "sdk/AdvertPanel.h"
 #include "services/AdManager.h"
@@ -299,7 +300,9 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {384, 0}, move(hub.quitFrame));
+    auto* quit = ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {384, 0}, move(hub.quitFrame));
+    // Back at home closes what is open, else asks to quit.
+    layer->AddComponent<EscapeKey>()->fallback = quit;
     ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
     ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
                    [popups] { popups->ShowLeaderBoard(); });

@@ -19,7 +19,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
 #include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
@@ -220,6 +222,7 @@ struct Scene {
     Text* txtWinLine = nullptr;
     Vimo* vimo = nullptr;
     VimoUI* screen = nullptr;
+    GameObject* shop = nullptr;  // the symbol shop, shown over the machine
     SlotPlayControls* controls = nullptr;
     GameObject* effects = nullptr;
     CustomSlot* bonusSlot = nullptr;
@@ -548,6 +551,7 @@ void BuildHintAndBarButtons(Scene& sc) {
 void BuildShop(Scene& sc) {
     if (!sc.data.hasShop) return;
     auto* shopObj = ui::Fill(sc.root, "Shop");
+    sc.shop = shopObj;
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
     auto* shop = shopObj->AddComponent<VimoShop>();
@@ -573,6 +577,7 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
+    sc.root->AddComponent<EscapeKey>()->fallback = btnMenu;
     auto* overlay = ui::Blocker(sc.root, "Overlay");
     overlay->gameObject->SetActive(false);
     auto menu =
@@ -596,6 +601,10 @@ void BuildLeaveRound(Scene& sc) {
         return slot && slot->state() != SlotState::Idle && slot->state() != SlotState::NotStarted;
     };
     sc.settings->leaveRound = leave;
+    // Space or Return: SPIN (STOP while the reels turn).
+    auto* keys = sc.root->AddComponent<ActionKeys>();
+    keys->main = {sc.screen->buttonPlay};
+    keys->covers = {sc.settings->overlay, leave->popup, sc.shop};
 }
 
 void BuildSlotScene(const Theme& theme) {

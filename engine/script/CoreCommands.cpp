@@ -130,6 +130,22 @@ R Key(ScriptRunner& sr, const Line& l) {
     return R::Ok();
 }
 
+// wheel NAME NOTCHES: the mouse wheel over an object (positive: away from the player).
+R WheelCommand(ScriptRunner& sr, const Line& l) {
+    long long notches = 0;
+    if (l.args.size() != 2 || !ParseLong(l.args[1], notches) || notches == 0 || notches < -100 || notches > 100)
+        return R::Failed("wheel NAME NOTCHES (-100 to 100, not 0)");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.position = CenterOf(obj);
+    e.wheel = static_cast<float>(notches);
+    sr.engine().QueueEvent(e);
+    return R::Ok();
+}
+
 bool ParsePoint(const std::vector<std::string>& args, size_t at, Vector2& out) {
     long long x = 0, y = 0;
     if (args.size() < at + 2 || !ParseLong(args[at], x) || !ParseLong(args[at + 1], y)) return false;
@@ -374,6 +390,7 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
     ScriptRunner::AddCommand("key", Key, true, true);
+    ScriptRunner::AddCommand("wheel", WheelCommand, true, true);
     ScriptRunner::AddCommand("press-at", PressAt, true, true);
     ScriptRunner::AddCommand("drag", DragCommand, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);

@@ -435,17 +435,25 @@ protected:
     InputField* field = nullptr;
 };
 
-TEST_F(PokerSliderTest, TheSliderRoundsHalfToEvenAndWritesPlainDigits) {
+TEST_F(PokerSliderTest, TheSliderStopsAtSteppedAmountsAndWritesPlainDigits) {
     SetCoins(5);
     slider->SetValue(0.5f);
-    EXPECT_EQ(Bet(), "2");
+    EXPECT_EQ(Bet(), "2");  // stops 1, 2, 5
     SetCoins(7);
     slider->SetValue(0.25f);
     slider->SetValue(0.5f);
-    EXPECT_EQ(Bet(), "4");
-    EXPECT_EQ(field->text(), "4");
+    EXPECT_EQ(Bet(), "5");  // stops 1, 2, 5, 7
+    EXPECT_EQ(field->text(), "5");
+    SetCoins(1000);
+    slider->SetValue(0.4f);
+    EXPECT_EQ(Bet(), "20");  // the middle of the slider is a modest bet, not half the balance
     slider->SetValue(0.f);
-    EXPECT_EQ(Bet(), "0");
+    EXPECT_EQ(Bet(), "1");
+    // One notch of the wheel is one stop.
+    slider->OnScroll(1);
+    EXPECT_EQ(Bet(), "2");
+    slider->OnScroll(-3);
+    EXPECT_EQ(Bet(), "1");
     SetCoins(INT_MAX);
     slider->SetValue(1.f);
     EXPECT_EQ(Bet(), std::to_string(INT_MAX));
@@ -475,7 +483,7 @@ TEST_F(PokerSliderTest, ThePanelOpensOnlyWhileDealingWithCoins) {
     field->SetTextWithoutNotify("5");
     script->ClickBet();
     EXPECT_EQ(field->text(), "33");
-    EXPECT_NEAR(slider->value(), 0.33f, 1e-6);
+    EXPECT_NEAR(slider->value(), (5 + 8 / 25.0) / 7, 1e-6);  // between the stops 25 and 50 of 1 ... 100
 }
 
 class PokerColumnsTest : public PokerTableTest {
