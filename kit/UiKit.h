@@ -62,6 +62,8 @@ Button* TextButton(GameObject* parent, const std::string& name, const std::strin
 // A round icon button (112 px by default); `icon` is one of the round icon sprites.
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
                    std::function<void()> onClick, float size = 112);
+// The small line under a round button's pill that says what the button gives and when (two short lines at most).
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text);
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
 // The black-at-60 % blocker behind popups; it swallows pointer input.

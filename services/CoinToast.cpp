@@ -17,12 +17,15 @@ namespace q {
 namespace {
 constexpr int kSortingOrder = 1500;  // over the scene-entry transition, under the advert panel
 constexpr float kPopIn = 0.3f, kHold = 1.6f, kRise = 0.6f;
-constexpr float kRestY = -200, kRiseBy = 90;  // from the top edge: under the balance plate, then into it
+constexpr float kRiseBy = 90;
+// From the top edge: under the balance plate (it rises into it), or under the coin shop's packs.
+float RestY(ToastSpot spot) { return spot == ToastSpot::UnderBalance ? -200 : -860; }
 
 class CoinToast : public Behaviour {
 public:
     CanvasGroup* group = nullptr;
     Transform* body = nullptr;
+    float restY = 0;
 
     void Start() override { StartRoutine(Play(this)); }
 
@@ -36,7 +39,7 @@ private:
             const float pop = EaseEvaluate(Ease::OutBack, std::min(t / kPopIn, 1.f));
             const float rise = std::clamp((t - kPopIn - kHold) / kRise, 0.f, 1.f);
             self->body->localScale = {pop, pop, 1};
-            self->body->anchoredPosition = {0, kRestY + kRiseBy * EaseEvaluate(Ease::InQuad, rise)};
+            self->body->anchoredPosition = {0, self->restY + kRiseBy * EaseEvaluate(Ease::InQuad, rise)};
             self->group->alpha = 1 - rise;
             co_await Wait::NextFrame();
         }
@@ -45,13 +48,13 @@ private:
 };
 }  // namespace
 
-void ShowCoinGrant(int amount) {
+void ShowCoinGrant(int amount, ToastSpot spot) {
     auto* root = ui::Canvas("CoinToast", kSortingOrder);
     DontDestroyOnLoad(root);
     auto* group = root->AddComponent<CanvasGroup>();
     group->interactable = false;
     group->blocksRaycasts = false;
-    auto* body = ui::Box(root, "CoinToastBody", ui::kTop, {0, kRestY}, {420, 120});
+    auto* body = ui::Box(root, "CoinToastBody", ui::kTop, {0, RestY(spot)}, {420, 120});
     ui::Picture(body, "Pill", "countdown_pill", ui::kCenter, {0, 0}, {420, 120}, true)->color = {0, 0, 0, 0.7f};
     ui::Picture(body, "Coin", "coin", ui::kLeft, {24, 0}, {92, 92})->preserveAspect = true;
     auto* label = ui::Label(body, "TxtCoinGrant", "+" + std::to_string(amount), ui::kLeft, {130, 0}, {270, 110}, 84,
@@ -61,6 +64,7 @@ void ShowCoinGrant(int amount) {
     auto* toast = root->AddComponent<CoinToast>();
     toast->group = group;
     toast->body = body->transform;
+    toast->restY = RestY(spot);
 }
 
 }  // namespace q

@@ -4,6 +4,10 @@
 // balance still shows what was paid.
 namespace q {
 
-void ShowCoinGrant(int amount);
+// Under the balance, or low on the screen where it clears a popup's title and its balance line (a purchase
+// in the coin shop).
+enum class ToastSpot { UnderBalance, LowOnScreen };
+
+void ShowCoinGrant(int amount, ToastSpot spot = ToastSpot::UnderBalance);
 
 }  // namespace q

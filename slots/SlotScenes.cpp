@@ -566,6 +566,19 @@ void BuildShop(Scene& sc) {
     shop->window = shopFrame;
     shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
+    // Asked before coins are spent: what the item is and what it does.
+    auto* confirm = ui::Fill(shopFrame, "ShopConfirm");
+    ui::Blocker(confirm, "Shade");
+    auto* confirmFrame = ui::PopupFrame(confirm, "ShopConfirmFrame", "BUY THIS?", {1000, 520});
+    shop->confirmText = ui::Label(confirmFrame, "TxtShopConfirm", "", ui::kCenter, {0, 30}, {880, 220}, 38, ui::kText,
+                                  TextAnchor::MiddleCenter, "text");
+    shop->confirmText->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    ui::TextButton(confirmFrame, "BtnConfirmBuy", "BUY", ui::kBottom, {-200, 48}, {340, 116}, ui::ButtonStyle::Gold,
+                   [shop] { shop->ConfirmPurchase(); });
+    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116},
+                   ui::ButtonStyle::Navy, [shop] { shop->CancelPurchase(); });
+    confirm->SetActive(false);
+    shop->confirm = confirm;
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;
     shop->mascot = mascot->gameObject;
