@@ -46,25 +46,38 @@ private:
         Destroy(self->gameObject);
     }
 };
-}  // namespace
 
-void ShowCoinGrant(int amount, ToastSpot spot) {
+// The pill, popped in and played out; returns its body for the content.
+GameObject* Toast(ToastSpot spot, float width) {
     auto* root = ui::Canvas("CoinToast", kSortingOrder);
     DontDestroyOnLoad(root);
     auto* group = root->AddComponent<CanvasGroup>();
     group->interactable = false;
     group->blocksRaycasts = false;
-    auto* body = ui::Box(root, "CoinToastBody", ui::kTop, {0, RestY(spot)}, {420, 120});
-    ui::Picture(body, "Pill", "countdown_pill", ui::kCenter, {0, 0}, {420, 120}, true)->color = {0, 0, 0, 0.7f};
-    ui::Picture(body, "Coin", "coin", ui::kLeft, {24, 0}, {92, 92})->preserveAspect = true;
-    auto* label = ui::Label(body, "TxtCoinGrant", "+" + std::to_string(amount), ui::kLeft, {130, 0}, {270, 110}, 84,
-                            ui::kGoldLight, TextAnchor::MiddleCenter);
-    label->effect = Text::Effect::Shadow;
+    auto* body = ui::Box(root, "CoinToastBody", ui::kTop, {0, RestY(spot)}, {width, 120});
+    ui::Picture(body, "Pill", "countdown_pill", ui::kCenter, {0, 0}, {width, 120}, true)->color = {0, 0, 0, 0.7f};
     body->transform->localScale = {0, 0, 1};
     auto* toast = root->AddComponent<CoinToast>();
     toast->group = group;
     toast->body = body->transform;
     toast->restY = RestY(spot);
+    return body;
+}
+}  // namespace
+
+void ShowCoinGrant(int amount, ToastSpot spot) {
+    GameObject* body = Toast(spot, 420);
+    ui::Picture(body, "Coin", "coin", ui::kLeft, {24, 0}, {92, 92})->preserveAspect = true;
+    auto* label = ui::Label(body, "TxtCoinGrant", "+" + std::to_string(amount), ui::kLeft, {130, 0}, {270, 110}, 84,
+                            ui::kGoldLight, TextAnchor::MiddleCenter);
+    label->effect = Text::Effect::Shadow;
+}
+
+void ShowNotice(const std::string& text) {
+    GameObject* body = Toast(ToastSpot::UnderBalance, 820);
+    auto* label =
+        ui::Label(body, "TxtNotice", text, ui::kCenter, {0, 0}, {780, 100}, 44, ui::kText, TextAnchor::MiddleCenter);
+    label->effect = Text::Effect::Shadow;
 }
 
 }  // namespace q
