@@ -134,7 +134,7 @@ void DoubleUp::OpenCard() {
     } else {
         if (reward) reward->ShowWin("You lose", reward->loseAnimator);
         // Nothing is left to pick or take: the panel says so until it closes.
-        if (txtTapCard) txtTapCard->text = "WRONG CARD - THE WIN OF " + std::to_string(sumDoubleWin) + " IS LOST";
+        if (txtLost) txtLost->text = "WRONG CARD\nTHE WIN OF " + std::to_string(sumDoubleWin) + " IS LOST";
         ShowPlayable(false);
         if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::kDoubleUpLost;
         losed = true;
@@ -183,7 +183,8 @@ Routine DoubleUp::CloseDoubleUpPanel(float time) {
 void DoubleUp::ShowPlayable(bool on) {
     for (auto* group : pickGroups) Show(group, on);
     if (takeButton) takeButton->interactable = on;
-    if (on && txtTapCard) txtTapCard->text = kTapCard;
+    if (txtTapCard) Show(txtTapCard->gameObject, on);
+    if (txtLost) Show(txtLost->gameObject, !on);
 }
 
 Routine DoubleUp::DownCard() {

@@ -399,8 +399,13 @@ void BuildDoubleUpPicks(const Table& t, GameObject* frame) {
     hint(colours, "PICK A COLOUR");
     hint(suits, "OR A SUIT");
     doubleUp->pickGroups = {colours, suits};
-    doubleUp->txtTapCard = ui::Label(frame, "TxtTapCard", DoubleUp::kTapCard, ui::kCenter, {0, -222}, {1100, 44}, 32,
+    doubleUp->txtTapCard = ui::Label(frame, "TxtTapCard", DoubleUp::kTapCard, ui::kCenter, {0, -222}, {700, 44}, 32,
                                      ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+    // A lost card: said where the picks were, clear of the lose banner over the card.
+    doubleUp->txtLost = ui::Label(frame, "TxtLost", "", ui::kCenter, {-540, 60}, {440, 200}, 48, ui::kGoldLight);
+    doubleUp->txtLost->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    doubleUp->txtLost->effect = Text::Effect::Shadow;
+    doubleUp->txtLost->gameObject->SetActive(false);
     auto* takeRow = ui::Box(frame, "TakeRow", ui::kBottom, {0, 40}, {900, 120});
     ui::Label(takeRow, "Caption", "WIN", ui::kLeft, {0, 0}, {140, 80}, 56, ui::kTextSecondary, TextAnchor::MiddleLeft);
     doubleUp->txtTake =
