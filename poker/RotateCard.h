@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "kit/BetMath.h"
 #include "poker/PokerData.h"
 #include "poker/PokerMotion.h"
 
@@ -89,6 +90,7 @@ private:
     int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
     std::array<bool, 5> facePending_{};  // slot n - 1 gets its card at the midpoint of a turn under way
     bool drawPressed_ = false;           // this round's DRAW was pressed
+    StakeCheck stakeCheck_;  // a large stake is shown on the hint line before it deals
 };
 
 }  // namespace q
