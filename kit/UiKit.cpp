@@ -151,6 +151,16 @@ ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
     return parts;
 }
 
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
+    auto* t = Label(button, name, text, kBottom, {0, -104}, {284, 42}, 20, kTextSecondary, TextAnchor::UpperCenter,
+                    "text");
+    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    t->lineSpacing = 0.8f;
+    t->verticalOverflow = Text::VerticalWrap::Overflow;  // a second line may reach into the margin below
+    t->raycastTarget = false;
+    return t;
+}
+
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size) {
     auto* frame = Box(parent, name, kCenter, {0, 0}, size);
     auto* img = frame->AddComponent<Image>();

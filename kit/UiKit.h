@@ -79,6 +79,8 @@ struct RibbonSpot {
 };
 RibbonSpot RibbonLettering(Vector2 size);
 
+// The small line under a round button's pill that says what the button gives and when (two short lines at most).
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text);
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
 // The black-at-60 % blocker behind popups; it covers the whole screen and swallows pointer input.

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
 #include "kit/InGameMenu.h"
+#include "kit/LeaveRound.h"
 #include "kit/PopupQueue.h"
 #include "poker/RotateCard.h"
 #include "services/AdManager.h"
@@ -101,6 +102,11 @@ void Common::LoadHomeScene() {
     if (AdManager::ads) AdManager::ads->ShowAd("video");
     if (SoundController::Sound) SoundController::Sound->ClickBtn();
     SceneManager::LoadScene("HomeScene");
+}
+
+void Common::LeaveTable() {
+    if (leaveRound) leaveRound->Request([this] { LoadHomeScene(); });
+    else LoadHomeScene();
 }
 
 void Common::QuitGame() {

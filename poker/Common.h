@@ -15,6 +15,7 @@ namespace q {
 
 class Animator;
 class Button;
+class LeaveRound;
 class Transform;
 
 class Common : public Behaviour {
@@ -48,6 +49,9 @@ public:
     void OnOff(GameObject* obj);
     void ShowRewardedVideo();
     void LoadHomeScene();
+    // The home button: asks first while a hand is under way (the hand is then finished for the player).
+    void LeaveTable();
+    LeaveRound* leaveRound = nullptr;
     void QuitGame();
     void IncreaseCount();
 };

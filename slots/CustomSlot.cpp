@@ -392,7 +392,7 @@ void CustomSlot::StartSpin(float duration) {
         at += d;
     }
     seq.InsertCallback(at, [this] { SetState(SlotState::Spinning); });
-    seq.Insert(at, Tw::Timer(m.reelAccelerateTime));
+    seq.Insert(at, Tw::Timer(Turbo(m.reelAccelerateTime)));
     startEvent_ = std::static_pointer_cast<EventTweenSequence>(AddEvent(seq));
     gameInfo.OnStartSpin();
     undecidedStake_ = std::max(0, -gameInfo.roundBalance);
@@ -412,7 +412,7 @@ void CustomSlot::ReelSpin(Reel& reel) {
         hp->speedTween.Kill();
         hp->speedTween =
             Tw::Virtual(
-                hp->speed, m.reelMaxSpeed, m.reelAccelerateTime, [hp](float v) { hp->speed = v; }, gameObject)
+                hp->speed, m.reelMaxSpeed, Turbo(m.reelAccelerateTime), [hp](float v) { hp->speed = v; }, gameObject)
                 .SetEase(m.reelAccelerateEase);
     }
 }
@@ -435,7 +435,8 @@ void CustomSlot::StopReels(float d) {
             pendingStops_.push_back(DelayedCall(at, [this, r] { ReelStop(*r); }));
     }
     currentReelIndex = static_cast<int32_t>(reels.size());
-    StopCompletion(d * static_cast<float>(static_cast<int>(reels.size()) - first));
+    // Counted from the last reel's stop: the result follows as soon as that reel has settled.
+    StopCompletion(d * static_cast<float>(std::max(0, static_cast<int>(reels.size()) - 1 - first)));
 }
 
 bool CustomSlot::CanQuickStop() const {
@@ -495,7 +496,7 @@ void CustomSlot::StopReel() {
 
 void CustomSlot::StopCompletion(float t) {
     SetState(SlotState::SpinStopping);
-    endOfSpin_ = DelayedCall(modes.current->reelStopTime + t + 0.1f, [this] {
+    endOfSpin_ = DelayedCall(Turbo(modes.current->reelStopTime) + t + 0.1f, [this] {
         callbacks.onRoundInterval.Invoke();
         SetState(SlotState::Result);
     });
@@ -559,7 +560,7 @@ void CustomSlot::ReelStop(Reel& reel) {
         hp->moveTween.Kill();
         hp->destY = destY;
         hp->moveTween = Tw::Virtual(
-                            y, destY, m.reelStopTime, [hp](float v) { hp->y = v; }, gameObject)
+                            y, destY, Turbo(m.reelStopTime), [hp](float v) { hp->y = v; }, gameObject)
                             .SetEase(m.reelStopEase)
                             .OnComplete([this, hp] { SnapToRow(*hp); });
     }

@@ -204,7 +204,7 @@ public:
     bool drawLineOnHit = true;
     // Turbo play: start, stop and presentation delays shrink by this factor.
     bool turbo = false;
-    static constexpr float kTurboFactor = 0.35f;
+    static constexpr float kTurboFactor = 0.3f;
 
     struct Modes {
         SlotMode defaultMode, freeSpinMode, bonusMode;

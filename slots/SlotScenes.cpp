@@ -19,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
@@ -222,6 +225,7 @@ struct Scene {
     Text* txtWinLine = nullptr;
     Vimo* vimo = nullptr;
     VimoUI* screen = nullptr;
+    GameObject* shop = nullptr;  // the symbol shop, shown over the machine
     SlotPlayControls* controls = nullptr;
     GameObject* effects = nullptr;
     CustomSlot* bonusSlot = nullptr;
@@ -565,6 +569,7 @@ void BuildHintAndBarButtons(Scene& sc) {
 void BuildShop(Scene& sc) {
     if (!sc.data.hasShop) return;
     auto* shopObj = ui::Fill(sc.root, "Shop");
+    sc.shop = shopObj;
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
     dim->coversScreen = true;
@@ -580,6 +585,19 @@ void BuildShop(Scene& sc) {
     shop->window = shopFrame;
     shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -150}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
+    // Asked before coins are spent: what the item is and what it does.
+    auto* confirm = ui::Fill(shopFrame, "ShopConfirm");
+    ui::Blocker(confirm, "Shade");
+    auto* confirmFrame = ui::PopupFrame(confirm, "ShopConfirmFrame", "BUY THIS?", {1000, 520});
+    shop->confirmText = ui::Label(confirmFrame, "TxtShopConfirm", "", ui::kCenter, {0, 30}, {880, 220}, 38, ui::kText,
+                                  TextAnchor::MiddleCenter, "text");
+    shop->confirmText->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    ui::TextButton(confirmFrame, "BtnConfirmBuy", "BUY", ui::kBottom, {-200, 48}, {340, 116}, ui::ButtonStyle::Gold,
+                   [shop] { shop->ConfirmPurchase(); });
+    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116},
+                   ui::ButtonStyle::Navy, [shop] { shop->CancelPurchase(); });
+    confirm->SetActive(false);
+    shop->confirm = confirm;
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;
     shop->mascot = mascot->gameObject;
@@ -591,7 +609,8 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
+    sc.root->AddComponent<EscapeKey>()->fallback = btnMenu;
+    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->Leave(true); }},
                               [settings](Transform* popup) { settings->Move(popup); });
     settings->overlay = menu.overlay;
     settings->OptionsObj = menu.options;
@@ -599,6 +618,22 @@ void BuildMenu(Scene& sc) {
     settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
     settings->QuitBtn = menu.exit->gameObject;
+}
+
+// Leaving mid-spin: the machine settles the spin itself as it goes; the player is told first how.
+void BuildLeaveRound(Scene& sc) {
+    auto* leave = LeaveRound::Build(sc.root, "LEAVE THIS SPIN?",
+                                    "A spin still turning gives its bet back; a spin that has stopped pays its "
+                                    "win. Free spins not played wait for your return.");
+    CustomSlot* slot = sc.vimo ? sc.vimo->slot : nullptr;
+    leave->underWay = [slot] {
+        return slot && slot->state() != SlotState::Idle && slot->state() != SlotState::NotStarted;
+    };
+    sc.settings->leaveRound = leave;
+    // Space or Return: SPIN (STOP while the reels turn).
+    auto* keys = sc.root->AddComponent<ActionKeys>();
+    keys->main = {sc.screen->buttonPlay};
+    keys->covers = {sc.settings->overlay, leave->popup, sc.shop};
 }
 
 void BuildSlotScene(const Theme& theme) {
@@ -614,7 +649,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.bar = ui::TopBar(sc.root);
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
-    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
+    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->Leave(false); });
     sc.money = ui::BalancePlate(sc.bar, ui::kTop, {0, -12}, "TxtMoney");
     if (!ok) {
         Debug::LogError(error);
@@ -635,6 +670,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.screen->payTable = PayTable(sc.root, sc.data, sc.screen);
     BuildShop(sc);
     BuildMenu(sc);
+    BuildLeaveRound(sc);
     settings->Begin();
 
     // Order matters: the screen binds before the machine activates on its first frame.

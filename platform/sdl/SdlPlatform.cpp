@@ -400,6 +400,17 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         PointerEvent(InputEvent::Type::PointerMove, 0, x, y, out);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float x = static_cast<float>(mx), y = static_cast<float>(my);
+        windowToOutput(x, y);
+        if (!PointerEvent(InputEvent::Type::Wheel, 0, x, y, out)) break;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.back().wheel = static_cast<float>(notches);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
