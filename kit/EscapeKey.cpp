@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -11,12 +12,13 @@
 
 namespace q {
 namespace {
-// Popups that rest off screen keep their close buttons active: only one inside the canvas counts.
+// Popups that rest off screen keep their close buttons active: only one the window shows counts.
 bool OnScreen(GameObject* obj) {
     Vector3 c[4];
     obj->transform->GetWorldCorners(c);
     const float x = (c[0].x + c[2].x) / 2, y = (c[0].y + c[2].y) / 2;
-    return x >= 0 && x <= kCanvasWidth && y >= 0 && y <= kCanvasHeight;
+    const Rect view = Screen::View();
+    return x >= view.xMin() && x <= view.xMax() && y >= view.yMin() && y <= view.yMax();
 }
 
 // Depth first in drawing order, so the last one found is drawn on top.

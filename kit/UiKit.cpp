@@ -152,11 +152,12 @@ ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
 }
 
 Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
-    auto* t = Label(button, name, text, kBottom, {0, -104}, {284, 42}, 20, kTextSecondary, TextAnchor::UpperCenter,
+    // Room for two lines at the smallest legible size a phone grows them to; the text hangs from the top.
+    auto* t = Label(button, name, text, kBottom, {0, -128}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
                     "text");
     t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     t->lineSpacing = 0.8f;
-    t->verticalOverflow = Text::VerticalWrap::Overflow;  // a second line may reach into the margin below
+    t->verticalOverflow = Text::VerticalWrap::Overflow;
     t->raycastTarget = false;
     return t;
 }

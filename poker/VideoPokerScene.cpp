@@ -519,7 +519,7 @@ void BuildTrainer(const Table& t) {
     trainer->hintButton = ui::TextButton(root, "BtnHint", "HINT", ui::kBottomRight, {-48, 236}, {230, 100},
                                          ui::ButtonStyle::Green, [trainer] { trainer->Hint(); });
     RotateCard* round = t.round;
-    round->fastButton = ui::TextButton(root, "BtnFast", "FAST OFF", ui::kBottomRight, {-48, 348}, {230, 100},
+    round->fastButton = ui::TextButton(root, "BtnFast", "FAST OFF", ui::kBottomRight, {-48, 376}, {230, 100},
                                        ui::ButtonStyle::Navy, [round] { round->ToggleFast(); });
     round->fastLabel = round->fastButton->gameObject->Find("Label")->GetComponent<Text>();
     // In the instruction line's place, under the cards: the line never covers a card.

@@ -31,7 +31,7 @@ std::string DailyReward::CaptionText() const {
     if (timeLabel && timeLabel->text == kClaim)
         return std::to_string(minRewardCoinValue) + "-" + std::to_string(maxRewardCoinValue) + " coins: open it now";
     if (TimeManager::Refreshing()) return "Checking the clock online...";
-    if (!TimeManager::Trusted()) return "Opens once the clock\nis confirmed online";
+    if (!TimeManager::Trusted()) return "Waits for the\nonline clock";
     return "Opens in " + FormatCountdown(TimeManager::GetTimeUntilCanClaim(_prefsID));
 }
 
