@@ -66,7 +66,7 @@ void RotateCard::Draw() {
             bet = Balance();
             if (reward) reward->SetBet(bet);
         }
-        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet);
+        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet, CoinSource::Win);
         roundStake = bet;
         if (reward) reward->roundPaid = 0;
         SessionStats::Staked(StatsGame::VideoPoker, bet);

@@ -1,7 +1,7 @@
 #pragma once
-// Local games-services stand-in: signs the player in (the setting games.signIn = accept | refuse), keeps
-// unlocked achievements and the best score per leaderboard in the preferences store, and shows a
-// leaderboard panel. Answers arrive on a later frame, as from the real service.
+// Games services: signs the player in (the setting games.signIn = accept | refuse), keeps unlocked
+// achievements and the best score per leaderboard in the preferences store, hands both to the game's own
+// service through its outbox (OnlineService), and shows a leaderboard panel. Answers arrive on a later frame.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -12,6 +12,7 @@
 namespace q {
 
 void CreateServices() {
+    AnalyticsManager::ReportSessionMovesAndRounds();
     // Each service sits on a root of its own: surviving scene changes is a property of a root.
     GameObject::Create("DataManager", nullptr, false)->AddComponent<DataManager>();
 

@@ -81,7 +81,7 @@ void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
     roundBalance = SaturatingAdd(roundBalance, amount);
     balance = SaturatingAdd(balance, amount);
     if (slot) slot->callbacks.onAddBalance.Invoke(BalanceInfo{hit, amount});
-    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount, CoinSource::Win);
 }
 
 void GameInfo::AddHit() {
@@ -846,7 +846,7 @@ void CustomSlot::PayUnprocessedHits() {
         const int32_t payout = hit.hitSymbol->GetPayAmount(hit.hitChains);
         switch (hit.hitSymbol->payType) {
             case PayType::Normal:
-                if (DataManager::Instance) DataManager::Instance->AddCoins(SatMul(gameInfo.bet, payout));
+                if (DataManager::Instance) DataManager::Instance->AddCoins(SatMul(gameInfo.bet, payout), CoinSource::Win);
                 break;
             case PayType::FreesSpin:
                 AddFreeSpin(payout);
@@ -869,7 +869,7 @@ void CustomSlot::OnDestroy() {
     const bool spun = state_ == SlotState::SpinStopping || state_ == SlotState::Result;
     if (undecidedStake_ > 0) {
         // The reels were still turning: nothing was decided, so the stake goes back.
-        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_);
+        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_, CoinSource::Win);
         undecidedStake_ = 0;
     } else if (spun) {
         PayUnprocessedHits();
