@@ -4,9 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Settings.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "sdk/OnlineService.h"
+#include "services/CoinTransfer.h"
 #include "engine/script/ScriptRunner.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/LocalTimeService.h"
@@ -97,9 +104,84 @@ R TimeServiceCommand(ScriptRunner&, const Line& l) {
     Settings::Set("time.host", TimeService().Host());
     return R::Ok();
 }
+// online-settle [SECONDS]: plays frames until the game's service client has nothing in flight and nothing due
+// (at most SECONDS of real time, 20 by default: a live service answers on its own clock, not the run's).
+R OnlineSettle(ScriptRunner&, const Line& l) {
+    static std::optional<std::chrono::steady_clock::time_point> until;
+    double limit = l.args.empty() ? 20 : std::atof(l.args[0].c_str());
+    if (!(limit > 0) || limit > 300) return R::Failed("online-settle [SECONDS] with 0 < SECONDS <= 300");
+    auto now = std::chrono::steady_clock::now();
+    if (!until) until = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(limit));
+    const bool transferWaiting = CoinTransfer::Instance && CoinTransfer::Instance->Busy();
+    if (OnlineService::Settled() && !transferWaiting) {
+        until.reset();
+        return R::Wait(1);
+    }
+    if (now >= *until) {
+        until.reset();
+        return R::Failed("the service client to settle within " + std::to_string(static_cast<int>(limit)) + " s, got requests still out");
+    }
+    // Real time passes for the answers on their way; the frames stay the run's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return R::Again();
+}
+
+// expect-outbox N: N items wait for the game's service (scores, progress, sealed analytics batches).
+R ExpectOutbox(ScriptRunner&, const Line& l) {
+    char* end = nullptr;
+    long n = l.args.empty() ? -1 : std::strtol(l.args[0].c_str(), &end, 10);
+    if (n < 0 || !end || *end) return R::Failed("expect-outbox N");
+    size_t got = OnlineService::OutboxSize();
+    if (got == static_cast<size_t>(n)) return R::Ok();
+    return R::Failed(std::to_string(n) + " items in the outbox, got " + std::to_string(got));
+}
+
+// The folder the runs of one scripted test share (two devices' runs pass a code through it).
+std::optional<fs::path> SharedFile(const std::string& name) {
+    const char* dir = std::getenv("QUINTARO_E2E_SHARED");
+    if (!dir || !*dir || name.empty() || name.find('/') != std::string::npos || name[0] == '.') return std::nullopt;
+    return fs::path(dir) / name;
+}
+
+// save-text NAME FILE: what a label shows, kept in the shared folder (what a player reads off one screen).
+R SaveText(ScriptRunner& sr, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("save-text NAME FILE");
+    auto path = SharedFile(l.args[1]);
+    if (!path) return R::Failed("QUINTARO_E2E_SHARED set and a plain FILE name");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    auto* text = obj->GetComponent<Text>();
+    if (!text) return R::Failed("a text on " + l.args[0] + ", got none");
+    std::ofstream out(*path, std::ios::trunc);
+    out << text->text;
+    return out ? R::Ok() : R::Failed("a writable " + path->string());
+}
+
+// type-file NAME FILE: types what save-text kept (what a player types into another device).
+R TypeFile(ScriptRunner& sr, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("type-file NAME FILE");
+    auto path = SharedFile(l.args[1]);
+    if (!path) return R::Failed("QUINTARO_E2E_SHARED set and a plain FILE name");
+    std::ifstream in(*path);
+    if (!in) return R::Failed("a file " + path->string() + ", got none");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    auto* field = obj->GetComponent<InputField>();
+    if (!field) return R::Failed("an input field on " + l.args[0] + ", got none");
+    field->SetTextAndEndEdit(text);
+    return R::Ok();
+}
 }  // namespace
 
 void RegisterRewardScriptCommands() {
+    ScriptRunner::AddCommand("online-settle", OnlineSettle, true);
+    ScriptRunner::AddCommand("expect-outbox", ExpectOutbox, false);
+    ScriptRunner::AddCommand("save-text", SaveText, false);
+    ScriptRunner::AddCommand("type-file", TypeFile, true);
     ScriptRunner::AddCommand("purchase-next", PurchaseNext, true);
     ScriptRunner::AddCommand("expect-notification", ExpectNotification, false);
     ScriptRunner::AddCommand("wheel-next", WheelNext, true);

@@ -6,6 +6,7 @@
 #include "engine/AudioSource.h"
 #include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/CoinTransfer.h"
 #include "services/LeaderboardController.h"
 #include "services/TimeManager.h"
 
@@ -33,6 +34,7 @@ void CreateServices() {
     GameObject::Create("ButtonActionController", nullptr, false)->AddComponent<ButtonActionController>();
     GameObject::Create("LeaderboardController", nullptr, false)->AddComponent<LeaderboardController>();
     GameObject::Create("TimeManager", nullptr, false)->AddComponent<TimeManager>();
+    GameObject::Create("CoinTransfer", nullptr, false)->AddComponent<CoinTransfer>();
 }
 
 void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, false)->AddComponent<AnalyticsManager>(); }
