@@ -49,6 +49,7 @@ int Count(const nlohmann::json& j, const char* field, int max) {
 
 std::string Refusal(const OnlineAnswer& a) {
     if (a.error == "used") return "THIS CODE WAS ALREADY USED";
+    if (a.error == "cancelled") return "THIS CODE WAS CANCELLED ON THE DEVICE THAT MADE IT";
     if (a.error == "expired" || a.status == 410) return "THIS CODE HAS EXPIRED";
     if (a.status == 404) return "NO SUCH CODE: CHECK IT AND TRY AGAIN";
     if (!a.message.empty()) return a.message;

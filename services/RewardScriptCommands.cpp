@@ -127,6 +127,23 @@ R OnlineSettle(ScriptRunner&, const Line& l) {
     return R::Again();
 }
 
+// wait-real SECONDS: plays frames until SECONDS of real time have passed (the game's server judges scores by
+// its own clock, and a scripted run plays faster than that).
+R WaitReal(ScriptRunner&, const Line& l) {
+    static std::optional<std::chrono::steady_clock::time_point> until;
+    double seconds = l.args.empty() ? -1 : std::atof(l.args[0].c_str());
+    if (!(seconds > 0) || seconds > 60) return R::Failed("wait-real SECONDS with 0 < SECONDS <= 60");
+    auto now = std::chrono::steady_clock::now();
+    if (!until) until = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(seconds));
+    if (now >= *until) {
+        until.reset();
+        return R::Wait(1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return R::Again();
+}
+
 // expect-outbox N: N items wait for the game's service (scores, progress, sealed analytics batches).
 R ExpectOutbox(ScriptRunner&, const Line& l) {
     char* end = nullptr;
@@ -180,6 +197,7 @@ R TypeFile(ScriptRunner& sr, const Line& l) {
 void RegisterRewardScriptCommands() {
     ScriptRunner::AddCommand("online-settle", OnlineSettle, true);
     ScriptRunner::AddCommand("expect-outbox", ExpectOutbox, false);
+    ScriptRunner::AddCommand("wait-real", WaitReal, true);
     ScriptRunner::AddCommand("save-text", SaveText, false);
     ScriptRunner::AddCommand("type-file", TypeFile, true);
     ScriptRunner::AddCommand("purchase-next", PurchaseNext, true);
