@@ -168,7 +168,7 @@ void Show(const std::string& leaderboardId, int64_t best, bool signedIn) {
           {900, 50}, 40, kGrey);
     v.status = Label(frame, "TxtLeaderboardStatus", "LOADING...", {0, 312}, {1100, 44}, 36, kGrey);
     std::string local = best >= 0 ? "YOUR BEST ON THIS DEVICE " + std::to_string(best) : "NO SCORE YET";
-    v.rank = Label(frame, "TxtRank", signedIn ? local : "NOT SIGNED IN", {0, -290}, {1100, 60}, 48, kWhite);
+    v.rank = Label(frame, "TxtRank", signedIn ? local : "NOT SIGNED IN", {0, -270}, {1100, 60}, 48, kWhite);
 
     auto* viewport = Box(frame, "LeaderboardList", {0.5f, 0.5f}, {-40, 40}, {kListW, kListH});
     auto* hit = viewport->AddComponent<Image>();  // catches the drags that scroll the list
@@ -190,7 +190,7 @@ void Show(const std::string& leaderboardId, int64_t best, bool signedIn) {
     pageButton("BtnLeaderboardDown", "DOWN", 316, kListH - kRowH);
 
     // The name other players see (optional): the service says what it accepts.
-    auto* field = Box(frame, "NameField", {0.5f, 0.5f}, {-150, -380}, {560, 96});
+    auto* field = Box(frame, "NameField", {0.5f, 0.5f}, {-150, -365}, {560, 96});
     auto* bg = field->AddComponent<Image>();
     bg->SetSprite("input_field");
     bg->type = Image::Type::Sliced;
@@ -200,7 +200,7 @@ void Show(const std::string& leaderboardId, int64_t best, bool signedIn) {
     v.nameField->textComponent = Label(field, "Text", "", {0, 0}, {520, 84}, 44, kGold, "text");
     v.nameField->placeholder = Label(field, "Placeholder", "YOUR NAME", {0, 0}, {520, 84}, 40, kGrey);
     int generation = v.generation;
-    auto* save = Box(frame, "BtnSetName", {0.5f, 0.5f}, {290, -380}, {280, 96});
+    auto* save = Box(frame, "BtnSetName", {0.5f, 0.5f}, {290, -365}, {280, 96});
     auto* saveImg = save->AddComponent<Image>();
     saveImg->SetSprite("button_navy");
     saveImg->type = Image::Type::Sliced;
@@ -210,7 +210,8 @@ void Show(const std::string& leaderboardId, int64_t best, bool signedIn) {
         if (Live(generation)) SendName(generation);
     });
     Label(save, "Label", "SET NAME", {0, 2}, {260, 80}, 40, kWhite);
-    v.nameNote = Label(frame, "TxtNameNote", "", {0, -445}, {1100, 40}, 30, kGrey, "text");
+    v.nameNote = Label(frame, "TxtNameNote", "", {0, -458}, {1160, 72}, 28, kGrey, "text");
+    v.nameNote->horizontalOverflow = Text::HorizontalWrap::Wrap;
 
     auto* close = Box(frame, "BtnCloseLeaderboard", {1, 1}, {-24, -24}, {112, 112});
     auto* closeImg = close->AddComponent<Image>();

@@ -41,7 +41,9 @@ void TransferPanel::Update() {
     if (!t) return;
     using P = CoinTransfer::Phase;
     const P phase = t->phase();
-    SetActive(offer, phase == P::None);
+    const bool moved = t->notice() == CoinTransfer::kMovedNotice;
+    SetActive(offer, phase == P::None && !moved);
+    SetActive(headline->gameObject, moved);
     SetActive(open, phase == P::Open || phase == P::Cancelling || phase == P::Asking);
     SetActive(close->gameObject, !t->WalletHeld());
     SetActive(cancel->gameObject, phase == P::Open);
@@ -55,7 +57,7 @@ void TransferPanel::Update() {
     } else {
         SetText(timeLeft, "");
     }
-    std::string s = t->notice();
+    std::string s = moved ? "EVERYTHING THIS WALLET HELD IS NOW ON THE DEVICE WHERE THE CODE WAS USED." : t->notice();
     if (phase == P::Asking) s = "GETTING A CODE...";
     else if (phase == P::Open)
         s = "ENTER THIS CODE ON YOUR OTHER DEVICE. YOUR COINS HERE ARE HELD UNTIL IT IS USED OR CANCELLED.";
@@ -105,14 +107,16 @@ TransferPanel* BuildTransferPanel(GameObject* settingsContent, std::function<voi
 
     panel->open = ui::Fill(frame, "TransferOpen");
     panel->code = ui::Label(panel->open, "TxtTransferCode", "", ui::kTop, {0, -230}, {1000, 150}, 140, ui::kGoldLight);
-    panel->timeLeft = ui::Label(panel->open, "TxtTransferTime", "", ui::kTop, {0, -350}, {1000, 64}, 48, ui::kText);
+    panel->timeLeft = ui::Label(panel->open, "TxtTransferTime", "", ui::kTop, {0, -380}, {1000, 64}, 48, ui::kText);
     panel->cancel = ui::TextButton(panel->open, "BtnCancelCode", "CANCEL CODE", ui::kBottom, {0, 150}, {520, 104},
                                    ui::ButtonStyle::Red, [] {
                                        if (SoundController::Sound) SoundController::Sound->ClickBtn();
                                        if (CoinTransfer::Instance) CoinTransfer::Instance->Cancel();
                                    });
 
-    panel->status = ui::Label(frame, "TxtTransferStatus", "", ui::kBottom, {0, 40}, {1120, 96}, 36, ui::kText,
+    panel->headline = ui::Label(frame, "TxtTransferHeadline", CoinTransfer::kMovedNotice, ui::kCenter, {0, 40},
+                                {1120, 120}, 72, ui::kGoldLight);
+    panel->status = ui::Label(frame, "TxtTransferStatus", "", ui::kBottom, {0, 32}, {1120, 130}, 32, ui::kText,
                               TextAnchor::MiddleCenter, "text");
     panel->status->horizontalOverflow = Text::HorizontalWrap::Wrap;
     panel->close = ui::IconButton(frame, "BtnCloseTransfer", "icon_close", ui::kTopRight, {-24, -24}, [panel] {

@@ -21,6 +21,7 @@ public:
     Text* code = nullptr;
     Text* timeLeft = nullptr;
     Text* status = nullptr;
+    Text* headline = nullptr;  // the notice that the wallet moved away
     Button* close = nullptr;
     Button* cancel = nullptr;
 
