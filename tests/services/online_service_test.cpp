@@ -58,7 +58,11 @@ struct ServiceModel {
             return Json(200, {{"accepted", true}, {"best", body["score"]}});
         }
         if (path == "/api/v1/achievements" && r.method == "GET") return Json(200, {{"achievements", json::array()}});
-        if (path == "/api/v1/achievements") return Json(200, {{"id", body["id"]}, {"progress", body["progress"]}});
+        if (path == "/api/v1/achievements") {
+            // Progress is a whole percent.
+            if (!body["progress"].is_number_integer()) return Json(400, {{"error", "bad_request"}});
+            return Json(200, {{"id", body["id"]}, {"progress", body["progress"]}});
+        }
         if (path == "/api/v1/events") {
             std::string id = body["batchId"];
             bool dup = batches.count(id) > 0;
@@ -165,6 +169,7 @@ TEST_F(OnlineServiceTest, TheOutboxSurvivesARestartAndEachItemArrivesOnce) {
     ASSERT_EQ(model.scoreIds.size(), 1u);
     EXPECT_EQ(model.scoreIds.begin()->second, 1);
     EXPECT_EQ(model.events, 3u);
+    EXPECT_FALSE(Debug::Contains("(dropped)"));
     EXPECT_TRUE(Prefs::KeysWithPrefix(OnlineService::kOutboxPrefix).empty());
     // The token is kept, never written to the log.
     std::string token = Prefs::GetString(OnlineService::kTokenKey);
