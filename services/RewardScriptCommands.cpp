@@ -122,8 +122,11 @@ R OnlineSettle(ScriptRunner&, const Line& l) {
         until.reset();
         return R::Failed("the service client to settle within " + std::to_string(static_cast<int>(limit)) + " s, got requests still out");
     }
-    // Real time passes for the answers on their way; the frames stay the run's.
+    // Real time passes for the answers on their way; the frames stay the run's (the page steps once an
+    // animation frame while a fetch is out, and must not block).
+#ifndef __EMSCRIPTEN__
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
+#endif
     return R::Again();
 }
 
@@ -140,7 +143,9 @@ R WaitReal(ScriptRunner&, const Line& l) {
         until.reset();
         return R::Wait(1);
     }
+#ifndef __EMSCRIPTEN__
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+#endif
     return R::Again();
 }
 
