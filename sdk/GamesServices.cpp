@@ -61,7 +61,7 @@ void GamesServices::ReportScore(int64_t score, const std::string& id, std::funct
         else Prefs::SetString(BestKey(id), std::to_string(score));
     }
     if (ok && score >= 0)
-        OnlineService::Enqueue("/api/v1/scores", {{"board", id}, {"score", score}}, "submitId", "score:" + id);
+        OnlineService::Enqueue("/api/v1/scores", {{"board", id}, {"score", score}}, "submitId", ScoreOutboxKey(id));
     SdkQueue::Post([ok, done = std::move(done)] {
         if (done) done(ok);
     });

@@ -114,8 +114,10 @@ void Fill(const std::vector<Row>& top, const std::vector<Row>& around) {
     Scroll(meAt < 0 ? 0 : meAt - kListH / 2 + kRowH / 2);
 }
 
+// After the score posted as the panel opened, so the list shows it (at once while the service is away).
 void Load(int generation) {
-    OnlineService::Call("GET", "/api/v1/leaderboards/" + V().board, nullptr, [generation](const OnlineAnswer& a) {
+    const std::string board = V().board;
+    OnlineService::Call("GET", "/api/v1/leaderboards/" + board, nullptr, [generation](const OnlineAnswer& a) {
         if (!Live(generation)) return;
         auto& v = V();
         if (!a.ok || !a.body.is_object()) {
@@ -132,7 +134,7 @@ void Load(int generation) {
                            std::to_string(me["score"].get<int64_t>()) + " COINS";
         for (const auto& child : v.content->children()) Destroy(child.get());
         Fill(top, around);
-    });
+    }, GamesServices::ScoreOutboxKey(board));
 }
 
 void SendName(int generation) {

@@ -25,7 +25,7 @@ constexpr const char* kSeqKey = "online.seq";
 constexpr size_t kMaxBatchEvents = 200;  // the service takes no more in one batch
 
 struct PendingCall {
-    std::string method, path;
+    std::string method, path, after;
     nlohmann::json body;
     OnlineService::Done done;
     std::shared_ptr<HttpResponse> response;  // set once sent
@@ -271,8 +271,9 @@ std::string OnlineService::BaseUrl() {
     return host;
 }
 
-void OnlineService::Call(const std::string& method, const std::string& path, nlohmann::json body, Done done) {
-    S().calls.push_back({method, path, std::move(body), std::move(done), nullptr});
+void OnlineService::Call(const std::string& method, const std::string& path, nlohmann::json body, Done done,
+                         const std::string& after) {
+    S().calls.push_back({method, path, after, std::move(body), std::move(done), nullptr});
 }
 
 void OnlineService::Enqueue(const std::string& path, nlohmann::json body, const std::string& idField,
@@ -380,8 +381,12 @@ void OnlineService::Tick() {
         if (!s.registering && (callsWaiting || (due && !s.outbox.empty()))) Register();
         return;
     }
+    // An outbox item is on its way while it waits for no pause after a failure.
+    auto onItsWay = [&](const std::string& key) {
+        return due && std::any_of(s.outbox.begin(), s.outbox.end(), [&](const OutboxItem& i) { return i.replaces == key; });
+    };
     for (auto& c : s.calls)
-        if (!c.response) c.response = SendNow(c.method, c.path, c.body, true);
+        if (!c.response && (c.after.empty() || !onItsWay(c.after))) c.response = SendNow(c.method, c.path, c.body, true);
     if (!s.sending && due && !s.outbox.empty()) {
         const OutboxItem& front = s.outbox.front();
         s.sendingKey = front.key;

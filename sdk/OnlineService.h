@@ -35,8 +35,10 @@ public:
     // services.host without a trailing slash; empty while the game has no service.
     static std::string BaseUrl();
     // One call now, signed with the player's token (the account is made first when there is none). Nothing
-    // retries it: a failure reaches `done` (and the log). `done` may be empty.
-    static void Call(const std::string& method, const std::string& path, nlohmann::json body, Done done);
+    // retries it: a failure reaches `done` (and the log). `done` may be empty. With `after`, it waits while an
+    // outbox item kept under that key is on its way (a leaderboard read after the score it should show).
+    static void Call(const std::string& method, const std::string& path, nlohmann::json body, Done done,
+                     const std::string& after = {});
     // Kept until the service confirms it; `body[idField]` gets a fresh id. A waiting item with the same
     // non-empty `replaces` key (one board's score) is replaced: only the newest of them matters.
     static void Enqueue(const std::string& path, nlohmann::json body, const std::string& idField,

@@ -85,8 +85,6 @@ void CoinTransfer::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void CoinTransfer::ResetForTests() { Instance = nullptr; }
-
 void CoinTransfer::Load() {
     auto j = nlohmann::json::parse(Prefs::GetString(kStateKey, ""), nullptr, false);
     if (j.is_discarded() || !j.is_object()) return;

@@ -50,9 +50,6 @@ public:
     // A step is out or due now (a scripted run waits for it).
     bool Busy() const;
 
-    // Forgets the in-memory copy (tests: the store is read again by the next instance).
-    static void ResetForTests();
-
 private:
     void Load();
     void Save();
