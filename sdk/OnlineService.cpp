@@ -51,6 +51,7 @@ struct State {
     double pause = 0;
     bool toldOffline = false;
     std::string session;
+    std::string token;  // the store's copy, read once (the frame loop asks every frame)
 };
 State& S() {
     static State s;
@@ -109,6 +110,7 @@ void Load() {
     auto& s = S();
     if (s.loaded) return;
     s.loaded = true;
+    s.token = Prefs::GetString(OnlineService::kTokenKey, "");
     for (const auto& key : Prefs::KeysWithPrefix(OnlineService::kOutboxPrefix)) {
         auto j = ParseStored(key);
         if (!j.is_object() || !j.contains("path") || !j["path"].is_string() || !j.contains("body")) {
@@ -194,11 +196,11 @@ std::shared_ptr<HttpResponse> SendNow(const std::string& method, const std::stri
         r.headers.push_back({"Content-Type", "application/json"});
         r.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     }
-    if (signed_) r.headers.push_back({"Authorization", "Bearer " + Prefs::GetString(OnlineService::kTokenKey, "")});
+    if (signed_) r.headers.push_back({"Authorization", "Bearer " + S().token});
     return Http::Send(r);
 }
 
-bool HasToken() { return !Prefs::GetString(OnlineService::kTokenKey, "").empty(); }
+bool HasToken() { return !S().token.empty(); }
 
 void Register() {
     S().registering = SendNow("POST", "/api/v1/players", nlohmann::json::object(), false);
@@ -209,9 +211,14 @@ void RegistrationAnswered() {
     OnlineAnswer a = Read(*s.registering);
     s.registering.reset();
     const nlohmann::json* token = a.body.is_object() && a.body.contains("token") ? &a.body["token"] : nullptr;
-    if (a.ok && token && token->is_string() && !token->get<std::string>().empty() &&
-        token->get<std::string>().size() <= 512) {
-        Prefs::SetString(OnlineService::kTokenKey, token->get<std::string>());
+    // A token goes into a header: visible ASCII only.
+    auto fits = [](const std::string& t) {
+        return !t.empty() && t.size() <= 512 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+    };
+    if (a.ok && token && token->is_string() && fits(token->get<std::string>())) {
+        s.token = token->get<std::string>();
+        Prefs::SetString(OnlineService::kTokenKey, s.token);
         Debug::Log("online: this device has an account");
         Succeeded();
         return;
@@ -229,6 +236,7 @@ void RegistrationAnswered() {
 // A 401: the service does not know the stored token (its data was reset). A new account is made.
 void ForgetToken() {
     Debug::Log("online: the service does not know this device's account; making a new one");
+    S().token.clear();
     Prefs::DeleteKey(OnlineService::kTokenKey);
 }
 
