@@ -92,6 +92,7 @@ void CoinTransfer::Load() {
     code_ = NormaliseCode(Text(j, "code", 16));
     expiresAt_ = Text(j, "expiresAt", 64);
     notice_ = Text(j, "notice", 200);
+    sent_ = j.value("sent", false) == true;
     phase_ = Phase::None;
     if (p == "open" && !code_.empty()) phase_ = Phase::Open;
     else if (p == "cancelling" && !code_.empty()) phase_ = Phase::Cancelling;
@@ -104,12 +105,14 @@ void CoinTransfer::Load() {
 }
 
 void CoinTransfer::Save() {
-    nlohmann::json j = {{"phase", PhaseName(phase_)}, {"code", code_}, {"expiresAt", expiresAt_}, {"notice", notice_}};
+    nlohmann::json j = {{"phase", PhaseName(phase_)}, {"code", code_}, {"expiresAt", expiresAt_},
+                        {"notice", notice_}, {"sent", sent_}};
     Prefs::SetString(kStateKey, j.dump());
 }
 
 void CoinTransfer::Finish(const std::string& notice) {
     phase_ = Phase::None;
+    sent_ = false;
     code_.clear();
     expiresAt_.clear();
     notice_ = notice;
@@ -255,12 +258,21 @@ void CoinTransfer::Step() {
         } else if (asked == Phase::Redeeming) {
             if (a.ok) Arrived(a);
             else if (!Transient(a)) Finish(Refusal(a));
-            else if (OnlineService::BaseUrl().empty()) Finish("NO CONNECTION: TRY AGAIN LATER");  // nothing was sent
+            else if (!sent_ && OnlineService::BaseUrl().empty()) Finish("NO CONNECTION: TRY AGAIN LATER");
         }
     };
-    if (asked == Phase::Open) OnlineService::Call("GET", path, nullptr, done);
-    else if (asked == Phase::Cancelling) OnlineService::Call("DELETE", path, nullptr, done);
-    else OnlineService::Call("POST", path + "/redeem", nlohmann::json::object(), done);
+    if (asked == Phase::Open) {
+        OnlineService::Call("GET", path, nullptr, done);
+    } else if (asked == Phase::Cancelling) {
+        OnlineService::Call("DELETE", path, nullptr, done);
+    } else {
+        // Once a redeem may have reached the service, only its answer may forget the code.
+        if (!sent_ && !OnlineService::BaseUrl().empty()) {
+            sent_ = true;
+            Save();
+        }
+        OnlineService::Call("POST", path + "/redeem", nlohmann::json::object(), done);
+    }
 }
 
 void CoinTransfer::Update() {

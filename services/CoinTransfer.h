@@ -61,6 +61,7 @@ private:
 
     Phase phase_ = Phase::None;
     std::string code_, expiresAt_, notice_;
+    bool sent_ = false;  // a redeem went out: only the service's answer ends it
     bool inFlight_ = false;
     double nextAt_ = 0;
     int generation_ = 0;

@@ -406,6 +406,30 @@ TEST_F(CoinTransferTest, ExpiredOrCancelledCodesFreeTheWalletAndChangeNothing) {
     EXPECT_EQ(W().Coins(), 1000);
 }
 
+TEST_F(CoinTransferTest, ARedeemThatWentOutWaitsForItsAnswerEvenWithNoServerNamed) {
+    T().AskForCode();
+    Run(5);
+    std::string code = T().code();
+    SwitchTo("second");
+    SignUp();
+    ASSERT_TRUE(T().Redeem(code));
+    http.lose = true;
+    Run(5);
+    http.lose = false;
+    Settings::Set("services.host", "");
+    SwitchTo("second");
+    Run(400);
+    EXPECT_EQ(T().phase(), CoinTransfer::Phase::Redeeming);  // the service may have handed the wallet over
+    Settings::Set("services.host", "http://127.0.0.1:9");
+    Run(400);
+    EXPECT_EQ(W().Coins(), 2000);
+    // A code typed while no server is named never went out: it is given up at once.
+    Settings::Set("services.host", "");
+    ASSERT_TRUE(T().Redeem(code));
+    Run(10);
+    EXPECT_EQ(T().notice(), "NO CONNECTION: TRY AGAIN LATER");
+}
+
 TEST(CoinTransferCode, TypedCodesAreEightLettersAndDigitsWithAnOptionalDash) {
     EXPECT_EQ(CoinTransfer::NormaliseCode("abcd-2345"), "ABCD-2345");
     EXPECT_EQ(CoinTransfer::NormaliseCode("ABCD2345"), "ABCD-2345");
