@@ -31,7 +31,7 @@ start_server() {
   : > "$root/server.out"
   "$server_bin" --host 127.0.0.1 --port 0 --data "$root/server" > "$root/server.out" 2> "$root/server.err" &
   server_pid=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do  # up to a minute: a sanitizer build starts slowly
     host=$(sed -n 's|^quintaro-server listening on \(http://127\.0\.0\.1:[0-9]*\)/$|\1|p' "$root/server.out")
     [ -n "$host" ] && return 0
     kill -0 "$server_pid" 2>/dev/null || break
