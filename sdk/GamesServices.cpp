@@ -46,8 +46,9 @@ void GamesServices::ReportProgress(const std::string& id, double percent, std::f
     S().reports.push_back({id, percent, ok});
     if (ok && percent >= 100.0) Prefs::SetInt(AchievementKey(id), 100);
     if (ok && std::isfinite(percent))
-        OnlineService::Enqueue("/api/v1/achievements", {{"id", id}, {"progress", std::lround(std::clamp(percent, 0.0, 100.0))}},
-                               "submitId", "achievement:" + id);
+        OnlineService::Enqueue("/api/v1/achievements",
+                               {{"id", id}, {"progress", std::lround(std::clamp(percent, 0.0, 100.0))}}, "submitId",
+                               "achievement:" + id);
     SdkQueue::Post([ok, done = std::move(done)] {
         if (done) done(ok);
     });

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Transform.h"
 #include "engine/World.h"
@@ -117,24 +116,27 @@ void Fill(const std::vector<Row>& top, const std::vector<Row>& around) {
 // After the score posted as the panel opened, so the list shows it (at once while the service is away).
 void Load(int generation) {
     const std::string board = V().board;
-    OnlineService::Call("GET", "/api/v1/leaderboards/" + board, nullptr, [generation](const OnlineAnswer& a) {
-        if (!Live(generation)) return;
-        auto& v = V();
-        if (!a.ok || !a.body.is_object()) {
-            v.status->text = "OFFLINE: THE LEADERBOARD CANNOT BE REACHED";
-            return;
-        }
-        auto top = ReadRows(a.body.value("top", nlohmann::json::array()));
-        auto around = ReadRows(a.body.value("around", nlohmann::json::array()));
-        v.status->text = top.empty() ? "NO SCORES YET" : "TOP " + std::to_string(top.size());
-        const auto& me = a.body.value("me", nlohmann::json());
-        if (me.is_object() && me.contains("rank") && me["rank"].is_number_integer() && me.contains("score") &&
-            me["score"].is_number_integer())
-            v.rank->text = "YOUR RANK " + std::to_string(me["rank"].get<int64_t>()) + "   " +
-                           std::to_string(me["score"].get<int64_t>()) + " COINS";
-        for (const auto& child : v.content->children()) Destroy(child.get());
-        Fill(top, around);
-    }, GamesServices::ScoreOutboxKey(board));
+    OnlineService::Call(
+        "GET", "/api/v1/leaderboards/" + board, nullptr,
+        [generation](const OnlineAnswer& a) {
+            if (!Live(generation)) return;
+            auto& v = V();
+            if (!a.ok || !a.body.is_object()) {
+                v.status->text = "OFFLINE: THE LEADERBOARD CANNOT BE REACHED";
+                return;
+            }
+            auto top = ReadRows(a.body.value("top", nlohmann::json::array()));
+            auto around = ReadRows(a.body.value("around", nlohmann::json::array()));
+            v.status->text = top.empty() ? "NO SCORES YET" : "TOP " + std::to_string(top.size());
+            const auto& me = a.body.value("me", nlohmann::json());
+            if (me.is_object() && me.contains("rank") && me["rank"].is_number_integer() && me.contains("score") &&
+                me["score"].is_number_integer())
+                v.rank->text = "YOUR RANK " + std::to_string(me["rank"].get<int64_t>()) + "   " +
+                               std::to_string(me["score"].get<int64_t>()) + " COINS";
+            for (const auto& child : v.content->children()) Destroy(child.get());
+            Fill(top, around);
+        },
+        GamesServices::ScoreOutboxKey(board));
 }
 
 void SendName(int generation) {
@@ -151,8 +153,7 @@ void SendName(int generation) {
             Load(generation);
         } else {
             v.nameNote->color = kRuby;
-            v.nameNote->text = a.reached && !a.message.empty() ? a.message
-                                                               : "OFFLINE: THE NAME CANNOT BE SAVED NOW";
+            v.nameNote->text = a.reached && !a.message.empty() ? a.message : "OFFLINE: THE NAME CANNOT BE SAVED NOW";
         }
     });
 }
@@ -186,7 +187,8 @@ void Show(const std::string& leaderboardId, int64_t best, bool signedIn) {
     });
     drag->onDrag.Add([](Vector2 p) { Scroll(V().scrollFrom + (p.y - V().dragFrom)); });
     auto pageButton = [frame](const char* name, const char* label, float y, float by) {
-        BottomButton(frame, name, label, {560, y}, {112, 112}, "button_navy", kWhite, [by] { Scroll(V().scroll + by); });
+        BottomButton(frame, name, label, {560, y}, {112, 112}, "button_navy", kWhite,
+                     [by] { Scroll(V().scroll + by); });
     };
     pageButton("BtnLeaderboardUp", "UP", 652, -kListH + kRowH);
     pageButton("BtnLeaderboardDown", "DOWN", 316, kListH - kRowH);

@@ -149,9 +149,8 @@ void Push(OutboxItem item) {
     s.outbox.push_back(std::move(item));
     // A long time offline: the oldest analytics batch goes first; scores and progress stay.
     while (s.outbox.size() > OnlineService::kMaxOutbox) {
-        auto it = std::find_if(s.outbox.begin(), s.outbox.end(), [&](const OutboxItem& i) {
-            return i.replaces.empty() && i.key != s.sendingKey;
-        });
+        auto it = std::find_if(s.outbox.begin(), s.outbox.end(),
+                               [&](const OutboxItem& i) { return i.replaces.empty() && i.key != s.sendingKey; });
         if (it == s.outbox.end()) break;
         Debug::LogWarning("online: the outbox is full; dropped the oldest batch " + it->key);
         Prefs::DeleteKey(it->key);
@@ -202,9 +201,7 @@ std::shared_ptr<HttpResponse> SendNow(const std::string& method, const std::stri
 
 bool HasToken() { return !S().token.empty(); }
 
-void Register() {
-    S().registering = SendNow("POST", "/api/v1/players", nlohmann::json::object(), false);
-}
+void Register() { S().registering = SendNow("POST", "/api/v1/players", nlohmann::json::object(), false); }
 
 void RegistrationAnswered() {
     auto& s = S();
@@ -294,7 +291,9 @@ void OnlineService::Enqueue(const std::string& path, nlohmann::json body, const 
 void OnlineService::AddEvent(const std::string& name, nlohmann::json params) {
     Load();
     auto& s = S();
-    nlohmann::json e = {{"name", name}, {"time", IsoUtcNow()}, {"session", Session()},
+    nlohmann::json e = {{"name", name},
+                        {"time", IsoUtcNow()},
+                        {"session", Session()},
                         {"params", params.is_object() ? std::move(params) : nlohmann::json::object()}};
     {
         Prefs::Batch together;
@@ -334,11 +333,10 @@ size_t OnlineService::OpenEvents() {
 
 std::string OnlineService::NewId() {
     static std::random_device device;
-    static std::mt19937_64 gen(
-        (static_cast<uint64_t>(device()) << 32) ^ device() ^
-        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    static std::mt19937_64 gen((static_cast<uint64_t>(device()) << 32) ^ device() ^
+                               static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     uint64_t a = gen(), b = gen();
-    a = (a & ~0xF000ull) | 0x4000ull;                  // version 4
+    a = (a & ~0xF000ull) | 0x4000ull;                         // version 4
     b = (b & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull;  // variant 1
     char buf[40];
     std::snprintf(buf, sizeof buf, "%08llx-%04llx-%04llx-%04llx-%012llx", static_cast<unsigned long long>(a >> 32),
@@ -391,10 +389,12 @@ void OnlineService::Tick() {
     }
     // An outbox item is on its way while it waits for no pause after a failure.
     auto onItsWay = [&](const std::string& key) {
-        return due && std::any_of(s.outbox.begin(), s.outbox.end(), [&](const OutboxItem& i) { return i.replaces == key; });
+        return due &&
+               std::any_of(s.outbox.begin(), s.outbox.end(), [&](const OutboxItem& i) { return i.replaces == key; });
     };
     for (auto& c : s.calls)
-        if (!c.response && (c.after.empty() || !onItsWay(c.after))) c.response = SendNow(c.method, c.path, c.body, true);
+        if (!c.response && (c.after.empty() || !onItsWay(c.after)))
+            c.response = SendNow(c.method, c.path, c.body, true);
     if (!s.sending && due && !s.outbox.empty()) {
         const OutboxItem& front = s.outbox.front();
         s.sendingKey = front.key;

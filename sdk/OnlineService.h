@@ -7,9 +7,8 @@
 // written to the debug log and otherwise ignored: the game plays on offline and the outbox waits.
 #include <cstddef>
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace q {
 
@@ -17,9 +16,9 @@ struct OnlineAnswer {
     bool reached = false;  // the service answered, whatever the status
     bool ok = false;       // with a 2xx status
     long status = 0;
-    nlohmann::json body;   // the answer's JSON; null when it held none
-    std::string error;     // the service's error code ("used", "expired" ...) or why it was not reached
-    std::string message;   // the service's own words for the player, when it gave them
+    nlohmann::json body;  // the answer's JSON; null when it held none
+    std::string error;    // the service's error code ("used", "expired" ...) or why it was not reached
+    std::string message;  // the service's own words for the player, when it gave them
 };
 
 class OnlineService {
@@ -28,9 +27,9 @@ public:
     static constexpr const char* kTokenKey = "online.token";
     static constexpr const char* kOutboxPrefix = "online.outbox.";
     static constexpr const char* kEventPrefix = "online.event.";
-    static constexpr size_t kBatchEvents = 50;       // a batch is sealed at this many events
-    static constexpr double kBatchSeconds = 30;      // or when its first event is this old
-    static constexpr size_t kMaxOutbox = 200;        // the oldest analytics batch goes beyond this (logged)
+    static constexpr size_t kBatchEvents = 50;   // a batch is sealed at this many events
+    static constexpr double kBatchSeconds = 30;  // or when its first event is this old
+    static constexpr size_t kMaxOutbox = 200;    // the oldest analytics batch goes beyond this (logged)
 
     // services.host without a trailing slash; empty while the game has no service.
     static std::string BaseUrl();

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Clock.h"
@@ -22,11 +21,16 @@ namespace {
 
 const char* PhaseName(CoinTransfer::Phase p) {
     switch (p) {
-    case CoinTransfer::Phase::Asking: return "asking";
-    case CoinTransfer::Phase::Open: return "open";
-    case CoinTransfer::Phase::Cancelling: return "cancelling";
-    case CoinTransfer::Phase::Redeeming: return "redeeming";
-    case CoinTransfer::Phase::None: break;
+        case CoinTransfer::Phase::Asking:
+            return "asking";
+        case CoinTransfer::Phase::Open:
+            return "open";
+        case CoinTransfer::Phase::Cancelling:
+            return "cancelling";
+        case CoinTransfer::Phase::Redeeming:
+            return "redeeming";
+        case CoinTransfer::Phase::None:
+            break;
     }
     return "none";
 }
@@ -94,19 +98,23 @@ void CoinTransfer::Load() {
     notice_ = Text(j, "notice", 200);
     sent_ = j.value("sent", false) == true;
     phase_ = Phase::None;
-    if (p == "open" && !code_.empty()) phase_ = Phase::Open;
-    else if (p == "cancelling" && !code_.empty()) phase_ = Phase::Cancelling;
-    else if (p == "redeeming" && !code_.empty()) phase_ = Phase::Redeeming;
+    if (p == "open" && !code_.empty())
+        phase_ = Phase::Open;
+    else if (p == "cancelling" && !code_.empty())
+        phase_ = Phase::Cancelling;
+    else if (p == "redeeming" && !code_.empty())
+        phase_ = Phase::Redeeming;
     // "asking" left by a crash: no code ever reached this device, so nobody can have seen one to type it,
     // and the next code cancels it at the service. The wallet is free again.
-    else if (p == "asking") Debug::Log("transfer: a code was asked for when the game stopped; asked again when wanted");
+    else if (p == "asking")
+        Debug::Log("transfer: a code was asked for when the game stopped; asked again when wanted");
     // At start an open code is checked at once: it may have been used while this device was off.
     nextAt_ = 0;
 }
 
 void CoinTransfer::Save() {
-    nlohmann::json j = {{"phase", PhaseName(phase_)}, {"code", code_}, {"expiresAt", expiresAt_},
-                        {"notice", notice_}, {"sent", sent_}};
+    nlohmann::json j = {
+        {"phase", PhaseName(phase_)}, {"code", code_}, {"expiresAt", expiresAt_}, {"notice", notice_}, {"sent", sent_}};
     Prefs::SetString(kStateKey, j.dump());
 }
 
@@ -246,19 +254,27 @@ void CoinTransfer::Step() {
         nextAt_ = Time::realtimeSinceStartup + kRetrySeconds;
         if (asked == Phase::Open && a.ok) {
             std::string state = Text(a.body, "state", 16);
-            if (state == "redeemed") Retire();
-            else if (state == "expired") Finish("THE CODE EXPIRED: YOUR COINS STAY HERE");
-            else if (state == "cancelled") Finish("THE CODE WAS CANCELLED: YOUR COINS STAY HERE");
+            if (state == "redeemed")
+                Retire();
+            else if (state == "expired")
+                Finish("THE CODE EXPIRED: YOUR COINS STAY HERE");
+            else if (state == "cancelled")
+                Finish("THE CODE WAS CANCELLED: YOUR COINS STAY HERE");
         } else if (asked == Phase::Open) {
             // The service no longer knows the code: nobody can use it.
             if (a.status == 404) Finish("THE CODE WAS CANCELLED: YOUR COINS STAY HERE");
         } else if (asked == Phase::Cancelling) {
-            if (a.ok || a.status == 404 || a.status == 410) Finish("CODE CANCELLED: YOUR COINS STAY HERE");
-            else if (a.status == 409) Retire();  // used before the cancel arrived
+            if (a.ok || a.status == 404 || a.status == 410)
+                Finish("CODE CANCELLED: YOUR COINS STAY HERE");
+            else if (a.status == 409)
+                Retire();  // used before the cancel arrived
         } else if (asked == Phase::Redeeming) {
-            if (a.ok) Arrived(a);
-            else if (!Transient(a)) Finish(Refusal(a));
-            else if (!sent_ && OnlineService::BaseUrl().empty()) Finish("NO CONNECTION: TRY AGAIN LATER");
+            if (a.ok)
+                Arrived(a);
+            else if (!Transient(a))
+                Finish(Refusal(a));
+            else if (!sent_ && OnlineService::BaseUrl().empty())
+                Finish("NO CONNECTION: TRY AGAIN LATER");
         }
     };
     if (asked == Phase::Open) {

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "engine/Settings.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "sdk/OnlineService.h"
 #include "services/CoinTransfer.h"
-#include "engine/script/ScriptRunner.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/LocalTimeService.h"
 #include "sdk/PurchaseStore.h"
@@ -104,30 +104,41 @@ R TimeServiceCommand(ScriptRunner&, const Line& l) {
     Settings::Set("time.host", TimeService().Host());
     return R::Ok();
 }
+// A command that runs again each frame until real time passes `seconds` from its first frame: true once due.
+bool RealTimeDue(std::optional<std::chrono::steady_clock::time_point>& until, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto now = Clock::now();
+    if (!until) until = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (now < *until) return false;
+    until.reset();
+    return true;
+}
+
+// Real time passes for the answers on their way while the frames stay the run's (the page steps once an
+// animation frame while a fetch is out, and must not block).
+R AgainSoon() {
+#ifndef __EMSCRIPTEN__
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+#endif
+    return R::Again();
+}
+
 // online-settle [SECONDS]: plays frames until the game's service client has nothing in flight and nothing due
 // (at most SECONDS of real time, 20 by default: a live service answers on its own clock, not the run's).
 R OnlineSettle(ScriptRunner&, const Line& l) {
     static std::optional<std::chrono::steady_clock::time_point> until;
     double limit = l.args.empty() ? 20 : std::atof(l.args[0].c_str());
     if (!(limit > 0) || limit > 300) return R::Failed("online-settle [SECONDS] with 0 < SECONDS <= 300");
-    auto now = std::chrono::steady_clock::now();
-    if (!until) until = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(limit));
     const bool transferWaiting = CoinTransfer::Instance && CoinTransfer::Instance->Busy();
+    const bool timedOut = RealTimeDue(until, limit);
     if (OnlineService::Settled() && !transferWaiting) {
         until.reset();
         return R::Wait(1);
     }
-    if (now >= *until) {
-        until.reset();
-        return R::Failed("the service client to settle within " + std::to_string(static_cast<int>(limit)) + " s, got requests still out");
-    }
-    // Real time passes for the answers on their way; the frames stay the run's (the page steps once an
-    // animation frame while a fetch is out, and must not block).
-#ifndef __EMSCRIPTEN__
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-#endif
-    return R::Again();
+    if (timedOut)
+        return R::Failed("the service client to settle within " + std::to_string(static_cast<int>(limit)) +
+                         " s, got requests still out");
+    return AgainSoon();
 }
 
 // wait-real SECONDS: plays frames until SECONDS of real time have passed (the game's server judges scores by
@@ -136,17 +147,7 @@ R WaitReal(ScriptRunner&, const Line& l) {
     static std::optional<std::chrono::steady_clock::time_point> until;
     double seconds = l.args.empty() ? -1 : std::atof(l.args[0].c_str());
     if (!(seconds > 0) || seconds > 60) return R::Failed("wait-real SECONDS with 0 < SECONDS <= 60");
-    auto now = std::chrono::steady_clock::now();
-    if (!until) until = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(seconds));
-    if (now >= *until) {
-        until.reset();
-        return R::Wait(1);
-    }
-#ifndef __EMSCRIPTEN__
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-#endif
-    return R::Again();
+    return RealTimeDue(until, seconds) ? R::Wait(1) : AgainSoon();
 }
 
 // expect-outbox N: N items wait for the game's service (scores, progress, sealed analytics batches).

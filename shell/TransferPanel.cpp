@@ -51,18 +51,23 @@ void TransferPanel::Update() {
     if (phase == P::Open) {
         int left = t->SecondsLeft();
         char buf[48];
-        if (left > 0) std::snprintf(buf, sizeof buf, "VALID FOR %d:%02d", left / 60, left % 60);
-        else std::snprintf(buf, sizeof buf, "CHECKING THE CODE...");
+        if (left > 0)
+            std::snprintf(buf, sizeof buf, "VALID FOR %d:%02d", left / 60, left % 60);
+        else
+            std::snprintf(buf, sizeof buf, "CHECKING THE CODE...");
         SetText(timeLeft, buf);
     } else {
         SetText(timeLeft, "");
     }
     std::string s = moved ? "EVERYTHING THIS WALLET HELD IS NOW ON THE DEVICE WHERE THE CODE WAS USED." : t->notice();
-    if (phase == P::Asking) s = "GETTING A CODE...";
+    if (phase == P::Asking)
+        s = "GETTING A CODE...";
     else if (phase == P::Open)
         s = "ENTER THIS CODE ON YOUR OTHER DEVICE. YOUR COINS HERE ARE HELD UNTIL IT IS USED OR CANCELLED.";
-    else if (phase == P::Cancelling) s = "CANCELLING: WAITING FOR THE SERVER. YOUR COINS STAY HELD UNTIL IT ANSWERS.";
-    else if (phase == P::Redeeming) s = "MOVING COINS: WAITING FOR THE SERVER...";
+    else if (phase == P::Cancelling)
+        s = "CANCELLING: WAITING FOR THE SERVER. YOUR COINS STAY HELD UNTIL IT ANSWERS.";
+    else if (phase == P::Redeeming)
+        s = "MOVING COINS: WAITING FOR THE SERVER...";
     SetText(status, s);
 }
 

@@ -15,8 +15,8 @@ class Text;
 
 class TransferPanel : public Behaviour {
 public:
-    GameObject* offer = nullptr;    // the two choices (no code open)
-    GameObject* open = nullptr;     // the code with its time left
+    GameObject* offer = nullptr;  // the two choices (no code open)
+    GameObject* open = nullptr;   // the code with its time left
     InputField* codeField = nullptr;
     Text* code = nullptr;
     Text* timeLeft = nullptr;

@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
@@ -30,7 +29,7 @@ struct ServiceModel {
     std::map<std::string, int> scoreIds;  // submitId -> times stored
     std::map<std::string, int> batches;   // batchId -> events stored
     size_t events = 0;
-    long scoreStatus = 200;               // 422 refuses every score
+    long scoreStatus = 200;  // 422 refuses every score
     std::set<std::string> tokens;
     // Transfers: code -> state; the wallet handed over; who redeemed it.
     std::map<std::string, std::string> transfers;
@@ -330,7 +329,7 @@ TEST_F(CoinTransferTest, ARedeemedCodeMovesTheWalletOnceAndRetiresTheFirst) {
     SwitchTo("second");
     SignUp();
     EXPECT_EQ(W().Coins(), 1000);
-    EXPECT_FALSE(T().Redeem("abcd"));  // no code at all
+    EXPECT_FALSE(T().Redeem("abcd"));                             // no code at all
     ASSERT_TRUE(T().Redeem(code.substr(0, 4) + code.substr(5)));  // the dash is optional
     http.lose = true;
     Run(5);
