@@ -255,7 +255,8 @@ void OutboxAnswered() {
         Succeeded();
     } else if (a.status == 401) {
         ForgetToken();
-        return;  // sent again under the new account
+        Failed();  // a service that refuses every account must not be asked in a loop
+        return;    // sent again under the new account
     } else if (Transient(a)) {
         LogFailure("sending " + it->path, a);
         Failed();
