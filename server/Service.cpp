@@ -1,5 +1,6 @@
 #include "server/Service.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "server/Crypto.h"
@@ -19,6 +20,14 @@ std::string IsoMillis(int64_t ms) {
 }
 
 namespace {
+
+constexpr size_t kKnownTokens = 200000;
+constexpr int64_t kTopMs = 1000;
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 std::string ShownName(const Row& row, size_t idColumn, size_t nameColumn) {
     if (!row.Null(nameColumn)) return row.Text(nameColumn);
@@ -59,10 +68,18 @@ std::optional<std::string> Service::Authenticate(std::string_view token) {
     if (dot == std::string_view::npos || dot == 0 || dot > 64 || token.size() > 200) return std::nullopt;
     const std::string id(token.substr(0, dot));
     const std::string_view secret = token.substr(dot + 1);
+    const std::string key = SaltedHash("known", token);
+    {
+        std::lock_guard lock(knownMutex_);
+        if (auto it = known_.find(key); it != known_.end()) return it->second;
+    }
     Rows rows;
     store_.Read([&](Db& db) { rows = db.Query("SELECT salt, token_hash FROM players WHERE id = ?", {id}); });
     if (rows.empty()) return std::nullopt;
     if (!ConstantTimeEquals(SaltedHash(rows[0].Text(0), secret), rows[0].Text(1))) return std::nullopt;
+    std::lock_guard lock(knownMutex_);
+    if (known_.size() >= kKnownTokens) known_.clear();  // a bound on memory; the store answers again
+    known_.emplace(key, id);
     return id;
 }
 
@@ -114,10 +131,19 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
     if (!boards_.count(board)) return ErrorAnswer(404, "unknown_board", "no leaderboard called " + board);
     json top = json::array(), around = json::array(), me = nullptr;
     store_.Read([&](Db& db) {
-        const Rows rows = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
-            {board});
+        Rows rows;
+        {
+            std::lock_guard lock(topMutex_);
+            if (auto it = tops_.find(board); it != tops_.end() && SteadyMs() - it->second.atMs < kTopMs) rows = it->second.rows;
+        }
+        if (rows.empty()) {
+            rows = db.Query(
+                "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
+                " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
+                {board});
+            std::lock_guard lock(topMutex_);
+            tops_[board] = Top{SteadyMs(), rows};
+        }
         int64_t rank = 0;
         for (const Row& r : rows)
             top.push_back({{"rank", ++rank}, {"name", ShownName(r, 0, 1)}, {"score", r.Int(2)}, {"me", r.Text(0) == player}});
@@ -127,20 +153,30 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
             {board, player});
         if (mine.empty()) return;
         const int64_t best = mine[0].Int(0);
+        // Order: best first, ties by id. Each bound is one range of the (board, best DESC, player_id) index.
         const int64_t myRank =
-            1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND (best > ? OR (best = ? AND player_id < ?))",
-                         {board, best, best, player})
-                    .at(0)
-                    .Int(0);
+            1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best > ?", {board, best}).at(0).Int(0) +
+            db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best = ? AND player_id < ?", {board, best, player})
+                .at(0)
+                .Int(0);
         me = {{"rank", myRank}, {"score", best}};
-        Rows above = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " AND (s.best > ? OR (s.best = ? AND s.player_id < ?)) ORDER BY s.best ASC, s.player_id DESC LIMIT 5",
-            {board, best, best, player});
-        const Rows below = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " AND (s.best < ? OR (s.best = ? AND s.player_id > ?)) ORDER BY s.best DESC, s.player_id ASC LIMIT 5",
-            {board, best, best, player});
+        const char* kRow = "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id ";
+        Rows above = db.Query(std::string(kRow) +
+                                  "WHERE s.board = ? AND s.best = ? AND s.player_id < ? ORDER BY s.player_id DESC LIMIT 5",
+                              {board, best, player});
+        if (above.size() < 5)
+            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best > ? ORDER BY s.best ASC, s.player_id DESC"
+                                                       " LIMIT ?",
+                                   {board, best, static_cast<int64_t>(5 - above.size())}))
+                above.push_back(std::move(r));
+        Rows below = db.Query(std::string(kRow) +
+                                  "WHERE s.board = ? AND s.best = ? AND s.player_id > ? ORDER BY s.player_id ASC LIMIT 5",
+                              {board, best, player});
+        if (below.size() < 5)
+            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best < ? ORDER BY s.best DESC, s.player_id ASC"
+                                                       " LIMIT ?",
+                                   {board, best, static_cast<int64_t>(5 - below.size())}))
+                below.push_back(std::move(r));
         int64_t r = myRank - static_cast<int64_t>(above.size());
         for (auto it = above.rbegin(); it != above.rend(); ++it)
             around.push_back({{"rank", r++}, {"name", ShownName(*it, 0, 1)}, {"score", it->Int(2)}, {"me", false}});

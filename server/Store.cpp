@@ -129,19 +129,19 @@ private:
                 queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
             }
             try {
-                writer_->Exec("BEGIN IMMEDIATE");
+                writer_->Query("BEGIN IMMEDIATE");
                 for (Pending* p : group) {
-                    writer_->Exec("SAVEPOINT job");
+                    writer_->Query("SAVEPOINT job");
                     try {
                         (*p->job)(*writer_);
-                        writer_->Exec("RELEASE job");
+                        writer_->Query("RELEASE job");
                     } catch (...) {
                         p->error = std::current_exception();
-                        writer_->Exec("ROLLBACK TO job");
-                        writer_->Exec("RELEASE job");
+                        writer_->Query("ROLLBACK TO job");
+                        writer_->Query("RELEASE job");
                     }
                 }
-                writer_->Exec("COMMIT");
+                writer_->Query("COMMIT");
             } catch (const std::exception& e) {
                 try {
                     writer_->Exec("ROLLBACK");
