@@ -109,6 +109,7 @@ std::string Dashboard::LoginPage(bool open, bool refused) {
                                   "</label> <button>Open</button></form>"
                             : "<p>The dashboard is closed: the server was started without --dashboard-token.</p>";
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Quintaro dashboard</title>"
+           "<link rel=\"icon\" href=\"data:,\">"
            "<style>body{font:16px sans-serif;margin:3em;background:#0b1f15;color:#f2e7c0}.bad{color:#ff9a9a}"
            "input,button{font:inherit;padding:.3em .6em}</style></head><body><h1>Quintaro dashboard</h1>" +
            body + "</body></html>";
@@ -118,12 +119,13 @@ std::string Dashboard::Page() {
     return R"(<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Quintaro dashboard</title>
 <meta name="viewport" content="width=device-width, initial-scale=1">
+<link rel="icon" href="data:,">
 <style>
 body{font:14px "DejaVu Sans",sans-serif;margin:0;padding:1.2em 2em;background:#0b1f15;color:#f2e7c0}
 h1{margin:.2em 0 .6em;color:#f5c542;letter-spacing:.05em}h2{font-size:1.05em;margin:0 0 .4em;color:#f5c542}
 #grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(420px,1fr));gap:1.2em}
 section{background:#123626;border-radius:10px;padding:.9em 1em}
-table{border-collapse:collapse;width:100%}td,th{padding:.25em .5em;text-align:right}th:first-child,td:first-child{text-align:left}
+table{border-collapse:collapse;width:100%}td,th{padding:.25em .5em;text-align:right;white-space:nowrap}th:first-child,td:first-child{text-align:left}
 tr:nth-child(even) td{background:#17402d}svg text{fill:#f2e7c0;font-size:11px}.legend span{margin-right:1em}
 .err{color:#ff9a9a}
 </style></head><body>

@@ -35,7 +35,7 @@ trap cleanup EXIT
 server_cores=0,1
 load_cores=2-$(( $(nproc) - 1 ))
 
-start_server() {  # prints the port
+start_server() {  # adds the process to pids and its port to ports
   local out=$work/out.$RANDOM
   taskset -c "$server_cores" "$server" --port 0 --rate-player 0 --rate-address 0 "$@" >"$out" 2>>"$work/server.log" &
   pids+=($!)
@@ -43,7 +43,7 @@ start_server() {  # prints the port
     grep -q listening "$out" 2>/dev/null && break
     sleep 0.05
   done
-  sed -E 's|.*:([0-9]+)/$|\1|' "$out"
+  ports="${ports:+$ports,}$(sed -E 's|.*:([0-9]+)/$|\1|' "$out")"
 }
 
 memory() {  # peak and current resident memory of a process, MB
@@ -52,23 +52,22 @@ memory() {  # peak and current resident memory of a process, MB
 
 for store in $stores; do
   pids=()
+  ports=
   case $store in
     sqlite)
-      port=$(start_server --data "$work/sqlite")
-      ports=$port ;;
+      start_server --data "$work/sqlite" ;;
     postgresql|postgresql-2)
       if [ -z "$pg_dir" ]; then
         cluster=$(PG_FSYNC=on taskset -c "$server_cores" tools/server/pg-cluster.sh start)
         pg_dir=$(head -n 1 <<<"$cluster")
         pg_url=$(tail -n 1 <<<"$cluster")
       fi
-      db="$pg_url"
       # A fresh schema per run.
       schema=run_$RANDOM
       psql -q "$pg_url" -c "CREATE SCHEMA $schema" >/dev/null
       db="$pg_url&options=-csearch_path%3D$schema"
-      ports=$(start_server --db "$db")
-      [ "$store" = postgresql-2 ] && ports="$ports,$(start_server --db "$db")" ;;
+      start_server --db "$db"
+      [ "$store" = postgresql-2 ] && start_server --db "$db" ;;
     *) echo "unknown store $store"; exit 2 ;;
   esac
   echo "== $store ($(tr ',' ' ' <<<"$ports" | wc -w) server process(es) on cores $server_cores, $players players)"
