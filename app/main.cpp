@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/SceneRegistry.h"
-#include "blackjack/BlackjackScriptCommands.h"
+#include "app/ScriptCommandList.h"
 #include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "engine/Engine.h"
@@ -32,12 +32,7 @@
 #include "platform/sdl/SdlPlatform.h"
 #endif
 #include "platform/common/FrameTimes.h"
-#include "poker/PokerScriptCommands.h"
-#include "services/AdScriptCommands.h"
-#include "services/RewardScriptCommands.h"
-#include "shell/GameScriptCommands.h"
 #include "shell/GameWiring.h"
-#include "slots/SlotScriptCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -199,14 +194,7 @@ int main(int argc, char** argv) {
 
     ScriptRunner runner(engine);
     if (scripted) {
-        RegisterCoreScriptCommands();
-        RegisterGameScriptCommands();
-        RegisterAdScriptCommands();
-        RegisterRewardScriptCommands();
-        RegisterPokerScriptCommands();
-        RegisterBlackjackScriptCommands();
-        RegisterSlotScriptCommands();
-        RegisterBenchScriptCommands();
+        RegisterAllScriptCommands();
         if (!runner.Load(opt.script)) {
             std::fprintf(stderr, "%s\n", runner.error().c_str());
 #ifdef __EMSCRIPTEN__

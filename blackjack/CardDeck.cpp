@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "casinomath/Deal.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -13,13 +14,7 @@ void CardDeck::Reset() {
         for (int32_t i = 0; i < item.Count; ++i) m_cards.push_back(item.Card);
 }
 
-void CardDeck::Shuffle() {
-    const int n = static_cast<int>(m_cards.size());
-    for (int i = 0; i < n; ++i) {
-        int j = Random::Range(0, n);
-        if (j != i) std::swap(m_cards[static_cast<size_t>(i)], m_cards[static_cast<size_t>(j)]);
-    }
-}
+void CardDeck::Shuffle() { cm::Shuffle(m_cards, Random::Below); }
 
 CardDefPtr CardDeck::Pop() {
     if (m_cards.empty()) return nullptr;

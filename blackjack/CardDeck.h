@@ -26,7 +26,7 @@ public:
     virtual void Initialize() {}
     // Refills the pile from the items, in item order.
     void Reset();
-    // Every position swaps with a place drawn over the whole pile.
+    // Every order of the pile equally likely, from the engine's generator (the simulations use the same code).
     void Shuffle();
     // The top card, taken off the pile; nullptr when the pile is empty.
     CardDefPtr Pop();

@@ -176,6 +176,8 @@ void CardGame::OnHitMe() {
     SessionStats::Staked(StatsGame::Blackjack, stake);
     SessionStats::Settled(StatsGame::Blackjack, stake, 0);
     if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    // The sound belongs to the bust itself: a new deal or leaving the table must not swallow it.
+    if (Sound()) Sound()->VideoPoker_Lose();
     StartRoutine(ShowBust(dealCount_, stake));
 }
 
@@ -187,7 +189,6 @@ Routine CardGame::ShowBust(int32_t deal, int32_t stake) {
     Show(PlayerWinObj, false);
     Show(NoWinObj, false);
     ShowResult("BUST -" + std::to_string(stake));
-    if (Sound()) Sound()->VideoPoker_Lose();
 }
 
 void CardGame::Place(std::vector<Card*>& hand, bool dealer) {

@@ -5,6 +5,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "casinomath/BlackjackDeck.h"
 #include "casinomath/BlackjackRules.h"
 #include "casinomath/Rng.h"
 
@@ -163,17 +164,13 @@ struct Tally {
 
 Tally Play(const Solver::Memo& memo, int64_t hands, uint64_t seed) {
     Rng rng(seed);
+    auto below = [&rng](uint32_t n) { return rng.Below(n); };
     Tally t;
-    int deck[52];
-    for (int i = 0; i < 52; ++i) deck[i] = std::min(i % 13 + 1, 10);
+    TablePile pile;
     for (int64_t h = 0; h < hands; ++h) {
-        int top = 0;
-        // A fresh shuffle each hand, dealt one card at a time (the same order as a full shuffle).
-        auto deal = [&] {
-            const int j = top + static_cast<int>(rng.Below(static_cast<uint32_t>(52 - top)));
-            std::swap(deck[top], deck[j]);
-            return deck[top++];
-        };
+        pile.Refill();
+        pile.Shuffle(below);
+        auto deal = [&pile] { return ValueOf(pile.Pop()); };
         const int dA = deal(), dB = deal();
         int counts[11] = {};
         Total player;
@@ -226,7 +223,7 @@ SimulationResult SimulateBlackjack(Solver& solver, int64_t hands, uint64_t seed,
     for (int i = 0; i < threads; ++i) {
         const int64_t share = hands / threads + (i < hands % threads ? 1 : 0);
         pool.emplace_back([&, i, share] {
-            tallies[static_cast<size_t>(i)] = Play(memo, share, seed + static_cast<uint64_t>(i) * 0x1000193);
+            tallies[static_cast<size_t>(i)] = Play(memo, share, StreamSeed(seed, i));
         });
     }
     for (auto& th : pool) th.join();

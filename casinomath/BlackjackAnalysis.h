@@ -60,8 +60,9 @@ struct SimulationResult {
     int64_t unknownPositions = 0;  // decisions the solver had not met (0 after AnalyseBlackjack)
 };
 
-// Plays `hands` rounds as the table deals them (dealer, dealer, player, player from a fresh shuffle, the
-// player's cards, then the dealer's), with the solver's decisions, on `threads` threads.
+// Plays `hands` rounds as the table deals them (the table's pile and shuffle, BlackjackDeck.h: dealer,
+// dealer, player, player, the player's cards, then the dealer's), with the solver's decisions, on `threads`
+// threads.
 SimulationResult SimulateBlackjack(Solver& solver, int64_t hands, uint64_t seed, int threads);
 
 }  // namespace cm::bj

@@ -1,6 +1,7 @@
 #pragma once
-// The simulations' generator: xoshiro256** seeded through splitmix64 - fast, and each thread gets its own
-// stream from its own seed.
+// The one generator, the game's (engine/Random.h holds one) and the simulations': xoshiro256** seeded through
+// splitmix64, with its bounded and float draws. Fast, and each thread of a simulation gets its own stream
+// from its own seed (StreamSeed).
 #include <cstdint>
 
 namespace cm {
@@ -22,13 +23,21 @@ struct Rng {
         s[2] ^= s[0], s[3] ^= s[1], s[1] ^= s[2], s[0] ^= s[3], s[2] ^= t, s[3] = Rotl(s[3], 45);
         return r;
     }
-    // Uniform in [0, n) without bias.
+    // Uniform in [0, n) without bias: the outputs past the last whole multiple of n are drawn again. 0 when n
+    // is 0.
     uint32_t Below(uint32_t n) {
-        for (;;) {
-            const uint64_t m = (Next() >> 32) * n;
-            if (static_cast<uint32_t>(m) >= (0u - n) % n) return static_cast<uint32_t>(m >> 32);
-        }
+        if (n == 0) return 0;
+        const uint64_t limit = UINT64_MAX - UINT64_MAX % n;
+        uint64_t r;
+        do r = Next();
+        while (r >= limit);
+        return static_cast<uint32_t>(r % n);
     }
+    // Float in [0, 1], both ends included, from the top 24 bits.
+    float Unit() { return static_cast<float>(Next() >> 40) / static_cast<float>((1ull << 24) - 1); }
 };
+
+// The seed of thread `stream`'s generator in a run seeded with `seed`.
+constexpr uint64_t StreamSeed(uint64_t seed, int stream) { return seed + 0x1000193ull * static_cast<uint64_t>(stream); }
 
 }  // namespace cm

@@ -24,4 +24,20 @@ bool AnalyseWheel(const std::vector<WheelPrize>& prizes, double spinCost, WheelR
     return true;
 }
 
+int PickPrize(const std::vector<float>& weights, float unit) {
+    float total = 0;
+    for (float w : weights) total += w > 0 ? w : 0;
+    if (!(total > 0)) return -1;
+    float r = unit * total;
+    if (r >= total) r = std::nextafter(total, 0.f);
+    int last = -1;
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] <= 0) continue;
+        last = static_cast<int>(i);
+        r -= weights[i];
+        if (r < 0) return last;
+    }
+    return last;  // rounding left the draw past the end
+}
+
 }  // namespace cm

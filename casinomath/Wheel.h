@@ -18,6 +18,11 @@ struct WheelReport {
     std::vector<double> chance;  // of each prize, in the order given
 };
 
+// The prize a draw `unit` in [0, 1] lands on, as the wheel draws: the weights laid end to end (negative ones
+// count 0), the draw scaled to their sum (its top end folds into the last prize that has a weight). -1 when
+// no prize has a weight. Single-precision, the wheel's own arithmetic.
+int PickPrize(const std::vector<float>& weights, float unit);
+
 // Weights must be non-negative with a positive sum, and the cost positive; otherwise `error` says why.
 bool AnalyseWheel(const std::vector<WheelPrize>& prizes, double spinCost, WheelReport& out, std::string& error);
 

@@ -44,7 +44,7 @@ void SceneManager::ApplyPendingLoad() {
     World::DestroySceneObjects();
     // What belonged to nobody belonged to the scene that just ended.
     Tweens::KillDetached(true);
-    scene_static_detail::ResetAll();
+    scene_static_detail::ResetAll(false);
     S().active = name;
     S().builders[name]();
     if (S().onChanged) S().onChanged();
@@ -53,7 +53,7 @@ void SceneManager::ApplyPendingLoad() {
 void SceneManager::SetOnSceneChanged(std::function<void()> fn) { S().onChanged = std::move(fn); }
 
 void SceneManager::Clear() {
-    scene_static_detail::ResetAll();
+    scene_static_detail::ResetAll(true);
     S().builders.clear();
     S().active.clear();
     S().pending.clear();

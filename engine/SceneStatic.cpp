@@ -12,11 +12,12 @@ std::vector<Registered*>& All() {
 }
 }  // namespace
 
-Registered::Registered() { All().push_back(this); }
+Registered::Registered(Lifetime lifetime) : lifetime_(lifetime) { All().push_back(this); }
 Registered::~Registered() { std::erase(All(), this); }
 
-void ResetAll() {
-    for (Registered* r : All()) r->ResetToInitial();
+void ResetAll(bool processStaticsToo) {
+    for (Registered* r : All())
+        if (processStaticsToo || r->lifetime_ == Lifetime::scene) r->ResetToInitial();
 }
 
 }  // namespace q::scene_static_detail

@@ -1,26 +1,15 @@
 // The script parser: a scripted run's file, read with every command the game registers.
-#include "blackjack/BlackjackScriptCommands.h"
+#include "app/ScriptCommandList.h"
 #include "engine/Engine.h"
 #include "engine/script/ScriptRunner.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/Platforms.h"
-#include "poker/PokerScriptCommands.h"
-#include "services/AdScriptCommands.h"
-#include "services/RewardScriptCommands.h"
-#include "shell/GameScriptCommands.h"
-#include "slots/SlotScriptCommands.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace q;
     fuzz::Quiet();
     static auto platform = [] {
-        RegisterCoreScriptCommands();
-        RegisterGameScriptCommands();
-        RegisterAdScriptCommands();
-        RegisterRewardScriptCommands();
-        RegisterPokerScriptCommands();
-        RegisterBlackjackScriptCommands();
-        RegisterSlotScriptCommands();
+        RegisterAllScriptCommands();
         return CreateHeadlessPlatform();
     }();
     Engine engine(*platform);

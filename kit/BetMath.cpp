@@ -39,10 +39,14 @@ int32_t RoundHalfEven(double v) {
     return static_cast<int32_t>(r);
 }
 
-int32_t SaturatingMul(int32_t a, int32_t b) {
-    int64_t r = static_cast<int64_t>(a) * b;
-    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r);
-}
+namespace {
+int32_t Held(int64_t r) { return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int32_t>(r); }
+}  // namespace
+
+int32_t SaturatingAdd(int32_t a, int32_t b) { return Held(static_cast<int64_t>(a) + b); }
+int32_t SaturatingSub(int32_t a, int32_t b) { return Held(static_cast<int64_t>(a) - b); }
+// |a x b| < 2^62 for 32-bit inputs: the 64-bit product cannot overflow.
+int32_t SaturatingMul(int32_t a, int32_t b) { return Held(static_cast<int64_t>(a) * b); }
 
 int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick) {
     if (k < 0) k = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Coin arithmetic of the table: the bet is kept as plain decimal text and read back strictly.
+// Coin arithmetic: the bet is kept as plain decimal text and read back strictly; sums and products saturate.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,7 +17,9 @@ int32_t ClampBet(int64_t v, int32_t balance);
 int32_t RoundHalfEven(double v);
 // The double-up prize after k right cards: stake x 2^k for a colour, x 4^k for a suit.
 int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick);
-// bet x multiplier held to the 32-bit range.
+// Coin sums and products held to the 32-bit range instead of wrapping: the one home of this rule.
+int32_t SaturatingAdd(int32_t a, int32_t b);
+int32_t SaturatingSub(int32_t a, int32_t b);
 int32_t SaturatingMul(int32_t a, int32_t b);
 // The label text of a multiplied amount (x2, x4), held to the 32-bit range.
 std::string Times(int32_t amount, int32_t factor);

@@ -6,19 +6,10 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "kit/BetMath.h"
 #include "kit/SaveBanner.h"
 
 namespace q {
-
-int SaturatingAdd(int a, int b) {
-    int64_t r = static_cast<int64_t>(a) + b;
-    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int>(r);
-}
-
-int SaturatingSub(int a, int b) {
-    int64_t r = static_cast<int64_t>(a) - b;
-    return r > INT_MAX ? INT_MAX : r < INT_MIN ? INT_MIN : static_cast<int>(r);
-}
 
 void DataManager::InstallDefaultSubscribers() {
     if (CoinsUpdated.Count() == 0) CoinsUpdated.Add([](int) {});

@@ -39,8 +39,4 @@ private:
     int _freeadnum = 0;
 };
 
-// a + b and a - b, held to the 32-bit range.
-int SaturatingAdd(int a, int b);
-int SaturatingSub(int a, int b);
-
 }  // namespace q

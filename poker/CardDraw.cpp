@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "casinomath/Deal.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -24,16 +25,13 @@ bool CardDraw::TakeQueued(const std::vector<std::string>& deck, size_t& index) {
 std::string CardDraw::TakeFrom(std::vector<std::string>& deck) {
     if (deck.empty()) return {};
     size_t i = 0;
-    if (!TakeQueued(deck, i)) i = static_cast<size_t>(Random::Range(0, static_cast<int>(deck.size())));
-    std::string card = std::move(deck[i]);
-    deck.erase(deck.begin() + static_cast<std::ptrdiff_t>(i));
-    return card;
+    return TakeQueued(deck, i) ? cm::TakeAt(deck, i) : cm::TakeAtRandom(deck, Random::Below);
 }
 
 std::string CardDraw::PickFrom(const std::vector<std::string>& deck) {
     if (deck.empty()) return {};
     size_t i = 0;
-    if (!TakeQueued(deck, i)) i = static_cast<size_t>(Random::Range(0, static_cast<int>(deck.size())));
+    if (!TakeQueued(deck, i)) i = Random::Below(static_cast<uint32_t>(deck.size()));
     return deck[i];
 }
 

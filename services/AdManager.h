@@ -18,18 +18,19 @@ public:
 
     // The slot settings panel's context flag: 1 while a slot free-coin video has been asked for and not paid.
     // It lives here so the payout rules can be built before the slot screens; SlotSettingUI::IsFreeAds names
-    // this same flag (`static inline SceneStatic<int>& IsFreeAds = AdManager::slotIsFreeAds;`).
-    static inline SceneStatic<int> slotIsFreeAds{0};
+    // this same flag (`static inline ProcessStatic<int>& IsFreeAds = AdManager::slotIsFreeAds;`).
+    static inline ProcessStatic<int> slotIsFreeAds{0};
 
     // Calls the finished-video rules make into screens built in other folders. Each folder installs its hook,
     // which finds its behaviour in the current scene and does nothing when it is not there. An empty hook is
     // a screen that is not in the game yet.
     struct Hooks {
         std::function<bool()> beforeRules;     // a rule checked before all others; true when it took the video
+        // The slot hint lives for the run, so its clearing does too: a slot video may finish in another scene.
+        std::function<void()> clearSlotHint;   // slot machines: hide the out-of-coins hint (checktut)
         // Installed by a scene's builder; dropped when that scene is left.
         SceneStatic<std::function<void()>> getMoreCoin;     // video poker pay table: the free top-up
         SceneStatic<std::function<void()>> reshowStartBtn;  // blackjack menu: success sound, the table again
-        SceneStatic<std::function<void()>> clearSlotHint;   // slot machine: hide the out-of-coins hint (checktut)
     };
     static inline Hooks hooks;
 

@@ -19,7 +19,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     GameObject* dailyRewardBtn = nullptr;
     // 1 while a daily-event video has been asked for and not yet paid.
-    static inline SceneStatic<int> isFreeAd{0};
+    static inline ProcessStatic<int> isFreeAd{0};
     int minRewardCoinValue = 5;
     int maxRewardCoinValue = 20;
     std::string eventId = "dailyEvent";

@@ -29,7 +29,7 @@ public:
     GameObject* rewardUIBG = nullptr;
     Animator* dailyRewardAnimator = nullptr;
     // 0 none; 1 this panel or the home screen's free-coin button asked for the video; 2 the blackjack menu.
-    static inline SceneStatic<int> isFreeAd{0};
+    static inline ProcessStatic<int> isFreeAd{0};
     Text* CountNumAds = nullptr;
 
     void Start() override;

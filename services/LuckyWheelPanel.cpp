@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "audio/SoundController.h"
+#include "casinomath/Wheel.h"
 #include "engine/Assets.h"
 #include "engine/Behaviour.h"
 #include "engine/JsonFields.h"
@@ -39,12 +40,12 @@ constexpr float kSpinY = -352;
 }  // namespace
 
 double WheelData::ComputedExpectedValue() const {
-    double total = 0, paid = 0;
-    for (const auto& p : prizes) {
-        total += p.weight;
-        paid += static_cast<double>(p.weight) * p.coins;
-    }
-    return total > 0 ? paid / total : 0;
+    // The same analysis the casino-math tool prints, so the two can never disagree.
+    std::vector<cm::WheelPrize> weights;
+    for (const auto& p : prizes) weights.push_back({p.label, static_cast<double>(p.coins), p.weight});
+    cm::WheelReport report;
+    std::string error;
+    return cm::AnalyseWheel(weights, spinCost, report, error) ? report.expectedCoins : 0;
 }
 
 namespace {

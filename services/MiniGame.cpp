@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "casinomath/Wheel.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Transform.h"
@@ -51,14 +52,11 @@ float MiniGame::TotalProbability() const {
 
 MiniGame_Reward* MiniGame::GetRandomReward() const {
     if (mRewards.empty()) return nullptr;
-    float total = TotalProbability();
-    if (total <= 0) return mRewards[static_cast<size_t>(Random::Range(0, NumChoices()))];
-    float r = Random::value() * total;
-    for (auto* reward : mRewards) {
-        r -= reward->Probability;
-        if (r < 0) return reward;
-    }
-    return mRewards.back();
+    std::vector<float> weights;
+    for (auto* reward : mRewards) weights.push_back(reward->Probability);
+    const int i = cm::PickPrize(weights, Random::value());
+    // No prize has a weight: each is as likely as the others.
+    return mRewards[static_cast<size_t>(i >= 0 ? i : Random::Range(0, NumChoices()))];
 }
 
 void MiniGame::SetRewardPriority(const std::string& name, float probability) {

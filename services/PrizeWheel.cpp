@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/SoundController.h"
+#include "casinomath/Wheel.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
@@ -114,34 +115,24 @@ void PrizeWheel::GetRandomElement(int& index, float& angle) const {
     if (n == 0 || static_cast<int>(sliceSizes_.size()) != n) return;
     int forced = mForceReward >= 0 && mForceReward < n ? mForceReward : -1;
     if (mForceReward >= n) Debug::LogError("PrizeWheel: no prize " + std::to_string(mForceReward) + "; drawing one");
-    float total = TotalProbability();
-    float r = forced >= 0 ? total + 1 : Random::Range(0.f, 1.f) * total;
-    if (forced < 0 && r >= total) r = std::nextafter(total, 0.f);  // [0, 1): the top end belongs to no prize
+    if (forced < 0) {
+        std::vector<float> weights;
+        for (auto* reward : mRewards) weights.push_back(reward->Probability);
+        index = cm::PickPrize(weights, Random::Range(0.f, 1.f));
+        if (index < 0) index = 0;
+    } else {
+        index = forced;
+    }
+    // The pointer lands inside the prize's slice: in its middle, or spread clear of the knots.
     float a = angle - sliceSizes_[0] / 2;
-    for (int i = 0; i < n; ++i) {
-        float s = sliceSizes_[static_cast<size_t>(i)];
-        r -= std::max(0.f, mRewards[static_cast<size_t>(i)]->Probability);
-        if ((forced < 0 && r < 0) || i == forced) {
-            index = i;
-            a += mWheelMaxAngleForKnot;
-            if (_CenterOnElement)
-                a += s / 2;
-            else
-                a += Random::Range(0.2f, 0.8f) * std::max(0.f, s - _Elements_Spread - mWheelMaxAngleForKnot);
-            angle = a;
-            return;
-        }
-        a += s;
-    }
-    // Rounding left the draw past the end: the last prize that has a weight, in the middle of its slice.
-    float startOf = angle - sliceSizes_[0] / 2;
-    for (int i = 0; i < n; ++i) {
-        if (mRewards[static_cast<size_t>(i)]->Probability > 0) {
-            index = i;
-            angle = startOf + sliceSizes_[static_cast<size_t>(i)] / 2;
-        }
-        startOf += sliceSizes_[static_cast<size_t>(i)];
-    }
+    for (int i = 0; i < index; ++i) a += sliceSizes_[static_cast<size_t>(i)];
+    const float s = sliceSizes_[static_cast<size_t>(index)];
+    a += mWheelMaxAngleForKnot;
+    if (_CenterOnElement)
+        a += s / 2;
+    else
+        a += Random::Range(0.2f, 0.8f) * std::max(0.f, s - _Elements_Spread - mWheelMaxAngleForKnot);
+    angle = a;
 }
 
 void PrizeWheel::ApplyLayout() {

@@ -13,7 +13,7 @@ class SpinWheelController : public Behaviour {
 public:
     static constexpr int kSpinCost = 100;
     // Context flag of the advert facade: 1 while a wheel video has been asked for and not yet paid.
-    static inline SceneStatic<int> isFreeSpin{0};
+    static inline ProcessStatic<int> isFreeSpin{0};
 
     GameObject* SpinNormal = nullptr;
     GameObject* SpinAfterWatchAds = nullptr;

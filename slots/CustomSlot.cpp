@@ -24,17 +24,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
 #include "engine/SceneManager.h"
+#include "kit/BetMath.h"
 #include "kit/DataManager.h"
 #include "stats/SessionStats.h"
 
 namespace q {
-
-namespace {
-int32_t SatMul(int64_t a, int64_t b) {
-    int64_t v = a * b;
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-}  // namespace
 
 // ---- Holders ---------------------------------------------------------------------------------------------
 
@@ -54,10 +48,7 @@ TweenHandle SymbolHolder::HighlightBorder(float duration) {
     return Tw::Fade(border, 1, duration * 0.25f).SetLoops(4, LoopType::Yoyo).SetEase(Ease::InOutSine);
 }
 
-bool HitInfo::isHit() const {
-    ChainResult c{hitSymbol, hitChains};
-    return ChainPays(c, line == nullptr || line->isLineEnabled);
-}
+bool HitInfo::isHit() const { return pays && (line == nullptr || line->isLineEnabled); }
 
 // ---- Events ----------------------------------------------------------------------------------------------
 
@@ -74,7 +65,7 @@ void EventTweenSequence::Update() {
 
 int32_t GameInfo::roundCost() const {
     if (!slot || !slot->currentMode()) return 0;
-    return SatMul(SatMul(slot->currentMode()->costPerLine, bet), slot->activeLines);
+    return SaturatingMul(SaturatingMul(slot->currentMode()->costPerLine, bet), slot->activeLines);
 }
 
 void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
@@ -202,6 +193,7 @@ void CustomSlot::Initialize() {
         ParseNumberList(l._path, steps);
         l.paths = BuildLinePath(l.row, steps, l.pathLoopMode, static_cast<int>(reels.size()), config.hiddenTopRows);
     }
+    BuildPayout();
     if (rows.empty()) BuildHolders({}, cellSize);
     for (auto& reel : reels) {
         reel.symbols.resize(std::max(reel.symbols.size(), static_cast<size_t>(config.symbolsPerReel)), nullptr);
@@ -637,27 +629,87 @@ std::vector<SymbolHolder*> CustomSlot::GetHoldersOnPath(const Line& line) const 
     return out;
 }
 
+void CustomSlot::BuildPayout() {
+    std::vector<PaySymbol> rules;
+    for (const auto& s : symbols) rules.push_back(PaySymbolOf(*s));
+    std::vector<std::vector<int32_t>> visibleRows;
+    for (const auto& l : lines) {
+        std::vector<int32_t> r;
+        for (int32_t p : l.paths) r.push_back(p - config.hiddenTopRows);
+        visibleRows.push_back(std::move(r));
+    }
+    payout_ = SlotPayout(std::move(rules), std::move(visibleRows), static_cast<int32_t>(reels.size()), config.rows);
+}
+
+int32_t CustomSlot::SymbolId(const Symbol* s) const {
+    for (size_t i = 0; i < symbols.size(); ++i)
+        if (symbols[i].get() == s) return static_cast<int32_t>(i);
+    return -1;
+}
+
+std::vector<int32_t> CustomSlot::VisibleScreen() const {
+    std::vector<int32_t> screen(reels.size() * static_cast<size_t>(config.rows), -1);
+    for (int32_t r = 0; r < config.rows; ++r) {
+        const auto row = static_cast<size_t>(config.hiddenTopRows + r);
+        if (row >= rows.size()) continue;
+        for (size_t i = 0; i < reels.size() && i < rows[row].size(); ++i)
+            if (const SymbolHolder* h = rows[row][i]) screen[i * static_cast<size_t>(config.rows) + static_cast<size_t>(r)] = SymbolId(h->symbol());
+    }
+    return screen;
+}
+
 bool CustomSlot::EvaluateHit(HitInfo& hit) {
     hit.hitChains = 0;
     hit.hitHolders.clear();
+    hit.pays = false;
+    const std::vector<int32_t> screen = VisibleScreen();
     if (!hit.line) {
-        for (auto* h : GetVisibleHolders())
-            if (h->symbol() == hit.hitSymbol && hit.hitSymbol && hit.hitSymbol->matchType == MatchType::Scatter) {
-                ++hit.hitChains;
-                hit.hitHolders.push_back(h);
-            }
+        const int32_t id = SymbolId(hit.hitSymbol);
+        if (id >= 0 && hit.hitSymbol->matchType == MatchType::Scatter) {
+            for (auto* h : GetVisibleHolders())
+                if (h->symbol() == hit.hitSymbol) hit.hitHolders.push_back(h);
+            hit.hitChains = payout_.ScatterCount(screen.data(), id);
+        }
         hit.holders = hit.hitHolders;
+        hit.pays = payout_.Pays(id, hit.hitChains);
+        hit.payout = hit.pays ? payout_.Amount(id, hit.hitChains) : 0;
     } else {
         hit.holders = GetHoldersOnPath(*hit.line);
         if (hit.holders.size() < reels.size()) return false;
-        std::vector<const Symbol*> syms;
-        for (auto* h : hit.holders) syms.push_back(h->symbol());
-        ChainResult c = ParseChain(syms);
-        hit.hitSymbol = c.hitSymbol;
-        hit.hitChains = c.hitChains;
-        for (int i = 0; i < c.hitChains; ++i) hit.hitHolders.push_back(hit.holders[static_cast<size_t>(i)]);
+        const auto chain = payout_.LineChain(screen.data(), static_cast<size_t>(hit.line - lines.data()));
+        hit.hitSymbol = chain.symbol >= 0 ? symbols[static_cast<size_t>(chain.symbol)].get() : nullptr;
+        hit.hitChains = chain.chains;
+        for (int i = 0; i < chain.chains; ++i) hit.hitHolders.push_back(hit.holders[static_cast<size_t>(i)]);
+        hit.pays = payout_.Pays(chain.symbol, chain.chains);
+        hit.payout = hit.pays ? payout_.Amount(chain.symbol, chain.chains) : 0;
     }
     return hit.isHit();
+}
+
+void CustomSlot::CreditHit(HitInfo& hit, bool leaving) {
+    switch (hit.hitSymbol ? hit.hitSymbol->payType : PayType::Custom) {
+        case PayType::Normal: {
+            const int32_t coins = SaturatingMul(gameInfo.bet, hit.payout);
+            if (!leaving)
+                gameInfo.AddBalance(coins, &hit);
+            else if (DataManager::Instance)
+                DataManager::Instance->AddCoins(coins);
+            break;
+        }
+        case PayType::FreesSpin:
+            AddFreeSpin(hit.payout);
+            break;
+        case PayType::Bonus:
+            AddBonus(hit.payout);
+            break;
+        case PayType::Custom:
+            // Played by the scene's bonus game; one settled on leaving is counted for it.
+            if (leaving) {
+                ++settledCustomHits;
+                settledCustomPayout += hit.payout;
+            }
+            break;
+    }
 }
 
 bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
@@ -669,21 +721,8 @@ bool CustomSlot::ProcessHitCheck(HitInfo& hit) {
 }
 
 void CustomSlot::ProcessHit(HitInfo& hit) {
-    hit.payout = hit.hitSymbol ? hit.hitSymbol->GetPayAmount(hit.hitChains) : 0;
     gameInfo.AddHit();
-    switch (hit.hitSymbol ? hit.hitSymbol->payType : PayType::Custom) {
-        case PayType::Normal:
-            gameInfo.AddBalance(SatMul(gameInfo.bet, hit.payout), &hit);
-            break;
-        case PayType::FreesSpin:
-            AddFreeSpin(hit.payout);
-            break;
-        case PayType::Bonus:
-            AddBonus(hit.payout);
-            break;
-        case PayType::Custom:
-            break;
-    }
+    CreditHit(hit, false);
     hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
@@ -842,23 +881,7 @@ void CustomSlot::PayUnprocessedHits() {
     auto settle = [this](HitInfo& hit) {
         if (hit.isProcessed) return;
         hit.isProcessed = true;
-        if (!EvaluateHit(hit)) return;
-        const int32_t payout = hit.hitSymbol->GetPayAmount(hit.hitChains);
-        switch (hit.hitSymbol->payType) {
-            case PayType::Normal:
-                if (DataManager::Instance) DataManager::Instance->AddCoins(SatMul(gameInfo.bet, payout));
-                break;
-            case PayType::FreesSpin:
-                AddFreeSpin(payout);
-                break;
-            case PayType::Bonus:
-                AddBonus(payout);
-                break;
-            case PayType::Custom:
-                ++settledCustomHits;
-                settledCustomPayout += payout;
-                break;
-        }
+        if (EvaluateHit(hit)) CreditHit(hit, true);
     };
     for (auto& l : lines)
         if (l.hitInfo) settle(*l.hitInfo);
@@ -903,33 +926,23 @@ bool CustomSlot::TakeResume(int32_t& spins, int32_t& bet, int32_t& lineCount) {
 }
 
 int64_t CustomSlot::DrawRoundPayout() const {
-    const int rowsShown = config.rows;
-    std::vector<std::vector<const Symbol*>> screen(reels.size());
+    const int32_t rowsShown = config.rows;
+    std::vector<int32_t> screen(reels.size() * static_cast<size_t>(rowsShown), -1);
     for (size_t i = 0; i < reels.size(); ++i) {
         const auto& strip = reels[i].symbols;
         const int n = static_cast<int>(strip.size());
         if (n == 0) return 0;
         const int stop = Random::Range(0, n);
-        for (int r = 0; r < rowsShown; ++r) screen[i].push_back(strip[static_cast<size_t>(((stop - r) % n + n) % n)]);
+        for (int r = 0; r < rowsShown; ++r)
+            screen[i * static_cast<size_t>(rowsShown) + static_cast<size_t>(r)] =
+                SymbolId(strip[static_cast<size_t>(((stop - r) % n + n) % n)]);
     }
+    std::vector<PayHit> hits;
+    payout_.Evaluate(screen.data(), lines.size(), hits);
     int64_t total = 0;
-    for (const auto& l : lines) {
-        if (!l.isLineEnabled) continue;
-        std::vector<const Symbol*> syms;
-        for (size_t i = 0; i < reels.size() && i < l.paths.size(); ++i) {
-            const int r = l.paths[i] - config.hiddenTopRows;
-            if (r < 0 || r >= rowsShown) break;
-            syms.push_back(screen[i][static_cast<size_t>(r)]);
-        }
-        if (syms.size() < reels.size()) continue;
-        const ChainResult c = ParseChain(syms);
-        if (ChainPays(c, true)) total += c.hitSymbol->GetPayAmount(c.hitChains);
-    }
-    for (const auto& s : symbols) {
-        if (s->matchType != MatchType::Scatter || s->minChains == -1) continue;
-        int count = 0;
-        for (const auto& col : screen) count += static_cast<int>(std::count(col.begin(), col.end(), s.get()));
-        if (count >= s->minChains) total += s->GetPayAmount(count);
+    for (const PayHit& h : hits) {
+        if (h.line >= 0 && !lines[static_cast<size_t>(h.line)].isLineEnabled) continue;
+        if (h.payType == PayType::Normal || h.payType == PayType::Custom) total += h.amount;
     }
     return total;
 }

@@ -16,6 +16,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
 #include "slots/SlotLine.h"
+#include "slots/SlotPayout.h"
 #include "slots/SlotSymbol.h"
 
 namespace q {
@@ -105,6 +106,7 @@ struct HitInfo {
     const Symbol* hitSymbol = nullptr;
     int32_t hitChains = 0;
     int32_t payout = 0;
+    bool pays = false;  // the chain or count is long enough for its symbol's table
     bool isProcessed = false;
     bool isHit() const;
 };
@@ -328,6 +330,12 @@ private:
     bool ProcessHitCheck(HitInfo& hit);
     // Finds the record's chain on the screen as it stands; true when it pays.
     bool EvaluateHit(HitInfo& hit);
+    // The hit's worth to whom it goes: the round's record while playing, the wallet at once when leaving.
+    void CreditHit(HitInfo& hit, bool leaving);
+    void BuildPayout();
+    int32_t SymbolId(const Symbol* s) const;
+    // Symbol ids in view, `[reel * rows + row]` (-1 for an empty place).
+    std::vector<int32_t> VisibleScreen() const;
     void ApplySymbolMap(const SymbolMap& map, const std::vector<SymbolSwapper>& swaps);
     void PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx);
     void StopReels(float delay);
@@ -345,6 +353,7 @@ private:
     bool quickStop_ = false;
     bool skipRound_ = false;
     int32_t undecidedStake_ = 0;  // taken for the spin in progress, before every reel has stopped
+    SlotPayout payout_;           // the pay rules of `symbols` and `lines`, built by Initialize
 };
 
 }  // namespace q

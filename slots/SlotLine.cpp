@@ -37,16 +37,4 @@ std::vector<int32_t> BuildLinePath(int32_t row, const std::vector<int32_t>& step
     return paths;
 }
 
-ChainResult ParseChain(const std::vector<const Symbol*>& symbols) {
-    ChainResult r;
-    if (symbols.empty() || !symbols[0]) return r;
-    r.hitSymbol = symbols[0];
-    for (const Symbol* s : symbols) {
-        if (!s || !s->CanMatch(r.hitSymbol)) break;
-        if (r.hitSymbol->matchType == MatchType::Wild && s->matchType != MatchType::Wild) r.hitSymbol = s;
-        ++r.hitChains;
-    }
-    return r;
-}
-
 }  // namespace q

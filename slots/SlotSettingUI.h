@@ -11,7 +11,7 @@ class SlotSettingUI : public InGameMenu {
 public:
     SlotSettingUI() { killRunningFlight = true; }
     // 1 while a slot free-coin video has been asked for and not paid (the advert facade clears it).
-    static inline SceneStatic<int>& IsFreeAds = AdManager::slotIsFreeAds;
+    static inline ProcessStatic<int>& IsFreeAds = AdManager::slotIsFreeAds;
 
     GameObject *SettingBtn = nullptr, *QuitBtn = nullptr, *FreeCoins = nullptr;
 

@@ -41,19 +41,12 @@ bool Symbol::Validate() {
     return true;
 }
 
-bool Symbol::CanMatch(const Symbol* other) const {
-    if (!other) return false;
-    if (matchType == MatchType::Scatter || other->matchType == MatchType::Scatter) return false;
-    if (other == this) return true;
-    if (other->matchType == MatchType::Wild) return true;
-    return matchType == MatchType::Wild;
+int32_t ChainPay(const std::vector<int32_t>& pays, int chains) {
+    if (pays.empty() || chains <= 0) return 0;
+    return pays[std::min(static_cast<size_t>(chains), pays.size()) - 1];
 }
 
-int32_t Symbol::GetPayAmount(int chains) const {
-    if (pays.empty() || chains <= 0) return 0;
-    size_t n = std::min(static_cast<size_t>(chains), pays.size());
-    return pays[n - 1];
-}
+int32_t Symbol::GetPayAmount(int chains) const { return ChainPay(pays, chains); }
 
 SymbolMap ApplySwaps(const SymbolMap& map, const std::vector<SymbolSwapper>& swaps, const Symbol* fallback,
                      size_t stripLength) {

@@ -11,6 +11,8 @@ enum class MatchType { Normal = 0, Wild = 1, Scatter = 2, Custom = 3 };
 
 // "a,b,c" (trailing commas ignored) as whole numbers. False on a part that is not one.
 bool ParseNumberList(const std::string& text, std::vector<int32_t>& out);
+// The pay of a chain of `chains` from a pay table (chains longer than the table pay its last entry).
+int32_t ChainPay(const std::vector<int32_t>& pays, int chains);
 
 class Symbol {
 public:
@@ -26,7 +28,6 @@ public:
 
     // Parses the pay table; false when it does not read.
     bool Validate();
-    bool CanMatch(const Symbol* other) const;
     int32_t GetPayAmount(int chains) const;
     int32_t GetMaxPay() const { return pays.empty() ? 0 : pays.back(); }
 };

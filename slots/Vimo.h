@@ -17,7 +17,7 @@ struct HitInfo;
 class Vimo : public Behaviour {
 public:
     // The out-of-coins hint is showing; it survives scene changes until a slot free-coin video pays.
-    static inline SceneStatic<bool> checktut{false};
+    static inline ProcessStatic<bool> checktut{false};
 
     struct Tweens {
         TweenSprite *BonusTxt = nullptr, *tsIntro1 = nullptr, *tsWin = nullptr, *tsWinSpecial = nullptr;

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/BetMath.h"
 #include "kit/DataManager.h"
 #include "slots/CustomSlot.h"
 #include "slots/SlotEffects.h"

@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "audio/SoundController.h"
+#include "casinomath/Deal.h"
+#include "casinomath/Rng.h"
 #include "engine/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -275,6 +277,38 @@ TEST_F(PokerTableTest, TenCardsOfARoundAreAllDifferent) {
     for (auto& c : Table()) seen.insert(c);
     EXPECT_EQ(seen.size(), 10u);
     EXPECT_EQ(Common::cardsOut.size(), 42u);
+}
+
+// The fairness suite deals video poker as this table does: five cards from a fresh deck in slot order, then
+// one for each slot not held, in slot order, each taken uniformly from the cards left. Same seed, same cards.
+TEST_F(PokerTableTest, TheTableDealsAndDrawsAsTheFairnessSuiteDoes) {
+    SetCoins(1000);
+    for (uint64_t seed : {3u, 8u}) {
+        Random::Seed(seed);
+        round->Draw();
+        RunFor(5.0);
+        const auto dealt = Table();
+        for (int n : {2, 4}) {
+            round->Hold(holdButtons[static_cast<size_t>(n - 1)]);
+            round->holds[static_cast<size_t>(n - 1)]->transform->localScale = {1, 1, 1};  // the tag's clip
+        }
+        round->Draw();
+        RunFor(3.5);
+        const auto drawn = Table();
+
+        cm::Rng rng(seed);
+        auto below = [&rng](uint32_t n) { return rng.Below(n); };
+        std::vector<std::string> deck = common->CARDS, hand;
+        for (int k = 0; k < 5; ++k) hand.push_back(cm::TakeAtRandom(deck, below));
+        EXPECT_EQ(dealt, hand) << seed;
+        for (int k : {0, 2, 4}) hand[static_cast<size_t>(k)] = cm::TakeAtRandom(deck, below);
+        EXPECT_EQ(drawn, hand) << seed;
+
+        round->Reset();
+        for (auto* tag : round->holds) tag->transform->localScale = {0, 0, 1};
+        RunFor(3.0);
+        ASSERT_EQ(round->st, StageDealAndDraw::deal);
+    }
 }
 
 TEST_F(PokerTableTest, ADealWithoutCoinsOnlyShowsTheHint) {

@@ -1,4 +1,4 @@
-// Symbols, pay tables, line paths, chains and the scene data files of both slot machines.
+// Symbols, pay tables, line paths and the scene data files of both slot machines.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -45,43 +45,6 @@ TEST(SlotSymbolTest, PayTablesAndShortestChain) {
     EXPECT_FALSE(bad.Validate());
     bad._pays = "99999999999";
     EXPECT_FALSE(bad.Validate());
-}
-
-TEST(SlotSymbolTest, MatchingRules) {
-    Symbol a = Make("A", "0,0,5"), b = Make("B", "0,0,5"), w = Make("W", "0,0,50", MatchType::Wild),
-           s = Make("S", "0,0,5", MatchType::Scatter);
-    EXPECT_TRUE(a.CanMatch(&a));
-    EXPECT_FALSE(a.CanMatch(&b));
-    EXPECT_TRUE(a.CanMatch(&w));
-    EXPECT_TRUE(w.CanMatch(&a));
-    EXPECT_FALSE(s.CanMatch(&s));
-    EXPECT_FALSE(w.CanMatch(&s));
-    EXPECT_FALSE(a.CanMatch(nullptr));
-}
-
-TEST(SlotLineTest, ChainsFromTheLeft) {
-    Symbol A = Make("A", "0,0,5"), B = Make("B", "0,0,5"), W = Make("W", "0,0,50", MatchType::Wild),
-           S = Make("S", "0,0,5", MatchType::Scatter);
-    struct Case {
-        std::vector<const Symbol*> in;
-        const Symbol* symbol;
-        int chains;
-    };
-    const Case cases[] = {
-        {{&A, &A, &A, &B, &A}, &A, 3}, {{&W, &A, &A, &B, &A}, &A, 3}, {{&A, &W, &A, &A, &B}, &A, 4},
-        {{&W, &W, &W, &W, &W}, &W, 5}, {{&W, &S, &A, &A, &A}, &W, 1}, {{&W, &W, &B, &A, &A}, &B, 3},
-    };
-    for (const auto& c : cases) {
-        ChainResult r = ParseChain(c.in);
-        EXPECT_EQ(r.hitSymbol, c.symbol);
-        EXPECT_EQ(r.hitChains, c.chains);
-    }
-    ChainResult scatterFirst = ParseChain({&S, &A, &A, &A, &A});
-    EXPECT_EQ(scatterFirst.hitChains, 0);
-    EXPECT_FALSE(ChainPays(scatterFirst, true));
-    EXPECT_TRUE(ChainPays(ParseChain({&A, &A, &A, &B, &B}), true));
-    EXPECT_FALSE(ChainPays(ParseChain({&A, &A, &A, &B, &B}), false));  // line off
-    EXPECT_FALSE(ChainPays(ParseChain({&A, &A, &B, &B, &B}), true));   // too short
 }
 
 TEST(SlotLineTest, PathsWithEveryLoopMode) {

@@ -22,7 +22,7 @@ int RunBlackjack(int argc, char** argv) {
             if (!ReadCount(argv[++i], 1, 10000000000LL, simulate))
                 return Fail(self, "--simulate takes a count of hands", 2);
         } else if (a == "--threads" && value) {
-            if (!ReadCount(argv[++i], 1, 4, threads)) return Fail(self, "--threads takes 1 to 4", 2);
+            if (!ReadCount(argv[++i], 1, 64, threads)) return Fail(self, "--threads takes 1 to 64", 2);
         } else if (a == "--seed" && value) {
             if (!ReadCount(argv[++i], 0, 1LL << 62, seed)) return Fail(self, "--seed takes a whole number", 2);
         } else {

@@ -7,28 +7,35 @@
 
 namespace casinomath_tool {
 
-int RunWheel(int argc, char** argv) {
-    const char* self = "wheel";
-    if (argc != 2) return Fail(self, "usage: casino-math wheel FILE (the game's wheel.json)", 2);
-    const std::string file = argv[1];
+bool LoadWheel(const std::string& file, double& spinCost, std::vector<cm::WheelPrize>& prizes, std::string& error) {
     std::ifstream in(file);
     auto doc = nlohmann::json::parse(in, nullptr, false);
-    if (!in || doc.is_discarded() || !doc.is_object()) return Fail(self, file + ": not a readable JSON file", 1);
+    if (!in || doc.is_discarded() || !doc.is_object()) return error = file + ": not a readable JSON file", false;
     if (!doc.contains("spinCost") || !doc["spinCost"].is_number())
-        return Fail(self, file + ": spinCost: missing or not a number", 1);
-    if (!doc.contains("prizes") || !doc["prizes"].is_array())
-        return Fail(self, file + ": prizes: missing or not a list", 1);
-    std::vector<cm::WheelPrize> prizes;
+        return error = file + ": spinCost: missing or not a number", false;
+    if (!doc.contains("prizes") || !doc["prizes"].is_array()) return error = file + ": prizes: missing or not a list", false;
+    prizes.clear();
     for (size_t i = 0; i < doc["prizes"].size(); ++i) {
         const auto& p = doc["prizes"][i];
         if (!p.is_object() || !p.contains("coins") || !p["coins"].is_number() || !p.contains("weight") ||
             !p["weight"].is_number())
-            return Fail(self, file + ": prizes[" + std::to_string(i) + "]: needs numbers coins and weight", 1);
+            return error = file + ": prizes[" + std::to_string(i) + "]: needs numbers coins and weight", false;
         prizes.push_back({p.value("label", std::string()), p["coins"].get<double>(), p["weight"].get<double>()});
     }
-    cm::WheelReport r;
+    spinCost = doc["spinCost"].get<double>();
+    return true;
+}
+
+int RunWheel(int argc, char** argv) {
+    const char* self = "wheel";
+    if (argc != 2) return Fail(self, "usage: casino-math wheel FILE (the game's wheel.json)", 2);
+    const std::string file = argv[1];
+    std::vector<cm::WheelPrize> prizes;
+    double spinCost = 0;
     std::string error;
-    if (!cm::AnalyseWheel(prizes, doc["spinCost"].get<double>(), r, error)) return Fail(self, file + ": " + error, 1);
+    if (!LoadWheel(file, spinCost, prizes, error)) return Fail(self, error, 1);
+    cm::WheelReport r;
+    if (!cm::AnalyseWheel(prizes, spinCost, r, error)) return Fail(self, file + ": " + error, 1);
     std::printf("expected value %.4f coins per paid spin of %g coins (return %.4f %%)\n\n", r.expectedCoins, r.spinCost,
                 r.returnRate * 100);
     for (size_t i = 0; i < prizes.size(); ++i)

@@ -6,40 +6,27 @@
 #include <map>
 #include <thread>
 
+#include "casinomath/Fairness.h"
 #include "casinomath/Rng.h"
 #include "slots/SlotLine.h"
+#include "slots/SlotPayout.h"
 #include "slots/SlotSymbol.h"
 
 namespace q::slotmath {
 namespace {
 
-bool ToSym(const SlotSymbolData& d, Model::Sym& s, std::string& error) {
-    s.name = d.name;
+// The symbol's pay rules read exactly as the game reads them.
+bool ToPaySymbol(const SlotSymbolData& d, PaySymbol& out, std::string& error) {
+    Symbol s;
+    s._pays = d.pays;
     s.payType = d.payType;
     s.matchType = d.matchType;
-    if (!ParseNumberList(d.pays, s.pays)) {
+    if (!s.Validate()) {
         error = "symbol " + d.name + ": pays do not read";
         return false;
     }
-    s.minChains = -1;
-    for (size_t i = 0; i < s.pays.size(); ++i)
-        if (s.pays[i] != 0) {
-            s.minChains = static_cast<int32_t>(i) + 1;
-            break;
-        }
+    out = PaySymbolOf(s);
     return true;
-}
-
-int32_t Pay(const Model::Sym& s, int32_t chains) {
-    if (s.pays.empty() || chains <= 0) return 0;
-    return s.pays[std::min<size_t>(static_cast<size_t>(chains), s.pays.size()) - 1];
-}
-
-// Symbol.CanMatch over ids: `s` joins a chain whose symbol so far is `hit`.
-bool CanMatch(const std::vector<Model::Sym>& syms, int32_t s, int32_t hit) {
-    const MatchType a = syms[static_cast<size_t>(s)].matchType, b = syms[static_cast<size_t>(hit)].matchType;
-    if (a == MatchType::Scatter || b == MatchType::Scatter) return false;
-    return s == hit || b == MatchType::Wild || a == MatchType::Wild;
 }
 
 // The machine's strips as the game builds them: padded with the default symbol, then the mode's swaps in
@@ -67,84 +54,58 @@ std::vector<std::vector<int32_t>> Lines(const SlotMachineData& d) {
     for (const auto& l : d.lines) {
         std::vector<int32_t> steps;
         ParseNumberList(l.path, steps);
-        auto path = BuildLinePath(l.row, steps, l.loop, d.reels, 0);
-        // A line that leaves the window has fewer holders than reels and never hits.
-        for (auto& r : path)
-            if (r < 0 || r >= d.rows) {
-                std::fill(path.begin(), path.end(), -1);
-                break;
-            }
-        out.push_back(std::move(path));
+        out.push_back(BuildLinePath(l.row, steps, l.loop, d.reels, 0));
     }
     return out;
 }
 
-// One screen's outcome: what each line pays (bet units) and starts, plus the scatter results.
+// One screen's outcome: what each line pays (bet units) and starts, plus the scatter results. In the base game
+// and free spins a Custom hit starts one bonus game; in the bonus game it pays its amount (times the main
+// machine's total bet).
 struct Outcome {
-    std::vector<int64_t> linePay;  // Normal pays per line
+    std::vector<int64_t> linePay;
     std::vector<int32_t> lineFree, lineBonus;
     int64_t scatterPay = 0;
     int32_t scatterFree = 0, scatterBonus = 0;
 };
 
-class Evaluator {
+class Tally {
 public:
-    // In the bonus game a Custom hit pays its amount (times the main machine's total bet).
-    Evaluator(const std::vector<Model::Sym>& syms, const std::vector<std::vector<int32_t>>& lines, int32_t rows,
-              bool customPays = false)
-        : syms_(syms), lines_(lines), rows_(rows), customPays_(customPays) {
-        out.linePay.assign(lines.size(), 0);
-        out.lineFree.assign(lines.size(), 0);
-        out.lineBonus.assign(lines.size(), 0);
-        counts_.assign(syms.size(), 0);
+    Tally(const SlotPayout& pay, bool bonusGame) : pay_(pay), bonusGame_(bonusGame) {
+        out.linePay.assign(pay.lineCount(), 0);
+        out.lineFree.assign(pay.lineCount(), 0);
+        out.lineBonus.assign(pay.lineCount(), 0);
     }
     Outcome out;
 
-    // `screen[reel * rows + row]` holds the symbol ids in view.
-    void Evaluate(const std::vector<int32_t>& screen, size_t reels) {
-        for (size_t l = 0; l < lines_.size(); ++l) {
-            out.linePay[l] = 0;
-            out.lineFree[l] = 0;
-            out.lineBonus[l] = 0;
-            const auto& path = lines_[l];
-            if (path.empty() || path[0] < 0) continue;
-            int32_t hit = screen[static_cast<size_t>(path[0])];
-            int32_t chains = 0;
-            for (size_t i = 0; i < reels; ++i) {
-                const int32_t s = screen[i * static_cast<size_t>(rows_) + static_cast<size_t>(path[i])];
-                if (!CanMatch(syms_, s, hit)) break;
-                if (syms_[static_cast<size_t>(hit)].matchType == MatchType::Wild &&
-                    syms_[static_cast<size_t>(s)].matchType != MatchType::Wild)
-                    hit = s;
-                ++chains;
-            }
-            const auto& sym = syms_[static_cast<size_t>(hit)];
-            if (sym.minChains == -1 || chains < sym.minChains) continue;
-            const int32_t p = Pay(sym, chains);
-            if (sym.payType == PayType::Normal || (customPays_ && sym.payType == PayType::Custom)) out.linePay[l] = p;
-            if (sym.payType == PayType::FreesSpin) out.lineFree[l] = p;
-            if (sym.payType == PayType::Custom && !customPays_) out.lineBonus[l] = 1;
-        }
-        std::fill(counts_.begin(), counts_.end(), 0);
-        for (int32_t s : screen) ++counts_[static_cast<size_t>(s)];
+    void Evaluate(const std::vector<int32_t>& screen) {
+        std::fill(out.linePay.begin(), out.linePay.end(), 0);
+        std::fill(out.lineFree.begin(), out.lineFree.end(), 0);
+        std::fill(out.lineBonus.begin(), out.lineBonus.end(), 0);
         out.scatterPay = 0;
         out.scatterFree = out.scatterBonus = 0;
-        for (size_t s = 0; s < syms_.size(); ++s) {
-            const auto& sym = syms_[s];
-            if (sym.matchType != MatchType::Scatter || sym.minChains == -1 || counts_[s] < sym.minChains) continue;
-            const int32_t p = Pay(sym, counts_[s]);
-            if (sym.payType == PayType::Normal || (customPays_ && sym.payType == PayType::Custom)) out.scatterPay += p;
-            if (sym.payType == PayType::FreesSpin) out.scatterFree += p;
-            if (sym.payType == PayType::Custom && !customPays_) out.scatterBonus += 1;
+        pay_.Evaluate(screen.data(), pay_.lineCount(), hits_);
+        for (const PayHit& h : hits_) {
+            const bool coins = h.payType == PayType::Normal || (bonusGame_ && h.payType == PayType::Custom);
+            const int32_t free = h.payType == PayType::FreesSpin ? h.amount : 0;
+            const int32_t bonus = !bonusGame_ && h.payType == PayType::Custom ? 1 : 0;
+            if (h.line >= 0) {
+                const auto l = static_cast<size_t>(h.line);
+                if (coins) out.linePay[l] = h.amount;
+                out.lineFree[l] = free;
+                out.lineBonus[l] = bonus;
+            } else {
+                if (coins) out.scatterPay += h.amount;
+                out.scatterFree += free;
+                out.scatterBonus += bonus;
+            }
         }
     }
 
 private:
-    const std::vector<Model::Sym>& syms_;
-    const std::vector<std::vector<int32_t>>& lines_;
-    int32_t rows_;
-    bool customPays_;
-    std::vector<int32_t> counts_;
+    const SlotPayout& pay_;
+    bool bonusGame_;
+    std::vector<PayHit> hits_;
 };
 
 // Row r of a reel stopped at s shows position s - r (the top row shows the stop itself).
@@ -190,11 +151,11 @@ struct Moments {
 };
 
 std::vector<Moments> Accumulate(const Model& m, const std::vector<std::vector<int32_t>>& strips) {
-    const size_t n = m.lines.size();
+    const size_t n = m.pay.lineCount();
     std::vector<Moments> mo(n);
-    Evaluator ev(m.symbols, m.lines, m.rows);
-    ForEachStop(strips, m.rows, [&](const std::vector<int32_t>& screen) {
-        ev.Evaluate(screen, strips.size());
+    Tally ev(m.pay, false);
+    ForEachStop(strips, m.pay.rows(), [&](const std::vector<int32_t>& screen) {
+        ev.Evaluate(screen);
         double L = static_cast<double>(ev.out.scatterPay), A = ev.out.scatterFree, K = ev.out.scatterBonus;
         for (size_t k = 0; k < n; ++k) {
             L += static_cast<double>(ev.out.linePay[k]);
@@ -226,10 +187,10 @@ std::vector<Moments> Accumulate(const Model& m, const std::vector<std::vector<in
 // The bonus game's pay in total bets: mean and second moment.
 std::pair<double, double> BonusMoments(const Model& m) {
     if (m.bonusStrips.empty()) return {0, 0};
-    Evaluator ev(m.bonusSymbols, m.bonusLines, m.bonusRows, true);
+    Tally ev(m.bonusPay, true);
     double s1 = 0, s2 = 0;
-    ForEachStop(m.bonusStrips, m.bonusRows, [&](const std::vector<int32_t>& screen) {
-        ev.Evaluate(screen, m.bonusStrips.size());
+    ForEachStop(m.bonusStrips, m.bonusPay.rows(), [&](const std::vector<int32_t>& screen) {
+        ev.Evaluate(screen);
         double p = static_cast<double>(ev.out.scatterPay);
         for (auto v : ev.out.linePay) p += static_cast<double>(v);
         s1 += p;
@@ -245,17 +206,17 @@ bool BuildModel(const SlotData& data, Model& out, std::string& error) {
     Model m;
     const SlotMachineData& d = data.machine;
     std::map<std::string, int32_t> ids;
+    std::vector<PaySymbol> symbols, bonusSymbols;
     for (const auto& s : d.symbols) {
-        Model::Sym sym;
-        if (!ToSym(s, sym, error)) return false;
+        PaySymbol sym;
+        if (!ToPaySymbol(s, sym, error)) return false;
         if (sym.payType == PayType::Bonus) {
             error = "symbol " + s.name + ": bonus rounds (pay type Bonus) are not priced";
             return false;
         }
-        ids[s.name] = static_cast<int32_t>(m.symbols.size());
-        m.symbols.push_back(std::move(sym));
+        ids[s.name] = static_cast<int32_t>(symbols.size());
+        symbols.push_back(std::move(sym));
     }
-    m.rows = d.rows;
     m.costPerLine = d.defaultMode.mode.costPerLine;
     if (m.costPerLine <= 0) {
         error = "machine.modes.default.costPerLine: a paid spin must cost something";
@@ -265,27 +226,33 @@ bool BuildModel(const SlotData& data, Model& out, std::string& error) {
         error = "machine.strips: unknown symbol";
         return false;
     }
-    m.lines = Lines(d);
+    m.pay = SlotPayout(std::move(symbols), Lines(d), d.reels, d.rows);
     // The bonus game pays through its own hits only: every symbol there must be a Custom one.
     std::map<std::string, int32_t> bonusIds;
     for (const auto& s : data.bonus.symbols) {
-        Model::Sym sym;
-        if (!ToSym(s, sym, error)) return false;
+        PaySymbol sym;
+        if (!ToPaySymbol(s, sym, error)) return false;
         if (sym.payType != PayType::Custom) {
             error = "bonus symbol " + s.name + ": only Custom pays are priced in the bonus game";
             return false;
         }
-        bonusIds[s.name] = static_cast<int32_t>(m.bonusSymbols.size());
-        m.bonusSymbols.push_back(std::move(sym));
+        bonusIds[s.name] = static_cast<int32_t>(bonusSymbols.size());
+        bonusSymbols.push_back(std::move(sym));
     }
     if (!Strips(data.bonus, data.bonus.defaultMode.swaps, bonusIds, m.bonusStrips)) {
         error = "bonus.strips: unknown symbol";
         return false;
     }
-    m.bonusLines = Lines(data.bonus);
-    m.bonusRows = data.bonus.rows;
+    m.bonusPay = SlotPayout(std::move(bonusSymbols), Lines(data.bonus), data.bonus.reels, data.bonus.rows);
     out = std::move(m);
     return true;
+}
+
+std::vector<int32_t> ScreenAt(const std::vector<std::vector<int32_t>>& strips, const std::vector<int32_t>& stops,
+                              int32_t rows) {
+    std::vector<int32_t> screen;
+    FillScreen(strips, stops, rows, screen);
+    return screen;
 }
 
 std::vector<Figures> Enumerate(const Model& m) {
@@ -293,7 +260,7 @@ std::vector<Figures> Enumerate(const Model& m) {
     const auto fs = Accumulate(m, m.freeStrips);
     const auto [mb, mb2] = BonusMoments(m);
     std::vector<Figures> out;
-    for (size_t k = 0; k < m.lines.size(); ++k) {
+    for (size_t k = 0; k < m.pay.lineCount(); ++k) {
         const double stake = static_cast<double>(k + 1) * m.costPerLine;
         // One free spin and everything it retriggers (a branching process): X = W + the X of each added spin.
         const Moments& f = fs[k];
@@ -337,16 +304,16 @@ struct SimTotals {
 
 void SimulateRange(const Model& m, int32_t lines, int64_t spins, uint64_t seed, SimTotals& t) {
     cm::Rng rng(seed);
-    Evaluator ev(m.symbols, m.lines, m.rows);
-    Evaluator bev(m.bonusSymbols, m.bonusLines, m.bonusRows, true);
+    Tally ev(m.pay, false);
+    Tally bev(m.bonusPay, true);
     std::vector<int32_t> stops, screen;
     const double stake = static_cast<double>(lines) * m.costPerLine;
     auto spin = [&](const std::vector<std::vector<int32_t>>& strips, double& coins, int32_t& added, int32_t& bonus) {
         stops.resize(strips.size());
         for (size_t i = 0; i < strips.size(); ++i)
             stops[i] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(strips[i].size())));
-        FillScreen(strips, stops, m.rows, screen);
-        ev.Evaluate(screen, strips.size());
+        FillScreen(strips, stops, m.pay.rows(), screen);
+        ev.Evaluate(screen);
         coins = static_cast<double>(ev.out.scatterPay);
         added = ev.out.scatterFree;
         bonus = ev.out.scatterBonus;
@@ -360,8 +327,8 @@ void SimulateRange(const Model& m, int32_t lines, int64_t spins, uint64_t seed, 
         std::vector<int32_t> bstops(m.bonusStrips.size()), bscreen;
         for (size_t i = 0; i < m.bonusStrips.size(); ++i)
             bstops[i] = static_cast<int32_t>(rng.Below(static_cast<uint32_t>(m.bonusStrips[i].size())));
-        FillScreen(m.bonusStrips, bstops, m.bonusRows, bscreen);
-        bev.Evaluate(bscreen, m.bonusStrips.size());
+        FillScreen(m.bonusStrips, bstops, m.bonusPay.rows(), bscreen);
+        bev.Evaluate(bscreen);
         double p = static_cast<double>(bev.out.scatterPay);
         for (auto v : bev.out.linePay) p += static_cast<double>(v);
         return p * stake;
@@ -397,7 +364,7 @@ SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, ui
     std::vector<std::thread> pool;
     for (int i = 0; i < threads; ++i) {
         const int64_t share = spins / threads + (i < spins % threads ? 1 : 0);
-        pool.emplace_back(SimulateRange, std::cref(m), lines, share, seed + 0x1000193ull * static_cast<uint64_t>(i),
+        pool.emplace_back(SimulateRange, std::cref(m), lines, share, cm::StreamSeed(seed, i),
                           std::ref(totals[static_cast<size_t>(i)]));
     }
     for (auto& t : pool) t.join();
@@ -418,6 +385,49 @@ SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, ui
     r.freeSpinsEvery = all.freeTriggers > 0 ? n / static_cast<double>(all.freeTriggers) : 0;
     r.bonusEvery = all.bonusTriggers > 0 ? n / static_cast<double>(all.bonusTriggers) : 0;
     return r;
+}
+
+namespace {
+
+struct StopTally {
+    std::vector<std::vector<double>> stops;  // [strip set and reel][stop]
+    StopTally& operator+=(const StopTally& o) {
+        for (size_t i = 0; i < stops.size(); ++i)
+            for (size_t j = 0; j < stops[i].size(); ++j) stops[i][j] += o.stops[i][j];
+        return *this;
+    }
+};
+
+}  // namespace
+
+std::vector<cm::TestResult> ReelStopTests(const Model& m, int64_t spins, uint64_t seed, int threads) {
+    const std::pair<const char*, const std::vector<std::vector<int32_t>>*> sets[] = {
+        {"base game", &m.baseStrips}, {"free spins", &m.freeStrips}, {"bonus game", &m.bonusStrips}};
+    std::vector<std::string> names;
+    std::vector<size_t> lengths;
+    for (const auto& [set, strips] : sets)
+        for (size_t r = 0; r < strips->size(); ++r) {
+            if ((*strips)[r].empty()) continue;
+            names.push_back(std::string(set) + ", reel " + std::to_string(r + 1) + ": stop");
+            lengths.push_back((*strips)[r].size());
+        }
+    constexpr uint32_t kSteadyRun = 37;  // places a strip runs between two stops
+    const auto all = cm::fair::OverThreads<StopTally>(spins, seed, threads, [&](int64_t share, cm::Rng& rng) {
+        StopTally t;
+        for (size_t n : lengths) t.stops.emplace_back(n, 0.0);
+        std::vector<uint32_t> at(lengths.size(), 0);
+        for (int64_t s = 0; s < share; ++s)
+            for (size_t i = 0; i < lengths.size(); ++i) {
+                const auto n = static_cast<uint32_t>(lengths[i]);
+                at[i] = ((at[i] + kSteadyRun) % n + rng.Below(n)) % n;
+                ++t.stops[i][at[i]];
+            }
+        return t;
+    });
+    std::vector<cm::TestResult> out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out.push_back(cm::ChiSquare(names[i], all.stops[i], std::vector<double>(lengths[i], 1.0 / static_cast<double>(lengths[i]))));
+    return out;
 }
 
 }  // namespace q::slotmath

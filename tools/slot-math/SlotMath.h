@@ -6,29 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "casinomath/Statistics.h"
 #include "slots/SlotData.h"
+#include "slots/SlotPayout.h"
 
 namespace q::slotmath {
 
-// The machine reduced to numbers: symbol ids on strips, pays per chain length, line rows per reel.
+// The machine reduced to numbers: symbol ids on strips, and the game's own pay evaluation of a screen.
 struct Model {
-    struct Sym {
-        std::string name;
-        std::vector<int32_t> pays;
-        PayType payType = PayType::Normal;
-        MatchType matchType = MatchType::Normal;
-        int32_t minChains = -1;
-    };
-    std::vector<Sym> symbols;
-    int32_t rows = 3;
+    SlotPayout pay;                                            // the machine's symbols and lines
     std::vector<std::vector<int32_t>> baseStrips, freeStrips;  // [reel][position] -> symbol id
-    std::vector<std::vector<int32_t>> lines;                   // [line][reel] -> visible row, -1 off screen
     int32_t costPerLine = 1;
     // The bonus game: one round on its own machine, paying the total bet times the chain's pay.
-    std::vector<Sym> bonusSymbols;
+    SlotPayout bonusPay;
     std::vector<std::vector<int32_t>> bonusStrips;
-    std::vector<std::vector<int32_t>> bonusLines;
-    int32_t bonusRows = 1;
 };
 
 // Builds the model; false with `error` when the data holds something the model cannot price.
@@ -47,6 +38,11 @@ struct Figures {
     double bonusMean = 0;            // the bonus game's mean pay
 };
 
+// The symbol ids in view when each reel's top visible row shows strip position `stops[i]`, laid out as the
+// pay evaluation reads them (`[reel * rows + row]`).
+std::vector<int32_t> ScreenAt(const std::vector<std::vector<int32_t>>& strips, const std::vector<int32_t>& stops,
+                              int32_t rows);
+
 // Exact figures for every line count from 1 to the number of lines.
 std::vector<Figures> Enumerate(const Model& m);
 
@@ -57,6 +53,11 @@ struct SimResult {
 };
 // Plays `spins` paid spins at `lines` lines over `threads` threads, seeded with `seed`.
 SimResult Simulate(const Model& m, int32_t lines, int64_t spins, int threads, uint64_t seed);
+
+// The chance of every stop of every reel (base game, free spins, bonus game), stopped the way the machine
+// stops a reel (CustomSlot::ReelStop): wherever the strip stands when the stop comes - here it runs on by the
+// same number of places every spin, as under a steady frame clock - it moves on by a draw over its length.
+std::vector<cm::TestResult> ReelStopTests(const Model& m, int64_t spins, uint64_t seed, int threads);
 
 // The command line: slot-math FILE [--simulate N] [--threads T] [--seed S] [--json]. Returns the exit code.
 int RunSlotMath(int argc, char** argv);

@@ -1,0 +1,25 @@
+#include "app/ScriptCommandList.h"
+
+#include "blackjack/BlackjackScriptCommands.h"
+#include "engine/script/ScriptRunner.h"
+#include "platform/common/FrameTimes.h"
+#include "poker/PokerScriptCommands.h"
+#include "services/AdScriptCommands.h"
+#include "services/RewardScriptCommands.h"
+#include "shell/GameScriptCommands.h"
+#include "slots/SlotScriptCommands.h"
+
+namespace q {
+
+void RegisterAllScriptCommands() {
+    RegisterCoreScriptCommands();
+    RegisterGameScriptCommands();
+    RegisterAdScriptCommands();
+    RegisterRewardScriptCommands();
+    RegisterPokerScriptCommands();
+    RegisterBlackjackScriptCommands();
+    RegisterSlotScriptCommands();
+    RegisterBenchScriptCommands();
+}
+
+}  // namespace q
