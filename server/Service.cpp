@@ -40,6 +40,17 @@ json ProgressList(const Rows& rows) {
     return list;
 }
 
+// The wallet a transfer hands over; its achievements as stored (written by this server, checked again).
+json WalletAnswer(int64_t coins, int64_t freeVideos, const std::string& storedAchievements) {
+    json stored = json::parse(storedAchievements, nullptr, false), achievements = json::array();
+    if (stored.is_array())
+        for (const json& a : stored)
+            if (a.is_object() && a.contains("id") && a.contains("progress") && a["id"].is_string() &&
+                a["progress"].is_number_integer())
+                achievements.push_back({{"id", a["id"]}, {"progress", a["progress"]}});
+    return {{"coins", coins}, {"freeVideos", freeVideos}, {"achievements", achievements}};
+}
+
 void RaiseAchievement(Db& db, const std::string& player, const Progress& p) {
     db.Query("INSERT INTO achievements (player_id, id, progress) VALUES (?, ?, ?) ON CONFLICT (player_id, id) DO UPDATE"
              " SET progress = CASE WHEN excluded.progress > achievements.progress THEN excluded.progress"
@@ -285,13 +296,19 @@ Answer Service::CancelTransfer(const std::string& player, const std::string& cod
 Answer Service::RedeemTransfer(const std::string& player, const std::string& code, int64_t nowMs) {
     Answer answer;
     store_.Write([&](Db& db) {
-        const Rows rows = db.Query("SELECT player_id, state, expires_ms FROM transfers WHERE code = ?", {code});
+        const Rows rows = db.Query(
+            "SELECT player_id, state, expires_ms, redeemed_by, coins, free_videos, achievements FROM transfers"
+            " WHERE code = ?",
+            {code});
         if (rows.empty()) {
             answer = ErrorAnswer(404, "unknown", "there is no transfer with this code");
             return;
         }
         const std::string state = rows[0].Text(1);
-        if (rows[0].Text(0) == player) {
+        if (state == "redeemed" && rows[0].Text(3) == player) {
+            // The receiver asks again (its answer was lost): the same wallet, moved once.
+            answer = {200, WalletAnswer(rows[0].Int(4), rows[0].Int(5), rows[0].Text(6))};
+        } else if (rows[0].Text(0) == player) {
             answer = ErrorAnswer(409, "own_code", "this code was made on this device; enter it on the other one");
         } else if (state == "redeemed") {
             answer = ErrorAnswer(409, "used", "this code was already used");
@@ -311,13 +328,9 @@ Answer Service::RedeemTransfer(const std::string& player, const std::string& cod
             }
             const int64_t coins = moved[0].Int(0);
             db.Query("UPDATE players SET received = received + ? WHERE id = ?", {coins, player});
-            json achievements = json::parse(moved[0].Text(2), nullptr, false);
-            if (!achievements.is_array()) achievements = json::array();
-            for (const json& a : achievements)
-                if (a.is_object() && a.contains("id") && a.contains("progress") && a["id"].is_string() &&
-                    a["progress"].is_number_integer())
-                    RaiseAchievement(db, player, Progress{a["id"].get<std::string>(), a["progress"].get<int64_t>()});
-            answer = {200, json{{"coins", coins}, {"freeVideos", moved[0].Int(1)}, {"achievements", achievements}}};
+            answer = {200, WalletAnswer(coins, moved[0].Int(1), moved[0].Text(2))};
+            for (const json& a : answer.body["achievements"])
+                RaiseAchievement(db, player, Progress{a["id"].get<std::string>(), a["progress"].get<int64_t>()});
         }
     });
     return answer;
