@@ -11,7 +11,10 @@ namespace qs {
 
 using nlohmann::json;
 
-Dashboard::Dashboard(Store& store, const std::string& assetsDir) : store_(store) {
+namespace {
+
+std::map<std::string, double> ReadExactReturns(const std::string& assetsDir) {
+    std::map<std::string, double> exact;
     const std::string data = assetsDir + "/data/";
     q::JsonFile poker(data + "videopoker.json");
     std::vector<double> pays;
@@ -23,16 +26,24 @@ Dashboard::Dashboard(Store& store, const std::string& assetsDir) : store_(store)
         }
     }
     std::string error;
-    if (auto table = cm::PayTable::FromRows(pays, error)) exact_["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
+    if (auto table = cm::PayTable::FromRows(pays, error)) exact["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
     else LogLine(data + "videopoker.json: " + error + " (no exact return for video poker)");
-    exact_["blackjack"] = 1 + cm::bj::AnalyseBlackjack().ev;
+    exact["blackjack"] = 1 + cm::bj::AnalyseBlackjack().ev;
     for (const char* machine : {"slots1", "slots2"}) {
         q::JsonFile slots(data + machine + ".json");
         double rtp = 0;
         if (slots.Load() && slots.Root()["figures"]["rtp"].Number(rtp, 0, 100, q::JsonField::Required))
-            exact_[machine] = rtp;
+            exact[machine] = rtp;
         else LogLine(slots.error() + " (no exact return for " + machine + ")");
     }
+    return exact;
+}
+
+}  // namespace
+
+const std::map<std::string, double>& Dashboard::ExactReturns() {
+    std::call_once(exactOnce_, [this] { exact_ = ReadExactReturns(assetsDir_); });
+    return exact_;
 }
 
 json Dashboard::Figures(int64_t days, int64_t nowMs) {
@@ -52,7 +63,7 @@ json Dashboard::Figures(int64_t days, int64_t nowMs) {
         out["sessions"] = sessions;
 
         json games = json::object();
-        for (const auto& [game, exact] : exact_)
+        for (const auto& [game, exact] : ExactReturns())
             games[game] = {{"rounds", std::vector<int64_t>(static_cast<size_t>(days))},
                            {"staked", std::vector<int64_t>(static_cast<size_t>(days))},
                            {"paid", std::vector<int64_t>(static_cast<size_t>(days))},
