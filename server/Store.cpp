@@ -79,7 +79,13 @@ public:
     explicit SqliteStore(const StoreOptions& o)
         : file_((std::filesystem::path(o.dataDir) / "quintaro-server.sqlite3").string()),
           writer_(OpenSqlite(file_, o.synchronousFull)),
-          readers_([file = file_] { return OpenSqlite(file, false); }) {
+          readers_([file = file_] {
+              auto db = OpenSqlite(file, false);
+              // One reader per busy request thread: a small page cache each keeps memory level; the system's
+              // file cache holds the rest.
+              db->Exec("PRAGMA cache_size=-512");
+              return db;
+          }) {
         Migrate(*writer_);
         thread_ = std::thread([this] { WriteLoop(); });
     }

@@ -71,7 +71,14 @@ for store in $stores; do
     *) echo "unknown store $store"; exit 2 ;;
   esac
   echo "== $store ($(tr ',' ' ' <<<"$ports" | wc -w) server process(es) on cores $server_cores, $players players)"
+  # The first server's resident memory every two seconds, to see it level off.
+  ( while kill -0 "${pids[0]}" 2>/dev/null; do
+      awk '/VmRSS/ {printf "%d ", $2/1024}' "/proc/${pids[0]}/status" 2>/dev/null; sleep 2
+    done ) >"$work/rss" &
+  sampler=$!
   taskset -c "$load_cores" "$load" --ports "$ports" --players "$players" --max-seconds 300 || echo "(some requests failed)"
+  kill "$sampler" 2>/dev/null || true
   for p in "${pids[@]}"; do echo "server $p: $(memory "$p")"; done
+  echo "resident MB every 2 s: $(cat "$work/rss")"
   for p in "${pids[@]}"; do kill "$p"; wait "$p" 2>/dev/null || true; done
 done
