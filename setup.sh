@@ -142,6 +142,7 @@ case "${1:-}" in
     build_web
     browser_test_packages
     node tests/web/run.mjs --site build/web/site
+    node tests/web/dashboard.mjs
     ;;
   web)
     shift

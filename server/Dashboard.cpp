@@ -11,7 +11,10 @@ namespace qs {
 
 using nlohmann::json;
 
-Dashboard::Dashboard(Store& store, const std::string& assetsDir) : store_(store) {
+namespace {
+
+std::map<std::string, double> ReadExactReturns(const std::string& assetsDir) {
+    std::map<std::string, double> exact;
     const std::string data = assetsDir + "/data/";
     q::JsonFile poker(data + "videopoker.json");
     std::vector<double> pays;
@@ -23,16 +26,24 @@ Dashboard::Dashboard(Store& store, const std::string& assetsDir) : store_(store)
         }
     }
     std::string error;
-    if (auto table = cm::PayTable::FromRows(pays, error)) exact_["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
+    if (auto table = cm::PayTable::FromRows(pays, error)) exact["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
     else LogLine(data + "videopoker.json: " + error + " (no exact return for video poker)");
-    exact_["blackjack"] = 1 + cm::bj::AnalyseBlackjack().ev;
+    exact["blackjack"] = 1 + cm::bj::AnalyseBlackjack().ev;
     for (const char* machine : {"slots1", "slots2"}) {
         q::JsonFile slots(data + machine + ".json");
         double rtp = 0;
         if (slots.Load() && slots.Root()["figures"]["rtp"].Number(rtp, 0, 100, q::JsonField::Required))
-            exact_[machine] = rtp;
+            exact[machine] = rtp;
         else LogLine(slots.error() + " (no exact return for " + machine + ")");
     }
+    return exact;
+}
+
+}  // namespace
+
+const std::map<std::string, double>& Dashboard::ExactReturns() {
+    std::call_once(exactOnce_, [this] { exact_ = ReadExactReturns(assetsDir_); });
+    return exact_;
 }
 
 json Dashboard::Figures(int64_t days, int64_t nowMs) {
@@ -52,7 +63,7 @@ json Dashboard::Figures(int64_t days, int64_t nowMs) {
         out["sessions"] = sessions;
 
         json games = json::object();
-        for (const auto& [game, exact] : exact_)
+        for (const auto& [game, exact] : ExactReturns())
             games[game] = {{"rounds", std::vector<int64_t>(static_cast<size_t>(days))},
                            {"staked", std::vector<int64_t>(static_cast<size_t>(days))},
                            {"paid", std::vector<int64_t>(static_cast<size_t>(days))},
@@ -109,6 +120,7 @@ std::string Dashboard::LoginPage(bool open, bool refused) {
                                   "</label> <button>Open</button></form>"
                             : "<p>The dashboard is closed: the server was started without --dashboard-token.</p>";
     return "<!doctype html><html lang=\"en\"><head><meta charset=\"utf-8\"><title>Quintaro dashboard</title>"
+           "<link rel=\"icon\" href=\"data:,\">"
            "<style>body{font:16px sans-serif;margin:3em;background:#0b1f15;color:#f2e7c0}.bad{color:#ff9a9a}"
            "input,button{font:inherit;padding:.3em .6em}</style></head><body><h1>Quintaro dashboard</h1>" +
            body + "</body></html>";
@@ -118,12 +130,13 @@ std::string Dashboard::Page() {
     return R"(<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Quintaro dashboard</title>
 <meta name="viewport" content="width=device-width, initial-scale=1">
+<link rel="icon" href="data:,">
 <style>
 body{font:14px "DejaVu Sans",sans-serif;margin:0;padding:1.2em 2em;background:#0b1f15;color:#f2e7c0}
 h1{margin:.2em 0 .6em;color:#f5c542;letter-spacing:.05em}h2{font-size:1.05em;margin:0 0 .4em;color:#f5c542}
 #grid{display:grid;grid-template-columns:repeat(auto-fill,minmax(420px,1fr));gap:1.2em}
 section{background:#123626;border-radius:10px;padding:.9em 1em}
-table{border-collapse:collapse;width:100%}td,th{padding:.25em .5em;text-align:right}th:first-child,td:first-child{text-align:left}
+table{border-collapse:collapse;width:100%}td,th{padding:.25em .5em;text-align:right;white-space:nowrap}th:first-child,td:first-child{text-align:left}
 tr:nth-child(even) td{background:#17402d}svg text{fill:#f2e7c0;font-size:11px}.legend span{margin-right:1em}
 .err{color:#ff9a9a}
 </style></head><body>

@@ -3,6 +3,7 @@
 // measured return beside the exact one, coin sources and sinks, and how many new players come back a day
 // and a week later. The page draws its charts itself (dashboard.js, no outside code).
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -12,17 +13,21 @@ namespace qs {
 
 class Dashboard {
 public:
-    // The exact returns come from the game's maths (video poker, blackjack) and the slot machines' figures.
-    Dashboard(Store& store, const std::string& assetsDir);
+    // The exact returns come from the game's maths (video poker, blackjack) and the slot machines' figures,
+    // worked out when the dashboard is first asked for (half a second of maths the server's start does not wait for).
+    Dashboard(Store& store, std::string assetsDir) : store_(store), assetsDir_(std::move(assetsDir)) {}
     nlohmann::json Figures(int64_t days, int64_t nowMs);
-    const std::map<std::string, double>& exactReturns() const { return exact_; }
 
     static std::string Page();
     static std::string LoginPage(bool open, bool refused = false);
     static std::string Script();
 
 private:
+    const std::map<std::string, double>& ExactReturns();
+
     Store& store_;
+    std::string assetsDir_;
+    std::once_flag exactOnce_;
     std::map<std::string, double> exact_;
 };
 

@@ -1,6 +1,7 @@
 #include "server/Server.h"
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <httplib.h>
 #include <unistd.h>
 
@@ -84,6 +85,7 @@ struct Server::Impl {
     std::unique_ptr<Site> site;
     std::unique_ptr<httplib::Server> http;
     RateLimiter perAddress, perPlayer;
+    int listening = -1;
 
     explicit Impl(const ServerOptions& options)
         : o(options), perAddress(options.addressRate, options.addressBurst), perPlayer(options.playerRate, options.playerBurst) {
@@ -180,6 +182,13 @@ struct Server::Impl {
         s.set_read_timeout(10);
         s.set_write_timeout(30);
         s.set_tcp_nodelay(true);
+        // The library listens with a backlog of 5, so a burst of new connections waits for SYN retries; the
+        // socket is remembered here and listens again with the system's longest queue once bound.
+        s.set_socket_options([this](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listening = sock;
+        });
         const int threads = o.threads;
         s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
 
@@ -351,14 +360,15 @@ Server::~Server() = default;
 
 int Server::Bind() {
     httplib::Server& s = *impl_->http;
-    if (impl_->o.port == 0) {
-        const int port = s.bind_to_any_port(impl_->o.host);
+    int port = impl_->o.port;
+    if (port == 0) {
+        port = s.bind_to_any_port(impl_->o.host);
         if (port < 0) throw std::runtime_error("cannot listen on " + impl_->o.host);
-        return port;
+    } else if (!s.bind_to_port(impl_->o.host, port)) {
+        throw std::runtime_error("cannot listen on " + impl_->o.host + ":" + std::to_string(port));
     }
-    if (!s.bind_to_port(impl_->o.host, impl_->o.port))
-        throw std::runtime_error("cannot listen on " + impl_->o.host + ":" + std::to_string(impl_->o.port));
-    return impl_->o.port;
+    if (impl_->listening >= 0) listen(impl_->listening, SOMAXCONN);
+    return port;
 }
 
 void Server::Serve() { impl_->http->listen_after_bind(); }

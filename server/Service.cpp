@@ -1,5 +1,6 @@
 #include "server/Service.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "server/Crypto.h"
@@ -20,6 +21,14 @@ std::string IsoMillis(int64_t ms) {
 
 namespace {
 
+constexpr size_t kKnownTokens = 200000;
+constexpr int64_t kTopMs = 1000;
+
+int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::string ShownName(const Row& row, size_t idColumn, size_t nameColumn) {
     if (!row.Null(nameColumn)) return row.Text(nameColumn);
     return "Player " + row.Text(idColumn).substr(0, 4);
@@ -29,6 +38,17 @@ json ProgressList(const Rows& rows) {
     json list = json::array();
     for (const Row& r : rows) list.push_back({{"id", r.Text(0)}, {"progress", r.Int(1)}});
     return list;
+}
+
+// The wallet a transfer hands over; its achievements as stored (written by this server, checked again).
+json WalletAnswer(int64_t coins, int64_t freeVideos, const std::string& storedAchievements) {
+    json stored = json::parse(storedAchievements, nullptr, false), achievements = json::array();
+    if (stored.is_array())
+        for (const json& a : stored)
+            if (a.is_object() && a.contains("id") && a.contains("progress") && a["id"].is_string() &&
+                a["progress"].is_number_integer())
+                achievements.push_back({{"id", a["id"]}, {"progress", a["progress"]}});
+    return {{"coins", coins}, {"freeVideos", freeVideos}, {"achievements", achievements}};
 }
 
 void RaiseAchievement(Db& db, const std::string& player, const Progress& p) {
@@ -59,10 +79,18 @@ std::optional<std::string> Service::Authenticate(std::string_view token) {
     if (dot == std::string_view::npos || dot == 0 || dot > 64 || token.size() > 200) return std::nullopt;
     const std::string id(token.substr(0, dot));
     const std::string_view secret = token.substr(dot + 1);
+    const std::string key = SaltedHash("known", token);
+    {
+        std::lock_guard lock(knownMutex_);
+        if (auto it = known_.find(key); it != known_.end()) return it->second;
+    }
     Rows rows;
     store_.Read([&](Db& db) { rows = db.Query("SELECT salt, token_hash FROM players WHERE id = ?", {id}); });
     if (rows.empty()) return std::nullopt;
     if (!ConstantTimeEquals(SaltedHash(rows[0].Text(0), secret), rows[0].Text(1))) return std::nullopt;
+    std::lock_guard lock(knownMutex_);
+    if (known_.size() >= kKnownTokens) known_.clear();  // a bound on memory; the store answers again
+    known_.emplace(key, id);
     return id;
 }
 
@@ -114,10 +142,19 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
     if (!boards_.count(board)) return ErrorAnswer(404, "unknown_board", "no leaderboard called " + board);
     json top = json::array(), around = json::array(), me = nullptr;
     store_.Read([&](Db& db) {
-        const Rows rows = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
-            {board});
+        Rows rows;
+        {
+            std::lock_guard lock(topMutex_);
+            if (auto it = tops_.find(board); it != tops_.end() && SteadyMs() - it->second.atMs < kTopMs) rows = it->second.rows;
+        }
+        if (rows.empty()) {
+            rows = db.Query(
+                "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
+                " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
+                {board});
+            std::lock_guard lock(topMutex_);
+            tops_[board] = Top{SteadyMs(), rows};
+        }
         int64_t rank = 0;
         for (const Row& r : rows)
             top.push_back({{"rank", ++rank}, {"name", ShownName(r, 0, 1)}, {"score", r.Int(2)}, {"me", r.Text(0) == player}});
@@ -127,20 +164,30 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
             {board, player});
         if (mine.empty()) return;
         const int64_t best = mine[0].Int(0);
+        // Order: best first, ties by id. Each bound is one range of the (board, best DESC, player_id) index.
         const int64_t myRank =
-            1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND (best > ? OR (best = ? AND player_id < ?))",
-                         {board, best, best, player})
-                    .at(0)
-                    .Int(0);
+            1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best > ?", {board, best}).at(0).Int(0) +
+            db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best = ? AND player_id < ?", {board, best, player})
+                .at(0)
+                .Int(0);
         me = {{"rank", myRank}, {"score", best}};
-        Rows above = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " AND (s.best > ? OR (s.best = ? AND s.player_id < ?)) ORDER BY s.best ASC, s.player_id DESC LIMIT 5",
-            {board, best, best, player});
-        const Rows below = db.Query(
-            "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
-            " AND (s.best < ? OR (s.best = ? AND s.player_id > ?)) ORDER BY s.best DESC, s.player_id ASC LIMIT 5",
-            {board, best, best, player});
+        const char* kRow = "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id ";
+        Rows above = db.Query(std::string(kRow) +
+                                  "WHERE s.board = ? AND s.best = ? AND s.player_id < ? ORDER BY s.player_id DESC LIMIT 5",
+                              {board, best, player});
+        if (above.size() < 5)
+            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best > ? ORDER BY s.best ASC, s.player_id DESC"
+                                                       " LIMIT ?",
+                                   {board, best, static_cast<int64_t>(5 - above.size())}))
+                above.push_back(std::move(r));
+        Rows below = db.Query(std::string(kRow) +
+                                  "WHERE s.board = ? AND s.best = ? AND s.player_id > ? ORDER BY s.player_id ASC LIMIT 5",
+                              {board, best, player});
+        if (below.size() < 5)
+            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best < ? ORDER BY s.best DESC, s.player_id ASC"
+                                                       " LIMIT ?",
+                                   {board, best, static_cast<int64_t>(5 - below.size())}))
+                below.push_back(std::move(r));
         int64_t r = myRank - static_cast<int64_t>(above.size());
         for (auto it = above.rbegin(); it != above.rend(); ++it)
             around.push_back({{"rank", r++}, {"name", ShownName(*it, 0, 1)}, {"score", it->Int(2)}, {"me", false}});
@@ -249,13 +296,19 @@ Answer Service::CancelTransfer(const std::string& player, const std::string& cod
 Answer Service::RedeemTransfer(const std::string& player, const std::string& code, int64_t nowMs) {
     Answer answer;
     store_.Write([&](Db& db) {
-        const Rows rows = db.Query("SELECT player_id, state, expires_ms FROM transfers WHERE code = ?", {code});
+        const Rows rows = db.Query(
+            "SELECT player_id, state, expires_ms, redeemed_by, coins, free_videos, achievements FROM transfers"
+            " WHERE code = ?",
+            {code});
         if (rows.empty()) {
             answer = ErrorAnswer(404, "unknown", "there is no transfer with this code");
             return;
         }
         const std::string state = rows[0].Text(1);
-        if (rows[0].Text(0) == player) {
+        if (state == "redeemed" && rows[0].Text(3) == player) {
+            // The receiver asks again (its answer was lost): the same wallet, moved once.
+            answer = {200, WalletAnswer(rows[0].Int(4), rows[0].Int(5), rows[0].Text(6))};
+        } else if (rows[0].Text(0) == player) {
             answer = ErrorAnswer(409, "own_code", "this code was made on this device; enter it on the other one");
         } else if (state == "redeemed") {
             answer = ErrorAnswer(409, "used", "this code was already used");
@@ -275,13 +328,9 @@ Answer Service::RedeemTransfer(const std::string& player, const std::string& cod
             }
             const int64_t coins = moved[0].Int(0);
             db.Query("UPDATE players SET received = received + ? WHERE id = ?", {coins, player});
-            json achievements = json::parse(moved[0].Text(2), nullptr, false);
-            if (!achievements.is_array()) achievements = json::array();
-            for (const json& a : achievements)
-                if (a.is_object() && a.contains("id") && a.contains("progress") && a["id"].is_string() &&
-                    a["progress"].is_number_integer())
-                    RaiseAchievement(db, player, Progress{a["id"].get<std::string>(), a["progress"].get<int64_t>()});
-            answer = {200, json{{"coins", coins}, {"freeVideos", moved[0].Int(1)}, {"achievements", achievements}}};
+            answer = {200, WalletAnswer(coins, moved[0].Int(1), moved[0].Text(2))};
+            for (const json& a : answer.body["achievements"])
+                RaiseAchievement(db, player, Progress{a["id"].get<std::string>(), a["progress"].get<int64_t>()});
         }
     });
     return answer;

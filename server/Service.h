@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <string>
 
 #include "server/Plausibility.h"
@@ -52,6 +53,16 @@ private:
     Store& store_;
     GrowthLimits limits_;
     std::set<std::string> boards_;
+    // Tokens already checked, by their hash (never the token itself): the store is asked once per player.
+    std::mutex knownMutex_;
+    std::unordered_map<std::string, std::string> known_;
+    // The top of each board, a second old at most: every open leaderboard panel reads it.
+    struct Top {
+        int64_t atMs = 0;
+        Rows rows;
+    };
+    std::mutex topMutex_;
+    std::unordered_map<std::string, Top> tops_;
 };
 
 // Milliseconds since 1970 as "2027-01-02T01:23:45.123Z".

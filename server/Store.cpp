@@ -79,7 +79,13 @@ public:
     explicit SqliteStore(const StoreOptions& o)
         : file_((std::filesystem::path(o.dataDir) / "quintaro-server.sqlite3").string()),
           writer_(OpenSqlite(file_, o.synchronousFull)),
-          readers_([file = file_] { return OpenSqlite(file, false); }) {
+          readers_([file = file_] {
+              auto db = OpenSqlite(file, false);
+              // One reader per busy request thread: a small page cache each keeps memory level; the system's
+              // file cache holds the rest.
+              db->Exec("PRAGMA cache_size=-512");
+              return db;
+          }) {
         Migrate(*writer_);
         thread_ = std::thread([this] { WriteLoop(); });
     }
@@ -129,19 +135,19 @@ private:
                 queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
             }
             try {
-                writer_->Exec("BEGIN IMMEDIATE");
+                writer_->Query("BEGIN IMMEDIATE");
                 for (Pending* p : group) {
-                    writer_->Exec("SAVEPOINT job");
+                    writer_->Query("SAVEPOINT job");
                     try {
                         (*p->job)(*writer_);
-                        writer_->Exec("RELEASE job");
+                        writer_->Query("RELEASE job");
                     } catch (...) {
                         p->error = std::current_exception();
-                        writer_->Exec("ROLLBACK TO job");
-                        writer_->Exec("RELEASE job");
+                        writer_->Query("ROLLBACK TO job");
+                        writer_->Query("RELEASE job");
                     }
                 }
-                writer_->Exec("COMMIT");
+                writer_->Query("COMMIT");
             } catch (const std::exception& e) {
                 try {
                     writer_->Exec("ROLLBACK");

@@ -194,12 +194,15 @@ TEST_P(ServerApi, ATransferMovesTheWalletOnce) {
     EXPECT_EQ(got.body["freeVideos"], 3);
     EXPECT_EQ(Call(c, "GET", "/api/v1/achievements", to).body["achievements"][0]["id"], "achievement_gold");
     EXPECT_EQ(Call(c, "GET", "/api/v1/transfers/" + code, from).body["state"], "redeemed");
+    // The receiver asking again (its answer lost) gets the same wallet; nothing moves twice.
+    EXPECT_EQ(Call(c, "POST", "/api/v1/transfers/" + code + "/redeem", to).body, got.body);
     const Reply reused = Call(c, "POST", "/api/v1/transfers/" + code + "/redeem", third);
     EXPECT_EQ(reused.status, 409);
     EXPECT_EQ(reused.body["error"], "used");
     EXPECT_EQ(Call(c, "DELETE", "/api/v1/transfers/" + code, from).status, 409);
-    // The moved coins count toward the receiver's plausible score at once.
+    // The moved coins count toward the receiver's plausible score at once, once.
     EXPECT_EQ(Score(to, 251000, "after-move").status, 200);
+    EXPECT_EQ(Score(to, 300000, "twice").status, 422);
     EXPECT_EQ(Call(c, "POST", "/api/v1/transfers/ZZZZ-ZZZZ/redeem", to).status, 404);
 }
 

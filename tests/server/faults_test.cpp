@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -115,6 +116,22 @@ TEST_F(ServerFaults, TwinsGoOnlyToBrowsersThatTakeThem) {
     EXPECT_EQ(StatusOf(Get("/loader.js.gz")), 404);
     EXPECT_NE(Get("/sw.js").find("Cache-Control: no-cache"), std::string::npos);
     EXPECT_NE(Get("/index.html").find("Cache-Control: no-cache"), std::string::npos);
+}
+
+TEST(ServerTls, ServesHttpsWithTheCertificateGiven) {
+    const auto dir = FreshDir("qs-tls");
+    const std::string key = (dir / "key.pem").string(), cert = (dir / "cert.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -days 1 -keyout '" + key +
+                             "' -out '" + cert + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(make.c_str()), 0);
+    ServerProcess server({"--data", (dir / "data").string(), "--tls-cert", cert, "--tls-key", key});
+    httplib::SSLClient c("127.0.0.1", server.port());
+    c.enable_server_certificate_verification(false);
+    auto res = c.Get("/healthz");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(StatusOf(RawExchange(server.port(), "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n", 1000)), 0);  // no plain HTTP
+    fs::remove_all(dir);
 }
 
 }  // namespace
