@@ -44,7 +44,7 @@ void Send(httplib::Response& res, const Answer& a) {
     res.status = a.status;
     res.set_header("Cache-Control", "no-store");
     if (a.retryAfter > 0) res.set_header("Retry-After", std::to_string(a.retryAfter));
-    res.set_content(a.body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+    res.set_content(a.body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json; charset=utf-8");
 }
 
 std::string Bearer(const httplib::Request& req) {

@@ -1,5 +1,6 @@
 #include "server/Service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -236,11 +237,24 @@ Answer Service::StoreEvents(const std::string& player, const EventBatch& batch, 
             if (!v) return std::monostate{};
             return Value(*v);
         };
-        for (const Event& e : batch.events)
-            db.Query("INSERT INTO events (player_id, batch_id, name, time_ms, day, session, game, stake, paid, source,"
-                     " amount, params) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                     {player, batch.batchId, e.name, e.timeMs, DayOf(e.timeMs), e.session, opt(e.game), opt(e.stake),
-                      opt(e.paid), opt(e.source), opt(e.amount), e.params});
+        // Many rows a statement: the one writer's time goes on rows, not on statements.
+        constexpr size_t kRowsPerInsert = 50;
+        for (size_t at = 0; at < batch.events.size(); at += kRowsPerInsert) {
+            const size_t n = std::min(kRowsPerInsert, batch.events.size() - at);
+            std::string sql = "INSERT INTO events (player_id, batch_id, name, time_ms, day, session, game, stake, paid,"
+                              " source, amount, params) VALUES ";
+            std::vector<Value> values;
+            values.reserve(n * 12);
+            for (size_t i = 0; i < n; ++i) {
+                const Event& e = batch.events[at + i];
+                sql += i ? ", (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+                for (Value v : {Value(player), Value(batch.batchId), Value(e.name), Value(e.timeMs),
+                                Value(DayOf(e.timeMs)), Value(e.session), opt(e.game), opt(e.stake), opt(e.paid),
+                                opt(e.source), opt(e.amount), Value(e.params)})
+                    values.push_back(std::move(v));
+            }
+            db.Query(sql, values);
+        }
         stored = static_cast<int64_t>(batch.events.size());
     });
     return {200, json{{"batchId", batch.batchId}, {"stored", stored}, {"duplicate", duplicate}}};

@@ -235,18 +235,22 @@ TEST_P(ServerApi, TheDashboardNeedsTheStudioKey) {
     TestServer s(GetParam(), o);
     const std::string token = s.NewPlayer();
     auto c = s.Client();
-    ASSERT_EQ(Call(c, "POST", "/api/v1/events", token, R"({"batchId":"d","events":[
-        {"name":"round","time":")" + IsoMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::system_clock::now().time_since_epoch()).count()) +
-                                     R"(","session":"s","params":{"game":"slots1","stake":100,"paid":80}}]})")
-                  .status, 200);
+    // More rounds than one insert statement takes.
+    json events = json::array();
+    const std::string now = IsoMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::system_clock::now().time_since_epoch()).count());
+    for (int i = 0; i < 120; ++i)
+        events.push_back({{"name", "round"}, {"time", now}, {"session", "s"},
+                          {"params", {{"game", "slots1"}, {"stake", 100}, {"paid", 80}}}});
+    ASSERT_EQ(Call(c, "POST", "/api/v1/events", token, json{{"batchId", "d"}, {"events", events}}.dump()).status, 200);
     EXPECT_EQ(Call(c, "GET", "/api/v1/dashboard", token).status, 401);
     EXPECT_EQ(Call(c, "GET", "/api/v1/dashboard", "studio-key-012345678").status, 401);
     const Reply d = Call(c, "GET", "/api/v1/dashboard?days=7", "studio-key-0123456789");
     ASSERT_EQ(d.status, 200);
     EXPECT_EQ(d.body["players"].size(), 7u);
     EXPECT_EQ(d.body["players"][6], 1);
-    EXPECT_EQ(d.body["games"]["slots1"]["staked"][6], 100);
+    EXPECT_EQ(d.body["games"]["slots1"]["rounds"][6], 120);
+    EXPECT_EQ(d.body["games"]["slots1"]["staked"][6], 12000);
     EXPECT_DOUBLE_EQ(d.body["games"]["slots1"]["measuredReturn"].get<double>(), 0.8);
     EXPECT_NEAR(d.body["games"]["poker"]["exactReturn"].get<double>(), 0.995439, 1e-6);
     EXPECT_EQ(d.body["retention"][0]["newPlayers"], 1);
