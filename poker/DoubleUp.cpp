@@ -77,7 +77,7 @@ void DoubleUp::OpenDoubleUpPanel() {
     ShowPlayable(true);
     Show(doubleUpPanel, true);
     StartRoutine(BlinkHelp());
-    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid -= stake;
 }
 
@@ -157,7 +157,7 @@ void DoubleUp::Take() {
     Show(DoubleUpImgObj, false);
     int32_t prize = count == 0 ? Stake() : sumDoubleWin;
     if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine("DOUBLE UP", prize);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(prize);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(prize, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid += prize;
 }
 

@@ -132,7 +132,7 @@ void Reward::OpenNotifyDouble(const std::string& strNameReward, int32_t value, i
     if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine(strNameReward, win);
     if (Sfx()) Sfx()->VideoPoker_Win();
     if (winEffect) winEffect->Emit(index <= 3 ? 64 : 28);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(win);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(win, CoinSource::Win);
 }
 
 void Reward::StopRowBlink() {
@@ -205,7 +205,7 @@ void Reward::GetMoreCoin() {
     if (Balance() != 0 && Balance() >= Bet()) return;
     if (DataManager::Instance) {
         const int coins = Random::Range(50, 100);
-        DataManager::Instance->AddCoins(coins);
+        DataManager::Instance->AddCoins(coins, CoinSource::Gift);
         ShowCoinGrant(coins);  // the amount is seen, not only the balance jumping
     }
     if (auto* rc = RotateCard::rotateCard; rc && rc->finger) rc->finger->SetActive(false);

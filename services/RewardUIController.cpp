@@ -84,7 +84,7 @@ void RewardUIController::Credit() {
 
 void RewardUIController::Pay(int amount) {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(amount);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount, CoinSource::Gift);
 }
 
 void RewardUIController::OnDestroy() {
