@@ -4,9 +4,14 @@
 #include <vector>
 
 #include "engine/script/ScriptRunner.h"
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/ui/Image.h"
 #include "poker/CardDraw.h"
+#include "poker/DoubleUp.h"
 #include "poker/HandEvaluator.h"
 #include "poker/RotateCard.h"
+#include "poker/SliderScript.h"
 
 namespace q {
 namespace {
@@ -30,12 +35,37 @@ R CardsLanded(ScriptRunner&, const ScriptRunner::Line&) {
     if (round->CardsLanded()) return R::Ok();
     return R::Failed("poker cards landed, got cards turning");
 }
+
+// The double-up card lies face down again with the game still open: the next pick can be turned.
+R DoubleUpReady(ScriptRunner&, const ScriptRunner::Line&) {
+    auto* game = DoubleUp::doubleUp;
+    if (!game || !game->doubleUpPanel || !game->doubleUpPanel->activeInHierarchy())
+        return R::Failed("the double-up card ready, got no double-up game open");
+    if (game->losed) return R::Failed("the double-up card ready, got the game lost");
+    if (!game->imgOpenDoubleUp || game->imgOpenDoubleUp->spriteName() != game->douldZeroCard)
+        return R::Failed("the double-up card ready, got it face up");
+    return R::Ok();
+}
+
+// The bet slider has finished growing out of the bet button, or has folded away again.
+R BetSlider(const std::string& want, bool open) {
+    auto* bet = SliderScript::sliderScipt;
+    if (!bet || !bet->parentSlider) return R::Failed("the bet slider " + want + ", got no bet slider");
+    const float y = bet->parentSlider->localScale.y;
+    if (open ? y >= 0.999f : y <= 0.001f) return R::Ok();
+    return R::Failed("the bet slider " + want + ", got it " + (y <= 0.001f ? "closed" : "moving"));
+}
+R BetOpen(ScriptRunner&, const ScriptRunner::Line&) { return BetSlider("open", true); }
+R BetClosed(ScriptRunner&, const ScriptRunner::Line&) { return BetSlider("closed", false); }
 }  // namespace
 
 void RegisterPokerScriptCommands() {
     CardDraw::ClearQueue();
     ScriptRunner::AddCommand("deal-next", DealNext, false);
     ScriptRunner::AddCondition("cards-landed", CardsLanded);
+    ScriptRunner::AddCondition("double-up-ready", DoubleUpReady);
+    ScriptRunner::AddCondition("bet-open", BetOpen);
+    ScriptRunner::AddCondition("bet-closed", BetClosed);
 }
 
 }  // namespace q
