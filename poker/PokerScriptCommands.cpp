@@ -1,12 +1,14 @@
 #include "poker/PokerScriptCommands.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/script/ScriptRunner.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/script/ScriptRunner.h"
 #include "engine/ui/Image.h"
+#include "kit/BetMath.h"
 #include "poker/CardDraw.h"
 #include "poker/DoubleUp.h"
 #include "poker/HandEvaluator.h"
@@ -47,6 +49,20 @@ R DoubleUpReady(ScriptRunner&, const ScriptRunner::Line&) {
     return R::Ok();
 }
 
+// The HELD tag over card N shows (held) or has folded away (released), so a further tap acts on it.
+R HoldTag(const ScriptRunner::Line& l, bool held) {
+    const std::string want = held ? "held" : "released";
+    int32_t n = 0;
+    if (l.args.size() != 1 || !ParseWholeNumber(l.args[0], n) || n < 1 || n > 5)
+        return R::Failed(want + " CARD (1 to 5), got '" + l.rest + "'");
+    auto* round = RotateCard::rotateCard;
+    if (!round) return R::Failed("card " + l.args[0] + " " + want + ", got no poker table");
+    if (round->HoldShown(n) == held) return R::Ok();
+    return R::Failed("card " + l.args[0] + " " + want + ", got " + (held ? "released" : "held"));
+}
+R Held(ScriptRunner&, const ScriptRunner::Line& l) { return HoldTag(l, true); }
+R Released(ScriptRunner&, const ScriptRunner::Line& l) { return HoldTag(l, false); }
+
 // The bet slider has finished growing out of the bet button, or has folded away again.
 R BetSlider(const std::string& want, bool open) {
     auto* bet = SliderScript::sliderScipt;
@@ -64,6 +80,8 @@ void RegisterPokerScriptCommands() {
     ScriptRunner::AddCommand("deal-next", DealNext, false);
     ScriptRunner::AddCondition("cards-landed", CardsLanded);
     ScriptRunner::AddCondition("double-up-ready", DoubleUpReady);
+    ScriptRunner::AddCondition("held", Held);
+    ScriptRunner::AddCondition("released", Released);
     ScriptRunner::AddCondition("bet-open", BetOpen);
     ScriptRunner::AddCondition("bet-closed", BetClosed);
 }
