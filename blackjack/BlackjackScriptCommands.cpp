@@ -6,6 +6,9 @@
 
 #include "blackjack/CardDeck.h"
 #include "blackjack/CardGame.h"
+#include "blackjack/SliderScriptBJ.h"
+#include "engine/Transform.h"
+#include "engine/ui/Text.h"
 #include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
 
@@ -28,15 +31,33 @@ R BjNext(ScriptRunner&, const ScriptRunner::Line& l) {
 R CardsLanded(ScriptRunner&, const ScriptRunner::Line&) {
     auto* table = World::FindObjectOfType<CardGame>();
     if (!table) return R::Failed("blackjack cards landed, got no blackjack table");
-    if (table->AllLanded()) return R::Ok();
-    return R::Failed("blackjack cards landed, got cards flying");
+    if (!table->AllLanded()) return R::Failed("blackjack cards landed, got cards flying");
+    // The totals follow the landed cards a frame later; until then the table has not shown the hand.
+    for (auto [label, hand] : {std::pair{table->dealerScoreText, &table->m_dealer},
+                               std::pair{table->playerScoreText, &table->m_player}})
+        if (label && label->text != CardGame::VisibleTotal(*hand))
+            return R::Failed("blackjack cards landed, got a total not yet showing its cards");
+    return R::Ok();
 }
+
+// The bet bar has finished opening, or has shut again.
+R BetBar(const std::string& want, bool open) {
+    auto* bar = SliderScriptBJ::_sliderScipt;
+    if (!bar || !bar->parentSlider) return R::Failed("the bet bar " + want + ", got no blackjack bet bar");
+    const float y = bar->parentSlider->localScale.y;
+    if (open ? y >= 0.999f : y <= 0.001f) return R::Ok();
+    return R::Failed("the bet bar " + want + ", got it " + (y <= 0.001f ? "shut" : "moving"));
+}
+R BetOpen(ScriptRunner&, const ScriptRunner::Line&) { return BetBar("open", true); }
+R BetClosed(ScriptRunner&, const ScriptRunner::Line&) { return BetBar("shut", false); }
 }  // namespace
 
 void RegisterBlackjackScriptCommands() {
     CardDeck::ClearQueue();
     ScriptRunner::AddCommand("bj-next", BjNext, false);
     ScriptRunner::AddCondition("cards-landed", CardsLanded);
+    ScriptRunner::AddCondition("bet-open", BetOpen);
+    ScriptRunner::AddCondition("bet-closed", BetClosed);
 }
 
 }  // namespace q

@@ -7,7 +7,9 @@
 #include "audio/MusicController.h"
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
+#include "engine/GameObject.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/tween/Tween.h"
 #include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/GamesServices.h"
@@ -106,6 +108,17 @@ R ExpectMute(ScriptRunner&, const Line& l) {
     if (src->mute() == want) return R::Ok();
     return R::Failed(l.args[0] + " muted " + l.args[1] + ", got " + (src->mute() ? "on" : "off"));
 }
+// settled NAME: a panel that slides, grows or fades in and out has arrived, or has gone: nothing moves it or
+// the panels holding it any more.
+R Settled(ScriptRunner& sr, const Line& l) {
+    std::string why;
+    GameObject* obj = sr.Resolve(l.rest, why);
+    if (!obj) return R::Failed(why);
+    for (GameObject* o = obj; o; o = o->parent())
+        if (Tweens::IsTweening(o))
+            return R::Failed(l.rest + " settled, got " + (o == obj ? "it" : o->name) + " still moving");
+    return R::Ok();
+}
 }  // namespace
 
 void RegisterGameScriptCommands() {
@@ -117,6 +130,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::AddCommand("expect-no-achievement", ExpectNoAchievement, false);
     ScriptRunner::AddCommand("expect-analytics", ExpectAnalytics, false);
     ScriptRunner::AddCommand("expect-mute", ExpectMute, false);
+    ScriptRunner::AddCondition("settled", Settled);
 }
 
 }  // namespace q

@@ -139,13 +139,15 @@ bool ScriptRunner::ParseUntil(const Line& line, Until& out, std::string& why) {
 }
 
 std::optional<std::string> ScriptRunner::Unmet(const Line& condition) {
-    std::string seen;
+    // Several games may answer one condition; the one whose table is there says what is seen.
+    std::string seen, absent;
     for (auto& check : Conditions()[condition.command]) {
         Result r = check(*this, condition);
         if (r.kind != Result::Kind::Fail) return std::nullopt;
-        seen += (seen.empty() ? "" : "; ") + r.message;
+        std::string& into = r.message.find(", got no ") != std::string::npos ? absent : seen;
+        into += (into.empty() ? "" : "; ") + r.message;
     }
-    return seen;
+    return seen.empty() ? absent : seen;
 }
 
 ScriptRunner::Result ScriptRunner::WaitUntil(const Line& line) {
