@@ -59,12 +59,24 @@ R ReelsStopped(ScriptRunner&, const ScriptRunner::Line&) {
     }
     return R::Ok();
 }
+// The machine's round is over: the reels stand, every win has been shown and paid and the machine waits for
+// the next spin. A machine that plays on by itself (auto play, free spins) passes this only between its spins.
+R RoundOver(ScriptRunner&, const ScriptRunner::Line&) {
+    auto* vimo = World::FindObjectOfType<Vimo>();
+    if (!vimo || !vimo->slot) return R::Failed("the round over, got no slot machine");
+    const CustomSlot& slot = *vimo->slot;
+    if (slot.isLocked()) return R::Failed("the round over, got its presentation still playing");
+    if (slot.state() != SlotState::Idle && slot.state() != SlotState::NotStarted)
+        return R::Failed("the round over, got a spin under way");
+    return R::Ok();
+}
 }  // namespace
 
 void RegisterSlotScriptCommands() {
     ScriptRunner::AddCommand("reels-next", ReelsNext, false);
     ScriptRunner::AddCommand("bonus-next", BonusNext, false);
     ScriptRunner::AddCondition("reels-stopped", ReelsStopped);
+    ScriptRunner::AddCondition("round-over", RoundOver);
 }
 
 }  // namespace q
