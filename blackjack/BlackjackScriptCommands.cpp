@@ -8,9 +8,9 @@
 #include "blackjack/CardGame.h"
 #include "blackjack/SliderScriptBJ.h"
 #include "engine/Transform.h"
-#include "engine/ui/Text.h"
 #include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/Text.h"
 
 namespace q {
 namespace {
@@ -33,8 +33,8 @@ R CardsLanded(ScriptRunner&, const ScriptRunner::Line&) {
     if (!table) return R::Failed("blackjack cards landed, got no blackjack table");
     if (!table->AllLanded()) return R::Failed("blackjack cards landed, got cards flying");
     // The totals follow the landed cards a frame later; until then the table has not shown the hand.
-    for (auto [label, hand] : {std::pair{table->dealerScoreText, &table->m_dealer},
-                               std::pair{table->playerScoreText, &table->m_player}})
+    for (auto [label, hand] :
+         {std::pair{table->dealerScoreText, &table->m_dealer}, std::pair{table->playerScoreText, &table->m_player}})
         if (label && label->text != CardGame::VisibleTotal(*hand))
             return R::Failed("blackjack cards landed, got a total not yet showing its cards");
     return R::Ok();

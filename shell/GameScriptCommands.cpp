@@ -8,11 +8,14 @@
 #include "audio/SoundController.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/anim/Animator.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/tween/Tween.h"
 #include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/GamesServices.h"
+#include "shell/LevelManager.h"
 
 namespace q {
 namespace {
@@ -108,15 +111,26 @@ R ExpectMute(ScriptRunner&, const Line& l) {
     if (src->mute() == want) return R::Ok();
     return R::Failed(l.args[0] + " muted " + l.args[1] + ", got " + (src->mute() ? "on" : "off"));
 }
-// settled NAME: a panel that slides, grows or fades in and out has arrived, or has gone: nothing moves it or
-// the panels holding it any more.
+// settled NAME: a panel that slides, grows or fades in and out has arrived, or has gone: no tween or clip
+// moves it or the panels holding it any more.
 R Settled(ScriptRunner& sr, const Line& l) {
     std::string why;
     GameObject* obj = sr.Resolve(l.rest, why);
     if (!obj) return R::Failed(why);
-    for (GameObject* o = obj; o; o = o->parent())
-        if (Tweens::IsTweening(o))
+    for (GameObject* o = obj; o; o = o->parent()) {
+        const Animator* anim = o->GetComponent<Animator>();
+        if (Tweens::IsTweening(o) || (anim && anim->enabled() && o->activeInHierarchy() && anim->IsPlaying()))
             return R::Failed(l.rest + " settled, got " + (o == obj ? "it" : o->name) + " still moving");
+    }
+    return R::Ok();
+}
+// home-open: the home scene's entry curtain has lifted all the way and the screen below takes presses.
+R HomeOpen(ScriptRunner&, const Line&) {
+    auto* level = World::FindObjectOfType<LevelManager>();
+    if (!level) return R::Failed("the home screen open, got no home scene");
+    if (level->bgOverlay && level->bgOverlay->activeSelf()) return R::Failed("the home screen open, got it covered");
+    if (!level->animconvert) return R::Failed("the home screen open, got the scene still starting");
+    if (!level->animconvert->IsInState("Open")) return R::Failed("the home screen open, got the curtain still moving");
     return R::Ok();
 }
 }  // namespace
@@ -131,6 +145,7 @@ void RegisterGameScriptCommands() {
     ScriptRunner::AddCommand("expect-analytics", ExpectAnalytics, false);
     ScriptRunner::AddCommand("expect-mute", ExpectMute, false);
     ScriptRunner::AddCondition("settled", Settled);
+    ScriptRunner::AddCondition("home-open", HomeOpen);
 }
 
 }  // namespace q
