@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "engine/Settings.h"
+#include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,7 @@
 #include "sdk/PurchaseStore.h"
 #include "sdk/ShareSheet.h"
 #include "services/PrizeWheel.h"
+#include "services/SpinWheelController.h"
 
 namespace fs = std::filesystem;
 
@@ -60,6 +62,17 @@ R WheelNext(ScriptRunner&, const Line& l) {
     long index = l.args.empty() ? -1 : std::strtol(l.args[0].c_str(), &end, 10);
     if (l.args.empty() || !end || *end || index < 0 || index > 1000) return R::Failed("wheel-next INDEX (from 0)");
     PrizeWheel::nextPaidReward = static_cast<int>(index);
+    return R::Ok();
+}
+
+// The lucky wheel's last spin has stopped and its prize ("+500", "TRY AGAIN") shows: paid, no video spin owed.
+R WheelPaid(ScriptRunner&, const Line&) {
+    auto* wheel = World::FindObjectOfType<PrizeWheel>();
+    auto* spins = World::FindObjectOfType<SpinWheelController>();
+    if (!wheel || !spins) return R::Failed("the wheel paid, got no lucky wheel");
+    if (wheel->IsPlaying()) return R::Failed("the wheel paid, got it turning");
+    if (SpinWheelController::isFreeSpin != 0) return R::Failed("the wheel paid, got a video spin still to come");
+    if (!spins->resultText || spins->resultText->text.empty()) return R::Failed("the wheel paid, got no prize shown");
     return R::Ok();
 }
 
@@ -209,6 +222,7 @@ void RegisterRewardScriptCommands() {
     ScriptRunner::AddCommand("purchase-next", PurchaseNext, true);
     ScriptRunner::AddCommand("expect-notification", ExpectNotification, false);
     ScriptRunner::AddCommand("wheel-next", WheelNext, true);
+    ScriptRunner::AddCondition("wheel-paid", WheelPaid);
     ScriptRunner::AddCommand("expect-file", ExpectFile, false);
     ScriptRunner::AddCommand("expect-file-text", ExpectFileText, false);
     ScriptRunner::AddCommand("time-service", TimeServiceCommand, false);
