@@ -250,7 +250,8 @@ async function main() {
         await open(`${site.origin}/index.html?script=${elsewhere.origin}/evil.script&set=time.host=${elsewhere.origin}`);
         await open(`${site.origin}/index.html?script=/${SCRIPTS}/web/evil.script&set=prefs.checkpointPages=1&seed=1`);
         if (!page.quintaroLog.some((l) => /ignores script, set and seed/.test(l))) throw new Error("no word that the address was ignored");
-        if (!page.quintaroLog.some((l) => /time\.host is not set/.test(l))) throw new Error("a set= parameter was taken");
+        // A taken set=time.host would send the clock's request elsewhere (counted below) and name it in the log.
+        if (page.quintaroLog.some((l) => l.includes(elsewhere.origin))) throw new Error("a set= parameter was taken");
         const after = await storedPrefs(page, "/quintaro");
         if (after !== before) throw new Error(`the stored preferences changed:\n${before}\n->\n${after}`);
         const title = await runInPage(page, `${site.origin}/test.html?script=${elsewhere.origin}/evil.script`);
