@@ -10,6 +10,19 @@
 
 namespace q {
 
+const char* CoinSourceName(CoinSource source) {
+    switch (source) {
+    case CoinSource::Win: return "win";
+    case CoinSource::Gift: return "gift";
+    case CoinSource::Wheel: return "wheel";
+    case CoinSource::Advert: return "advert";
+    case CoinSource::Shop: return "shop";
+    case CoinSource::Transfer: return "transfer";
+    case CoinSource::Other: break;
+    }
+    return "other";
+}
+
 void DataManager::InstallDefaultSubscribers() {
     if (CoinsUpdated.Count() == 0) CoinsUpdated.Add([](int) {});
     if (FreeAdNumberUpdated.Count() == 0) FreeAdNumberUpdated.Add([](int) {});
@@ -35,13 +48,13 @@ void DataManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void DataManager::AddCoins(int amount) {
-    SetCoins(SaturatingAdd(_coins, amount));
+void DataManager::AddCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingAdd(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
-void DataManager::RemoveCoins(int amount) {
-    SetCoins(SaturatingSub(_coins, amount));
+void DataManager::RemoveCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingSub(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
@@ -57,11 +70,13 @@ void DataManager::RemoveFreeAdNumber(int amount) {
     FreeAdNumberUpdated.Invoke(_freeadnum);
 }
 
-void DataManager::SetCoins(int coins) {
+void DataManager::SetCoins(int coins, CoinSource source) {
     // The ledger: every movement is logged before it is stored, so a check (or a crash) can account for it.
     Debug::Log("wallet: coins " + std::to_string(_coins) + " -> " + std::to_string(coins));
+    const int moved = SaturatingSub(coins, _coins);
     _coins = coins;
     Prefs::SetInt("coins", _coins);
+    if (moved != 0) CoinsMoved.Invoke(moved, source);
 }
 
 void DataManager::Reset() {

@@ -74,7 +74,7 @@ void DoubleUp::OpenDoubleUpPanel() {
     Show(DoubleUpImgObj, true);
     Show(doubleUpPanel, true);
     StartRoutine(BlinkHelp());
-    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid -= stake;
 }
 
@@ -152,7 +152,7 @@ void DoubleUp::Take() {
     StartRoutine(CloseDoubleUpPanel(0.2f));
     Show(DoubleUpImgObj, false);
     int32_t prize = count == 0 ? Stake() : sumDoubleWin;
-    if (DataManager::Instance) DataManager::Instance->AddCoins(prize);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(prize, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid += prize;
 }
 

@@ -123,7 +123,7 @@ void Reward::OpenNotifyDouble(const std::string& strNameReward, int32_t value, i
     ShowWin(strNameReward + "\n$" + std::to_string(win), winAnimator);
     if (Sfx()) Sfx()->VideoPoker_Win();
     if (winEffect) winEffect->Emit(index <= 3 ? 64 : 28);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(win);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(win, CoinSource::Win);
 }
 
 void Reward::StopRowBlink() {
@@ -193,7 +193,7 @@ void Reward::GetMoreCoin() {
     if (Balance() != 0 && Balance() >= Bet()) return;
     if (DataManager::Instance) {
         const int coins = Random::Range(50, 100);
-        DataManager::Instance->AddCoins(coins);
+        DataManager::Instance->AddCoins(coins, CoinSource::Gift);
         ShowCoinGrant(coins);  // the amount is seen, not only the balance jumping
     }
     if (auto* rc = RotateCard::rotateCard; rc && rc->finger) rc->finger->SetActive(false);

@@ -70,7 +70,7 @@ void RotateCard::Draw() {
             if (TutText) TutText->text = stakeCheck_.Line();
             return;
         }
-        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet);
+        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet, CoinSource::Win);
         roundStake = bet;
         if (reward) reward->roundPaid = 0;
         SessionStats::Staked(StatsGame::VideoPoker, bet);

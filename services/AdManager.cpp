@@ -29,7 +29,7 @@ ShowResult FromSdk(AdvertResult r) {
 void CreditFreeCoins() {
     if (!DataManager::Instance) return;
     const int coins = Random::Range(50, 100);
-    DataManager::Instance->AddCoins(coins);
+    DataManager::Instance->AddCoins(coins, CoinSource::Advert);
     ShowCoinGrant(coins);
 }
 }  // namespace

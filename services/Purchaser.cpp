@@ -187,7 +187,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& e) 
         if (id != ProductId(pack) || credited) continue;
         credited = true;
         if (DataManager::Instance) {
-            DataManager::Instance->AddCoins(kPackCoins[pack]);
+            DataManager::Instance->AddCoins(kPackCoins[pack], CoinSource::Shop);
             ShowCoinGrant(kPackCoins[pack]);
         }
         if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackIAP(kPackCoins[pack], id);

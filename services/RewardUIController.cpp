@@ -55,7 +55,7 @@ void RewardUIController::Credit() {
     if (credited_) return;
     credited_ = true;
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(pending_);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(pending_);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(pending_, CoinSource::Gift);
 }
 
 void RewardUIController::OnDisable() {

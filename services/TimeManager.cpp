@@ -191,7 +191,9 @@ std::optional<DateTime> ReadAnswer(const HttpResponse& response, double timeout)
 
 Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     // Every local lives at the top: values that cross a suspension stay in the routine's frame.
+    // time.host, when set, points the clock elsewhere than the game's own service.
     std::string host = Settings::Get("time.host");
+    if (host.empty()) host = Settings::Get("services.host");
     double timeout = Settings::GetDouble("time.timeoutSeconds", 5.0);
     std::shared_ptr<HttpResponse> response;
     std::optional<DateTime> answer;
@@ -204,7 +206,7 @@ Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (!(timeout > 0) || timeout > 120) timeout = 5.0;
     if (host.empty()) {
-        Debug::Log("TimeManager: time.host is not set; the clock stays untrusted");
+        Debug::Log("TimeManager: neither services.host nor time.host is set; the clock stays untrusted");
         response = std::make_shared<HttpResponse>();
         response->done = true;  // answered at once, still on a later frame below
         response->error = "no time service";

@@ -17,6 +17,8 @@
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/StatsPanel.h"
+#include "shell/HomePopup.h"
+#include "shell/TransferPanel.h"
 
 namespace q {
 namespace {
@@ -94,6 +96,9 @@ void BuildHomeScene() {
     BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
+    BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {
+        popups->Move(frame->transform);
+    });
 
     BuildSceneTransition(transitionRoot, level);
 }

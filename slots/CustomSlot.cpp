@@ -72,7 +72,7 @@ void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
     roundBalance = SaturatingAdd(roundBalance, amount);
     balance = SaturatingAdd(balance, amount);
     if (slot) slot->callbacks.onAddBalance.Invoke(BalanceInfo{hit, amount});
-    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount, CoinSource::Win);
 }
 
 void GameInfo::AddHit() {
@@ -693,7 +693,7 @@ void CustomSlot::CreditHit(HitInfo& hit, bool leaving) {
             if (!leaving)
                 gameInfo.AddBalance(coins, &hit);
             else if (DataManager::Instance)
-                DataManager::Instance->AddCoins(coins);
+                DataManager::Instance->AddCoins(coins, CoinSource::Win);
             break;
         }
         case PayType::FreesSpin:
@@ -892,7 +892,7 @@ void CustomSlot::OnDestroy() {
     const bool spun = state_ == SlotState::SpinStopping || state_ == SlotState::Result;
     if (undecidedStake_ > 0) {
         // The reels were still turning: nothing was decided, so the stake goes back.
-        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_);
+        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_, CoinSource::Win);
         undecidedStake_ = 0;
     } else if (spun) {
         PayUnprocessedHits();

@@ -7,10 +7,12 @@
 //
 // Files with a precompressed twin (NAME.br, NAME.gz, made when the site is staged) are sent as that twin
 // when the browser accepts it; other text files are compressed on the fly. Any origin may read the files
-// (CORS), so scripts for scripted runs can come from a second server on this machine.
+// (CORS), so scripts for scripted runs can come from a second server on this machine. The browser tests use
+// it; the game itself is served by quintaro-server (./setup.sh web).
 import { createServer } from "node:http";
 import { createReadStream, promises as fsp } from "node:fs";
 import path from "node:path";
+import { pipeline } from "node:stream";
 import zlib from "node:zlib";
 
 function parseArgs(argv) {
@@ -59,15 +61,39 @@ function pickEncoding(accept) {
   return "";
 }
 
-async function exists(p) {
-  try { return (await fsp.stat(p)).isFile(); } catch { return false; }
+// The headers of every answer. The page may fetch from other servers of this machine (the scripts' origin).
+const SECURITY = {
+  "Content-Security-Policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval' 'unsafe-hashes' " +
+    "'sha256-cwPror8N/Ds4hiaerviPOQ1rJd1zjNrEPnNZvr5x7Z8='; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; " +
+    "media-src 'self' blob:; worker-src 'self'; manifest-src 'self'; connect-src 'self' http://127.0.0.1:* " +
+    "http://localhost:*; object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'",
+  "X-Content-Type-Options": "nosniff",
+  "Referrer-Policy": "no-referrer",
+  "Cross-Origin-Opener-Policy": "same-origin",
+};
+
+// The real file inside the real root, or null (a symlink out of the root, a missing or odd file).
+async function insideRoot(realRoot, file) {
+  try {
+    const real = await fsp.realpath(file);
+    if (!real.startsWith(realRoot + path.sep)) return null;
+    return (await fsp.stat(real)).isFile() ? real : null;
+  } catch { return null; }
 }
 
-export function startServer(options) {
+export async function startServer(options) {
   const { root, host, port, quiet } = options;
+  const realRoot = await fsp.realpath(root);
   const server = createServer(async (req, res) => {
-    const url = new URL(req.url, "http://localhost");
-    const common = { "Access-Control-Allow-Origin": "*", "X-Content-Type-Options": "nosniff" };
+    const common = { "Access-Control-Allow-Origin": "*", ...SECURITY };
+    let url;
+    try {
+      url = new URL(req.url, "http://localhost");
+      if (!req.url.startsWith("/") || req.url.startsWith("//")) throw new Error("not a path");
+    } catch {
+      res.writeHead(400, { ...common, "Content-Type": "text/plain; charset=utf-8" });
+      return res.end("bad request\n");
+    }
     const log = (status) => { if (!quiet) console.log(`${req.method} ${url.pathname} ${status}`); };
     if (req.method === "OPTIONS") {
       res.writeHead(204, { ...common, "Access-Control-Allow-Methods": "GET, HEAD", "Access-Control-Max-Age": "600" });
@@ -88,11 +114,11 @@ export function startServer(options) {
     let rel;
     try { rel = decodeURIComponent(url.pathname); } catch { rel = "\0"; }
     if (rel.endsWith("/")) rel += "index.html";
-    const file = path.resolve(root, "." + rel);
-    const inside = file.startsWith(root + path.sep) && !rel.includes("\0") && !/\/\./.test(rel);
-    let stat = null;
-    if (inside) { try { stat = await fsp.stat(file); } catch { stat = null; } }
-    if (!stat || !stat.isFile()) {
+    const file = path.resolve(realRoot, "." + rel);
+    const inside = file.startsWith(realRoot + path.sep) && !rel.includes("\0") && !/\/\./.test(rel);
+    const real = inside ? await insideRoot(realRoot, file) : null;
+    const stat = real ? await fsp.stat(real) : null;
+    if (!stat) {
       res.writeHead(404, { ...common, "Content-Type": "text/plain; charset=utf-8" });
       log(404);
       return res.end("not found\n");
@@ -112,10 +138,10 @@ export function startServer(options) {
       return res.end();
     }
     const enc = COMPRESSIBLE.has(ext) ? pickEncoding(req.headers["accept-encoding"]) : "";
-    let source = file, onTheFly = null;
+    let source = real, onTheFly = null;
     if (enc) {
-      const twin = file + (enc === "br" ? ".br" : ".gz");
-      if (await exists(twin)) source = twin;
+      const twin = await insideRoot(realRoot, file + (enc === "br" ? ".br" : ".gz"));
+      if (twin) source = twin;
       else onTheFly = enc === "br" ? zlib.createBrotliCompress({ params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 5 } })
                                    : zlib.createGzip({ level: 6 });
       headers["Content-Encoding"] = enc;
@@ -125,10 +151,10 @@ export function startServer(options) {
     res.writeHead(200, headers);
     log(200);
     if (req.method === "HEAD") return res.end();
-    const stream = createReadStream(source);
-    stream.on("error", () => res.destroy());
-    if (onTheFly) stream.pipe(onTheFly).pipe(res);
-    else stream.pipe(res);
+    // pipeline closes the file when the client leaves half way.
+    const done = () => {};
+    if (onTheFly) pipeline(createReadStream(source), onTheFly, res, done);
+    else pipeline(createReadStream(source), res, done);
   });
   return new Promise((resolve, reject) => {
     server.once("error", reject);

@@ -134,6 +134,10 @@ void ScriptRunner::Step() {
             Fail(line, r.message);
             return;
         }
+        if (r.kind == Result::Kind::Again) {
+            --next_;
+            return;
+        }
         if (r.kind == Result::Kind::Frames) {
             waitFrames_ = r.frames - 1;  // this frame counts as the first
             if (r.frames > 0) return;

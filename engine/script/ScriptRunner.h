@@ -21,11 +21,13 @@ public:
         std::string tail;               // the text after the first argument (NAME TEXT commands)
     };
     struct Result {
-        enum class Kind { Next, Frames, Fail } kind = Kind::Next;
+        enum class Kind { Next, Frames, Again, Fail } kind = Kind::Next;
         int frames = 0;
         std::string message;  // for Fail: "..., got ..." (the runner puts "expected " before it)
         static Result Ok() { return {}; }
         static Result Wait(int frames) { return {Kind::Frames, frames, {}}; }
+        // The same command runs again next frame (a wait until something holds; it bounds itself).
+        static Result Again() { return {Kind::Again, 0, {}}; }
         static Result Failed(std::string m) { return {Kind::Fail, 0, std::move(m)}; }
     };
     // An action ends the frame's commands (the game sees it before the next command runs); a check does not.
