@@ -13,11 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/UiKit.h"
-#include "sdk/AdvertPanel.h"
-#include "services/AdManager.h"
 #include "services/DailyEvent.h"
-#include "services/DailyRewardController.h"
-#include "services/DailyRewardController1.h"
 #include "services/DailyRewardUI.h"
 #include "services/FreeCoinRewardUI.h"
 #include "services/RewardBurstAnimation.h"
@@ -267,13 +263,6 @@ std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string
         pages.clear();
     }
     return pages;
-}
-
-void CreateHubServices() {
-    GameObject::Create("AdManager", nullptr, false)->AddComponent<AdManager>();
-    GameObject::Create("DailyRewardController", nullptr, false)->AddComponent<DailyRewardController>();
-    GameObject::Create("DailyRewardController1", nullptr, false)->AddComponent<DailyRewardController1>();
-    InstallAdvertPanel();
 }
 
 HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
