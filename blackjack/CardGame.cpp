@@ -174,6 +174,16 @@ Routine CardGame::OnStop() {
     }
 }
 
+void CardGame::FinishForLeave() {
+    if (!RoundUnderWay()) return;
+    StopAllRoutines();  // the deal or the dealer's play under way: finished here instead
+    // Bounded: an empty deck deals nothing.
+    for (int i = 0; i < 2 && m_dealer.size() < 2; ++i) HitDealer();
+    for (int i = 0; i < 2 && m_player.size() < 2; ++i) HitPlayer();
+    const int32_t p = GetPlayerScore();
+    for (int draws = 0; draws < 52 && !TryFinalize(p, GetDealerScore()); ++draws) HitDealer();
+}
+
 bool CardGame::AllLanded() const {
     for (const auto* hand : {&m_dealer, &m_player})
         for (const Card* c : *hand)

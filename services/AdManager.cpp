@@ -52,7 +52,9 @@ bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsRead
 
 void AdManager::ShowAd(const std::string& zone) {
     if (!AdvertSdk::IsReady(zone)) return;
-    AdvertSdk::Show(zone, [](AdvertResult r) {
+    AdvertSdk::Show(zone, [zone](AdvertResult r) {
+        // A reward video closed before its end pays nothing, and the player is told so.
+        if (r == AdvertResult::Skipped && zone == "rewardedVideo") ShowNotice(kClosedEarly);
         // The facade lives for the whole run; without one nobody is left to pay.
         if (ads) ads->AdCallbackhandler(FromSdk(r));
     });

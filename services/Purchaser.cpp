@@ -189,7 +189,7 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& e) 
         credited = true;
         if (DataManager::Instance) {
             DataManager::Instance->AddCoins(kPackCoins[pack], CoinSource::Shop);
-            ShowCoinGrant(kPackCoins[pack]);
+            ShowCoinGrant(kPackCoins[pack], ToastSpot::LowOnScreen);  // clear of the shop's title and balance
         }
         if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackIAP(kPackCoins[pack], id);
     }

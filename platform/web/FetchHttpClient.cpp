@@ -44,7 +44,8 @@ EM_JS(void, quintaro_fetch, (int id, const char* methodPtr, const char* urlPtr, 
     if (scheme.indexOf("http:") !== 0 && scheme.indexOf("https:") !== 0) { setTimeout(function() { answer(0, "", "only http and https"); }, 0); return; }
     var abort = new AbortController();
     var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
-    var init = {method: method, headers: headers, signal: abort.signal, cache: "no-store", credentials: "omit", redirect: "error"};
+    var init = {method: method, headers: headers, signal: abort.signal, cache: "no-store", credentials: "omit",
+                redirect: "error"};
     if (body.length > 0) init.body = body;
     fetch(url, init)
         .then(function(r) {
