@@ -16,8 +16,8 @@
 namespace q {
 namespace {
 
-// A service on a root of its own: surviving scene changes is a property of a root. The copy that is not the
-// live one has destroyed its object by the time this returns.
+// A service on a root of its own: surviving scene changes is a property of a root. A copy made while another is
+// live has already asked for its own object to go when this returns.
 template <class T>
 T* Service(const char* name) {
     return GameObject::Create(name, nullptr, false)->AddComponent<T>();
