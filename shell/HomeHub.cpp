@@ -14,8 +14,6 @@
 #include "engine/ui/Text.h"
 #include "kit/EscapeKey.h"
 #include "kit/UiKit.h"
-#include "sdk/AdvertPanel.h"
-#include "services/AdManager.h"
 #include "services/DailyEvent.h"
 #include "services/DailyRewardController.h"
 #include "services/DailyRewardController1.h"
@@ -273,13 +271,6 @@ std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string
         pages.clear();
     }
     return pages;
-}
-
-void CreateHubServices() {
-    GameObject::Create("AdManager", nullptr, false)->AddComponent<AdManager>();
-    GameObject::Create("DailyRewardController", nullptr, false)->AddComponent<DailyRewardController>();
-    GameObject::Create("DailyRewardController1", nullptr, false)->AddComponent<DailyRewardController1>();
-    InstallAdvertPanel();
 }
 
 HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {

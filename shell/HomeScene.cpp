@@ -42,7 +42,6 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
 
 void BuildHomeScene() {
     CreateServices();
-    CreateHubServices();
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
