@@ -164,8 +164,12 @@ int main(int argc, char** argv) {
     fs::create_directories(dataDir, ec);
 #ifdef __EMSCRIPTEN__
     Prefs::SetOnCommit(ScheduleWebStorageSync);
+    Prefs::SetOnChange(MirrorWebPrefsChange);
 #endif
     Prefs::Open((fs::path(dataDir) / "prefs.sqlite3").string());
+#ifdef __EMSCRIPTEN__
+    RestoreWebPrefsMirror();
+#endif
     Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
 #ifdef __EMSCRIPTEN__
     auto http = CreateFetchHttpClient();

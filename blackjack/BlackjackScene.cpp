@@ -76,15 +76,16 @@ Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string&
 }
 
 // The felt and its print lie under the cards; the rule reads in the gap between the two hands.
-void BuildFelt() {
+Text* BuildFelt() {
     auto* felt = ui::Canvas("BlackjackFelt", -10);
     ui::FillPicture(felt, "Background", "bg_blackjack");
-    ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
+    auto* rule = ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
               {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
               {-100, 104}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
     auto* deckSpot = ui::Picture(felt, "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot, kDeckSpotSize, true);
     deckSpot->color = {1, 1, 1, 0.35f};
+    return rule;
 }
 
 // Top bar: menu, lobby, balance, the free-coin video, and the hint that points at it for an empty wallet.
@@ -261,7 +262,7 @@ void BuildBlackjackScene() {
         if (auto* menu = World::FindObjectOfType<UIAnimation>()) menu->ReshowStartBtn();
     };
 
-    BuildFelt();
+    Text* rule = BuildFelt();
     Table t;
     t.root = ui::Canvas("BlackjackCanvas");
     t.menu = t.root->AddComponent<UIAnimation>();
@@ -284,6 +285,7 @@ void BuildBlackjackScene() {
     }
 
     t.game = BuildCardTable(data, table, atlas);
+    t.game->ruleText = rule;
     BuildFreeCoinHint(t);
     BuildScoreBadges(t);
     BuildActions(t);

@@ -104,6 +104,21 @@ void CardGame::ResetBtn() {
         if (!bar->MoneyTex || !ReadWholeNumber(bar->MoneyTex->text, shown)) shown = balance;
         if (Stake() > shown) bar->SetBet(balance);
     }
+    if (ruleText && rule_.empty()) {
+        rule_ = ruleText->text;
+        ruleColor_ = ruleText->color;
+    }
+    if (stakeCheck_.HoldsDeal(Stake(), balance)) {
+        if (ruleText) {
+            ruleText->text = stakeCheck_.Line();
+            ruleText->color.a = 1;  // the rule is printed faintly on the felt; this line must be read
+        }
+        return;
+    }
+    if (ruleText) {
+        ruleText->text = rule_;
+        ruleText->color = ruleColor_;
+    }
     if (Sound()) Sound()->BlackJack_Start();
     StartRoutine(OnReset());
     if (countClickPlay >= 10) {

@@ -8,6 +8,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
+#include "kit/BetMath.h"
 
 namespace q {
 
@@ -57,6 +58,7 @@ public:
     ParticleSystem* winEffect = nullptr;  // a burst of sparkles over the result panel on a win
     Text* resultText = nullptr;
     Text* winTitle = nullptr;
+    Text* ruleText = nullptr;  // the rule on the felt; it shows a large stake before the deal that takes it
     Button* BetBarBtn = nullptr;  // opens the bet bar; usable exactly when a deal can start, like BetBtn
 
     void Start() override;
@@ -85,6 +87,9 @@ public:
     static int32_t Stake();
 
 private:
+    StakeCheck stakeCheck_;
+    std::string rule_;  // the rule line and its colour while it shows a stake
+    Color ruleColor_;
     struct Total {
         int32_t total = 0;
         bool soft = false;  // an ace still counts 11

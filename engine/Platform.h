@@ -49,6 +49,9 @@ public:
     virtual void WaitForEvent(double timeoutSeconds) = 0;
     virtual void StartTextInput() {}
     virtual void StopTextInput() {}
+    // A press landed on a text field that will take focus on release (a page raises the phone's keyboard only
+    // from inside the release's own handler).
+    virtual void TextFieldPressed() {}
 
     // Graphics. Textures load from PNG or SVG files; kNoTexture when they cannot be read (logged).
     virtual TextureId LoadTexture(const std::string& path) = 0;

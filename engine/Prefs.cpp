@@ -247,7 +247,18 @@ void Flush() {
     s.writeProblem = Prefs::Folder() + " cannot be written (" + why + ")";
 }
 
+std::function<void(const std::string&, const std::optional<Prefs::StoredValue>&)>& OnChange() {
+    static std::function<void(const std::string&, const std::optional<Prefs::StoredValue>&)> fn;
+    return fn;
+}
+
 void Change(const std::string& key, Value v) {
+    if (OnChange()) {
+        std::optional<Prefs::StoredValue> shown;
+        if (v.kind == Value::Kind::Integer) shown = static_cast<int>(v.integer);
+        else if (v.kind == Value::Kind::Text) shown = v.bytes;
+        OnChange()(key, shown);
+    }
     S().unsaved[key] = std::move(v);
     Flush();
 }
@@ -440,7 +451,22 @@ void Prefs::DeleteKey(const std::string& key) { Change(key, Value{}); }
 
 void Prefs::SetOnCommit(std::function<void()> fn) { OnCommit() = std::move(fn); }
 
+void Prefs::SetOnChange(std::function<void(const std::string&, const std::optional<StoredValue>&)> fn) {
+    OnChange() = std::move(fn);
+}
+
 void Prefs::DeleteAll() {
+    if (OnChange()) {
+        std::set<std::string> keys;
+        for (auto& [key, value] : S().unsaved) keys.insert(key);
+        if (sqlite3_stmt* st = Prepare("SELECT key FROM prefs;")) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                if (auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                    keys.emplace(text, static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+            sqlite3_finalize(st);
+        }
+        for (auto& key : keys) OnChange()(key, std::nullopt);
+    }
     S().unsaved.clear();
     if (S().db && !Exec(S().db, "DELETE FROM prefs;"))
         Debug::LogError("preferences: " + Debug::Clip(sqlite3_errmsg(S().db)));

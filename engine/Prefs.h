@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace q {
@@ -54,6 +55,11 @@ public:
     // Called after each change that reached the file (a store that must copy the file elsewhere, e.g. a
     // browser's persistent storage, hooks in here).
     static void SetOnCommit(std::function<void()> fn);
+    // Called with every change as it is made, before the file is written: the key and its new value (an
+    // integer or a text), or no value when the key goes. A copy that must outlive a page closed at once (the
+    // browser build's quick mirror) hooks in here.
+    using StoredValue = std::variant<int, std::string>;
+    static void SetOnChange(std::function<void(const std::string& key, const std::optional<StoredValue>& value)> fn);
 
     // Decimal text (sign, digits, fraction, exponent, spaces around) as a whole number toward zero, held to the
     // 32-bit range; nullopt when the text is no number.

@@ -57,4 +57,16 @@ int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick) {
 
 std::string Times(int32_t amount, int32_t factor) { return std::to_string(SaturatingMul(amount, factor)); }
 
+bool StakeCheck::HoldsDeal(int32_t stake, int32_t balance) {
+    const bool large = static_cast<int64_t>(stake) * 10 > static_cast<int64_t>(balance);
+    if (!large || stake == dealt_ || stake == shown_) {
+        dealt_ = stake;
+        shown_ = -1;
+        return false;
+    }
+    shown_ = stake;
+    line_ = "BET " + std::to_string(stake) + " OF " + std::to_string(balance) + " COINS - TAP DEAL AGAIN!";
+    return true;
+}
+
 }  // namespace q

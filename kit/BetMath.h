@@ -24,4 +24,19 @@ int32_t SaturatingMul(int32_t a, int32_t b);
 // The label text of a multiplied amount (x2, x4), held to the 32-bit range.
 std::string Times(int32_t amount, int32_t factor);
 
+// A deal press with a stake above a tenth of the balance first shows the stake ("BET 5155 OF 6390 COINS -
+// TAP DEAL AGAIN!") and deals on the next press, so a typed bet cannot take a whole balance by surprise.
+// A stake that dealt once deals again without asking until it changes.
+class StakeCheck {
+public:
+    // True when this press only shows the stake (the caller shows Line() and deals nothing).
+    bool HoldsDeal(int32_t stake, int32_t balance);
+    const std::string& Line() const { return line_; }
+
+private:
+    int32_t shown_ = -1;   // the stake shown, waiting for its second press
+    int32_t dealt_ = -1;   // the stake of the last deal
+    std::string line_;
+};
+
 }  // namespace q

@@ -66,6 +66,10 @@ void RotateCard::Draw() {
             bet = Balance();
             if (reward) reward->SetBet(bet);
         }
+        if (stakeCheck_.HoldsDeal(bet, Balance())) {
+            if (TutText) TutText->text = stakeCheck_.Line();
+            return;
+        }
         if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet);
         roundStake = bet;
         if (reward) reward->roundPaid = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "kit/BetMath.h"
 #include "poker/PokerMotion.h"
 
 namespace q {
@@ -66,6 +67,7 @@ private:
     void OnComplete2(ObjectHandle slot);
     void ShowFace(GameObject* slot, const std::string& sprite);
     static int32_t Balance();
+    StakeCheck stakeCheck_;  // a large stake is shown on the hint line before it deals
 };
 
 }  // namespace q

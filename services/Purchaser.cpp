@@ -124,7 +124,7 @@ void Purchaser::BuyProductID(const std::string& productId) {
     }
     const Product* product = m_StoreController->WithID(productId);
     if (product && product->availableToPurchase) {
-        Debug::Log("Purchasing product asychronously: '" + product->definition.id + "'");
+        Debug::Log("Purchasing product asynchronously: '" + product->definition.id + "'");
         m_StoreController->InitiatePurchase(product);
         return;
     }

@@ -12,23 +12,50 @@
     status.className = isError ? "error" : "";
   }
 
+  // One bar for the whole start: when the offline copy is downloaded first, that download is most of it and
+  // the game's own load (then from the copy) the last stretch; the bar never goes back.
+  var shown = 0, installShare = 0;
+  function progress(part) {
+    shown = Math.max(shown, Math.min(1, part));
+    fill.style.width = Math.round(shown * 100) + "%";
+    show("Loading… " + Math.round(shown * 100) + "%");
+  }
+
+  // A notice over the page with one button (another tab, the storage the browser may clear).
+  function notice(id, text, button, onPress) {
+    var old = document.getElementById(id);
+    if (old) old.remove();
+    var box = document.createElement("div");
+    box.id = id;
+    box.className = "notice";
+    box.setAttribute("role", "alert");
+    var p = document.createElement("p");
+    p.textContent = text;
+    var b = document.createElement("button");
+    b.textContent = button;
+    b.onclick = function () { onPress(box); };
+    box.appendChild(p);
+    box.appendChild(b);
+    document.body.appendChild(box);
+  }
+  function playHere(box) {
+    box.remove();
+    Module.quintaroPlayHere();
+  }
+
   window.Module = {
     canvas: canvas,
     // Emscripten reports the data download as "... (loaded/total)".
     setStatus: function (text) {
       var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || "");
-      if (m) {
-        var part = Number(m[1]) / Math.max(1, Number(m[2]));
-        fill.style.width = Math.round(part * 100) + "%";
-        show("Loading… " + Math.round(part * 100) + "%");
-      } else if (text) {
-        show(text.replace(/\.\.\./g, "…"));
-      }
+      if (m) progress(installShare + (1 - installShare) * Number(m[1]) / Math.max(1, Number(m[2])));
+      else if (text) show(text.replace(/\.\.\./g, "…"));
     },
     onAbort: function (what) { show("The game could not start (" + what + "). Please reload the page.", true); },
     onQuintaroEvent: function (name) {
       if (name === "first-frame") {
-        fill.style.width = "100%";
+        progress(1);
+        document.body.classList.add("playing");
         loader.classList.add("done");
         setTimeout(function () { loader.style.display = "none"; }, 400);
       } else if (name === "quit") {
@@ -42,6 +69,19 @@
         again.textContent = "PLAY AGAIN";
         again.onclick = function () { location.reload(); };
         loader.appendChild(again);
+      } else if (name === "another-tab") {
+        document.body.classList.add("waiting");
+        notice("tabs", "Quintaro is open in another tab", "PLAY HERE", playHere);
+      } else if (name === "tab-free") {
+        document.body.classList.remove("waiting");
+        var waiting = document.getElementById("tabs");
+        if (waiting) waiting.remove();
+      } else if (name === "tab-taken") {
+        // This tab has let go of the coins; playing here again starts it over from what the other one saved.
+        notice("tabs", "Quintaro is open in another tab", "PLAY HERE", function () { location.reload(); });
+      } else if (name === "storage-not-persistent") {
+        notice("storage", "This browser may clear the game's storage when it needs space, and your coins with it. " +
+               "Adding Quintaro to the home screen keeps them safer.", "OK", function (box) { box.remove(); });
       }
     },
   };
@@ -61,19 +101,43 @@
     s.onerror = function () { show("The game could not be downloaded. Please check the connection and reload.", true); };
     document.body.appendChild(s);
   }
+  // The fallback only starts while the offline copy makes no progress at all: a slow download that is moving
+  // is waited for, never doubled.
+  var STALLED_MS = 20000;
   if ("serviceWorker" in navigator && window.isSecureContext) {
-    if (navigator.serviceWorker.controller) startGame();
-    else {
+    if (navigator.serviceWorker.controller) {
+      startGame();
+      // A new build came in while this one plays (its changed files are in the copy now): offer it at once
+      // rather than on the next visit. Every change is saved, so a reload loses nothing.
+      navigator.serviceWorker.addEventListener("controllerchange", function () {
+        notice("update", "A new version of Quintaro is ready.", "RELOAD", function () { location.reload(); });
+      });
+    } else {
       show("Installing…");
+      var lastProgress = performance.now();
+      var stalled = function () {
+        if (startGame.done) return;
+        if (performance.now() - lastProgress >= STALLED_MS) startGame();
+        else setTimeout(stalled, STALLED_MS - (performance.now() - lastProgress));
+      };
       navigator.serviceWorker.addEventListener("message", function (e) {
-        if (e.data && e.data.quintaro === "install-progress") Module.setStatus("(" + e.data.loaded + "/" + e.data.total + ")");
+        if (!e.data || e.data.quintaro !== "install-progress" || startGame.done) return;
+        lastProgress = performance.now();
+        installShare = 0.9;
+        progress(0.9 * e.data.loaded / Math.max(1, e.data.total));
       });
       navigator.serviceWorker.addEventListener("controllerchange", startGame);
-      navigator.serviceWorker.register("sw.js").catch(function (err) {
+      navigator.serviceWorker.register("sw.js").then(function (reg) {
+        // An install that fails (a file that does not arrive) leaves the game to load straight away.
+        var w = reg.installing || reg.waiting;
+        if (w) w.addEventListener("statechange", function () { if (w.state === "redundant") startGame(); });
+        // A copy made earlier that does not serve this load (a forced reload): nothing to wait for.
+        else startGame();
+      }, function (err) {
         console.log("offline copy unavailable: " + err.message);
         startGame();
       });
-      setTimeout(startGame, 20000);
+      setTimeout(stalled, STALLED_MS);
     }
   } else {
     startGame();

@@ -1,24 +1,33 @@
-// The offline copy of the game: every file of this build in a cache named after the build, so a new build
-// replaces it whole. Scripts for scripted runs, the time service and anything else pass straight through.
+// The offline copy of the game: every file of this build in one cache, each under its name and the hash of
+// its bytes, so a new build downloads only the files that changed and the old copies go once it is active.
+// Scripts for scripted runs, the time service and anything else pass straight through.
 const VERSION = "__QUINTARO_VERSION__";
-const FILES = __QUINTARO_FILES__;  // [name, bytes] of this build
+const FILES = __QUINTARO_FILES__;  // [name, bytes, hash] of this build
 
-const CACHE = "quintaro-" + VERSION;
+const CACHE = "quintaro-files";
 const SCOPE = new URL(self.registration.scope);
-const CACHED_PATHS = new Set(FILES.map(([f]) => new URL(f, SCOPE).pathname));
-const TOTAL = FILES.reduce((n, [, bytes]) => n + bytes, 0);
+const HASH_OF_PATH = new Map(FILES.map(([f, , h]) => [new URL(f, SCOPE).pathname, h]));
+// The cache key of a file of this build.
+const keyOf = (path, hash) => new URL(path + "?v=" + hash, SCOPE).href;
 
 // The page shows the download on its loading screen.
-async function report(loaded) {
+async function report(loaded, total) {
   for (const c of await self.clients.matchAll({ includeUncontrolled: true, type: "window" }))
-    c.postMessage({ quintaro: "install-progress", loaded, total: TOTAL });
+    c.postMessage({ quintaro: "install-progress", loaded, total, version: VERSION });
 }
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
+    const missing = [];
+    for (const [name, bytes, hash] of FILES) {
+      const path = new URL(name, SCOPE).pathname;
+      if (!(await cache.match(keyOf(path, hash)))) missing.push([name, bytes, hash]);
+    }
+    const total = missing.reduce((n, [, bytes]) => n + bytes, 0);
     let loaded = 0;
-    await Promise.all(FILES.map(async ([name]) => {
+    report(0, total);
+    await Promise.all(missing.map(async ([name, , hash]) => {
       const url = new URL(name, SCOPE);
       const res = await fetch(url, { cache: "no-cache" });
       if (!res.ok) throw new Error(`${url.pathname}: HTTP status ${res.status}`);
@@ -29,11 +38,11 @@ self.addEventListener("install", (event) => {
         if (done) break;
         chunks.push(value);
         loaded += value.length;
-        report(loaded);
+        report(loaded, total);
       }
       const headers = new Headers(res.headers);
       for (const h of ["Content-Encoding", "Content-Length"]) headers.delete(h);  // stored decoded
-      await cache.put(url, new Response(new Blob(chunks), { status: 200, headers }));
+      await cache.put(keyOf(url.pathname, hash), new Response(new Blob(chunks), { status: 200, headers }));
     }));
     await self.skipWaiting();
   })());
@@ -41,8 +50,12 @@ self.addEventListener("install", (event) => {
 
 self.addEventListener("activate", (event) => {
   event.waitUntil((async () => {
+    // Copies of earlier builds: whole caches of the old layout, and files this build no longer lists.
     for (const name of await caches.keys())
       if (name.startsWith("quintaro-") && name !== CACHE) await caches.delete(name);
+    const cache = await caches.open(CACHE);
+    const kept = new Set(FILES.map(([f, , h]) => keyOf(new URL(f, SCOPE).pathname, h)));
+    for (const req of await cache.keys()) if (!kept.has(req.url)) await cache.delete(req);
     await self.clients.claim();
   })());
 });
@@ -54,11 +67,12 @@ self.addEventListener("fetch", (event) => {
   if (url.origin !== SCOPE.origin) return;
   let path = url.pathname;
   if (path === SCOPE.pathname) path = new URL("index.html", SCOPE).pathname;
-  if (!CACHED_PATHS.has(path)) return;  // never cached: scripts, the time service, anything unknown
+  const hash = HASH_OF_PATH.get(path);
+  if (!hash) return;  // never cached: scripts, the time service, anything unknown
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page's query (?script=...&seed=...) does not pick a different file.
-    const hit = await cache.match(new URL(path, SCOPE).href, { ignoreSearch: true });
+    const hit = await cache.match(keyOf(path, hash));
     return hit || fetch(req);
   })());
 });

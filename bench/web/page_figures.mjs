@@ -2,7 +2,8 @@
 // Figures of the browser build in Debian's headless Chromium on this machine, with the native release build
 // measured in the same run for comparison:
 //   - first frame after opening the page (ms since navigation start): cold (fresh storage, no offline copy)
-//     and warm (the installed offline copy), median of three;
+//     and warm (the installed offline copy), median of three, with the CPU as is and throttled 4 and 6 times
+//     (Chromium's CPU throttling: slow phones);
 //   - frame cost of the same scripted scene (tests/web/scripts/frame_cost.script) in the page and in the
 //     native window build (software renderer under a virtual X server).
 //
@@ -10,7 +11,8 @@
 import { spawn } from "node:child_process";
 import { promises as fsp } from "node:fs";
 import path from "node:path";
-import { freshPage, launch, option, repo, runInPage, serve, waitFirstFrame, waitOfflineCopy } from "../../tests/web/harness.mjs";
+import { freshPage, launch, option, repo, runInPage, scriptUrl, serve, testSite, waitFirstFrame,
+         waitOfflineCopy } from "../../tests/web/harness.mjs";
 
 const siteDir = path.resolve(option("--site", path.join(repo, "build/web/site")));
 const native = path.resolve(option("--native", path.join(repo, "build/release/quintaro")));
@@ -36,25 +38,30 @@ async function nativeFrameCost() {
   return line.trim();
 }
 
-const site = await serve(siteDir);
-const scripts = await serve(path.dirname(script));
+const siteRoot = await testSite(siteDir);
+const site = await serve(siteRoot);
 const browser = await launch();
 try {
-  const cold = [], warm = [];
-  for (let i = 0; i < 3; ++i) {
-    const { ctx, page } = await freshPage(browser);
-    await page.goto(`${site.origin}/index.html`);
-    cold.push(await waitFirstFrame(page));
-    await waitOfflineCopy(page);
-    await page.goto(`${site.origin}/index.html`);
-    warm.push(await waitFirstFrame(page));
-    await ctx.close();
+  for (const rate of [1, 4, 6]) {
+    const cold = [], warm = [];
+    for (let i = 0; i < 3; ++i) {
+      const { ctx, page } = await freshPage(browser);
+      const cdp = await page.createCDPSession();
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate });
+      await page.goto(`${site.origin}/index.html`);
+      cold.push(await waitFirstFrame(page, 120000));
+      await waitOfflineCopy(page, 120000);
+      await page.goto(`${site.origin}/index.html`);
+      warm.push(await waitFirstFrame(page, 120000));
+      await ctx.close();
+    }
+    const runs = (xs) => xs.map((x) => x.toFixed(0)).join(", ");
+    console.log(`first frame at ${rate}x CPU: cold ${median(cold).toFixed(0)} ms (runs ${runs(cold)}),` +
+                ` warm (offline copy) ${median(warm).toFixed(0)} ms (runs ${runs(warm)})`);
   }
-  console.log(`first frame, cold cache: ${median(cold).toFixed(0)} ms (runs ${cold.map((x) => x.toFixed(0)).join(", ")})`);
-  console.log(`first frame, warm (offline copy): ${median(warm).toFixed(0)} ms (runs ${warm.map((x) => x.toFixed(0)).join(", ")})`);
 
   const { ctx, page } = await freshPage(browser);
-  const title = await runInPage(page, `${site.origin}/index.html?script=${scripts.origin}/frame_cost.script&seed=7`);
+  const title = await runInPage(page, await scriptUrl(site, "web/frame_cost.script"));
   if (title !== "PASS") throw new Error(`frame-cost run: ${title}`);
   const web = await page.evaluate(() => window.quintaroFrameStats);
   await ctx.close();
@@ -70,5 +77,5 @@ try {
 } finally {
   await browser.close();
   await site.stop();
-  await scripts.stop();
+  await fsp.rm(siteRoot, { recursive: true, force: true });
 }

@@ -57,6 +57,7 @@ void InputField::SetTextWithoutNotify(const std::string& t) { Change(OneLine(t),
 void InputField::SetTextAndEndEdit(const std::string& t) {
     if (focused_) {
         focused_ = false;
+        Select(false);
         ShowCaret(false);
         if (auto* p = Assets::GetPlatform()) p->StopTextInput();
         EventSystem::ClearFocus(this);
@@ -77,7 +78,12 @@ void InputField::UpdateLabel() {
 }
 
 void InputField::ShowCaret(bool on) {
-    if (textComponent) textComponent->caretVisible = on;
+    if (textComponent) textComponent->caretVisible = on && !selected_;
+}
+
+void InputField::Select(bool on) {
+    selected_ = on;
+    if (textComponent) textComponent->selected = on;
 }
 
 void InputField::ActivateInputField() {
@@ -85,6 +91,7 @@ void InputField::ActivateInputField() {
     focused_ = true;
     original_ = text_;
     focusTime_ = Time::unscaledTime;
+    Select(!text_.empty());
     ShowCaret(true);
     EventSystem::SetFocus(this);
     if (auto* p = Assets::GetPlatform()) p->StartTextInput();
@@ -93,6 +100,7 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
     if (!focused_) return;
     focused_ = false;
+    Select(false);
     ShowCaret(false);
     if (auto* p = Assets::GetPlatform()) p->StopTextInput();
     EventSystem::ClearFocus(this);
@@ -102,10 +110,16 @@ void InputField::DeactivateInputField() {
 void InputField::ProcessEvent(const InputEvent& e) {
     if (!focused_) return;
     if (e.type == InputEvent::Type::TextInput) {
-        Change(Filter(text_, e.text), true);
+        // Nothing typed that the field takes (a letter in a number) keeps the selection.
+        std::string typed = Filter({}, e.text);
+        if (selected_ && typed.empty()) return;
+        Change(Filter(selected_ ? std::string() : text_, e.text), true);
+        Select(false);
     } else if (e.type == InputEvent::Type::KeyDown) {
         if (e.key == "Backspace") {
-            if (!text_.empty()) Change(text_.substr(0, utf8::Prev(text_, text_.size())), true);
+            if (selected_) Change({}, true);
+            else if (!text_.empty()) Change(text_.substr(0, utf8::Prev(text_, text_.size())), true);
+            Select(false);
         } else if (e.key == "Return" || e.key == "Keypad Enter") {
             DeactivateInputField();
         } else if (e.key == "Escape") {
@@ -133,6 +147,12 @@ void InputField::Update() {
 void InputField::OnDisable() {
     Selectable::OnDisable();
     DeactivateInputField();
+}
+
+void InputField::OnPointerDown(const PointerEventData& e) {
+    Selectable::OnPointerDown(e);
+    if (!focused_ && IsInteractable())
+        if (auto* p = Assets::GetPlatform()) p->TextFieldPressed();
 }
 
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }

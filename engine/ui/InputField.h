@@ -1,6 +1,8 @@
 #pragma once
 // A one-line text entry: focus on a press, typing through the frame's text-input events, Backspace,
 // Return (ends the edit) and Escape (restores the text and ends the edit); losing focus also ends the edit.
+// Focus selects the whole text: the first character typed replaces it and Backspace clears it, so a new
+// number is typed without removing the old one first (a touch player cannot select it).
 // While focused the platform's text input (the on-screen keyboard on phones) is on and a caret blinks by
 // time in the text label.
 #include <string>
@@ -46,6 +48,7 @@ public:
     void Start() override { UpdateLabel(); }
     void Update() override;
     void OnDisable() override;
+    void OnPointerDown(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
 
 private:
@@ -53,9 +56,11 @@ private:
     void Change(std::string t, bool notify);
     void UpdateLabel();
     void ShowCaret(bool on);
+    void Select(bool on);
     std::string text_;
     std::string original_;  // text when focus began (Escape restores it)
     bool focused_ = false;
+    bool selected_ = false;  // the text as it was at focus, replaced by the first edit
     float focusTime_ = 0;
 };
 

@@ -229,6 +229,17 @@ void Text::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, const
         Affine2 local{1, 0, 0, 1, l.x + offset.x, l.baseline + offset.y};
         list.AddText(fontId_, size_, l.text, m * local, c, clip);
     };
+    auto box = [&](float x0, float x1, const Line& l, Color32 c) {
+        Vector2 lo{x0, l.baseline - metrics_.descent}, hi{x1, l.baseline + metrics_.ascent};
+        const Vector2 pos[4] = {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
+        const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+        list.AddQuad(kNoTexture, pos, uv, c, clip);
+    };
+    if (selected) {
+        Color32 sc = Shade(Color32::From({color.r, color.g, color.b, 0.35f}), f, drawSaturation);
+        for (auto& l : lines_)
+            if (!l.text.empty()) box(l.x - 2, l.x + l.width + 2, l, sc);
+    }
     if (main.a > 0) {
         for (auto& l : lines_) {
             if (l.text.empty()) continue;
@@ -248,11 +259,7 @@ void Text::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, const
     if (caretVisible && !lines_.empty()) {
         const Line& l = lines_.back();
         float x = l.x + l.width + 1;
-        Vector2 lo{x, l.baseline - metrics_.descent}, hi{x + caretWidth, l.baseline + metrics_.ascent};
-        const Vector2 pos[4] = {m.Apply(lo), m.Apply({lo.x, hi.y}), m.Apply(hi), m.Apply({hi.x, lo.y})};
-        const Vector2 uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
-        Color32 cc = Shade(Color32::From({color.r, color.g, color.b, 1}), f, drawSaturation);
-        list.AddQuad(kNoTexture, pos, uv, cc, clip);
+        box(x, x + caretWidth, l, Shade(Color32::From({color.r, color.g, color.b, 1}), f, drawSaturation));
     }
 }
 

@@ -33,6 +33,8 @@ public:
     // A text caret after the last character (input fields switch it on while they blink).
     bool caretVisible = false;
     float caretWidth = 3;
+    // The whole text marked as selected (an input field just focused: the first key typed replaces it).
+    bool selected = false;
 
     struct Line {
         std::string text;

@@ -45,6 +45,10 @@ void WebPlatform::StopTextInput() {
     EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(false); });
 }
 
+void WebPlatform::TextFieldPressed() {
+    EM_ASM({ if (Module.quintaroPressOnTextField) Module.quintaroPressOnTextField(); });
+}
+
 void WebPlatform::OpenURL(const std::string& url) {
     bool web = url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
     if (!web) {

@@ -4,9 +4,11 @@
 // a page does differently: no blocking waits (the page's animation frames drive the loop), links in a new
 // tab, and a hidden text field that raises the phone's keyboard while a number is typed.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Http.h"
+#include "engine/Prefs.h"
 #include "platform/sdl/SdlPlatform.h"
 
 namespace q {
@@ -20,6 +22,7 @@ public:
     void WaitForEvent(double) override {}
     void StartTextInput() override;
     void StopTextInput() override;
+    void TextFieldPressed() override;
     void OpenURL(const std::string& url) override;
 
     // The page shows one picture an animation frame, however many frames a scripted run stepped in it: a
@@ -39,6 +42,12 @@ private:
 std::string WebDataDir();
 // Writes the data folder through to the browser's storage soon (well within a second); bursts coalesce.
 void ScheduleWebStorageSync();
+// The quick mirror: every change of the preferences is also kept at once in the page's synchronous storage
+// (localStorage) until the data folder that holds it has reached IndexedDB, so a page closed or reloaded
+// right after a change keeps it. RestoreWebPrefsMirror, after the store opened, applies what the last visit
+// left there.
+void MirrorWebPrefsChange(const std::string& key, const std::optional<Prefs::StoredValue>& value);
+void RestoreWebPrefsMirror();
 
 // HTTP GETs through the browser's fetch, answered on a later frame, with the desktop client's rules:
 // the same time-out bounds, http and https only, answers over `maxBodyBytes` fail.

@@ -1,43 +1,132 @@
-// The game's side of the page (linked in before the compiled module): persistent storage, the page's query
-// (scripted runs), the script result, the first frame, sound on the first touch and the phone's keyboard.
+// The game's side of the page (linked in before the compiled module): persistent storage and its quick
+// mirror, one tab at a time, scripted runs on the test page, the script result, the first frame, the console,
+// sound on the first touch and the phone's keyboard.
 // The page shell (index.html) may set Module.canvas, Module.setStatus and Module.onQuintaroEvent first.
 (function () {
+  // --- scripted runs: only on the test page the test stage makes (a marker no link can add), only with a
+  // script from the page's own origin, and over a data folder of their own. The player's page takes no
+  // arguments from its address: a link must not set coins or settings. ---
+  var testPage = !!document.querySelector('meta[name="quintaro-test-run"]');
   var params = new URLSearchParams(location.search);
-  var DATA_DIR = "/quintaro";
+  var DATA_DIR = testPage ? "/quintaro-test" : "/quintaro";
   var SCRIPT_DIR = "/scripts";
-
-  // --- arguments: ?script=URL&seed=N&set=key=value (set may repeat) ---
   var args = [];
-  var scriptUrl = params.get("script");
-  var scriptPath = "";
-  if (scriptUrl) {
-    var name = decodeURIComponent(new URL(scriptUrl, location.href).pathname.split("/").pop() || "run.script");
-    scriptPath = SCRIPT_DIR + "/" + name.replace(/[^A-Za-z0-9._-]/g, "_");
-    args.push("--script", scriptPath);
+  var scriptUrl = null, scriptPath = "";
+  if (testPage) {
+    args.push("--data-dir", DATA_DIR);
+    if (params.get("script")) {
+      var url = new URL(params.get("script"), location.href);
+      var name = decodeURIComponent(url.pathname.split("/").pop() || "run.script");
+      scriptPath = SCRIPT_DIR + "/" + name.replace(/[^A-Za-z0-9._-]/g, "_");
+      args.push("--script", scriptPath);
+      if (url.origin === location.origin) scriptUrl = url.href;
+      // No file is written: the run fails to load with this reason.
+      else Module.quintaroScriptLoadError = url.href + ": scripts are taken from this page's own origin only";
+    }
+    var seed = params.get("seed");
+    if (seed !== null) args.push("--seed", seed);
+    params.getAll("set").forEach(function (kv) { args.push("--set", kv); });
+  } else if (["script", "set", "seed"].some(function (p) { return params.has(p); })) {
+    console.log("page: scripted runs play on the test page only; this page ignores script, set and seed");
   }
-  var seed = params.get("seed");
-  if (seed !== null) args.push("--seed", seed);
-  params.getAll("set").forEach(function (kv) { args.push("--set", kv); });
   Module.arguments = (Module.arguments || []).concat(args);
 
   function event(name, detail) {
     if (Module.onQuintaroEvent) Module.onQuintaroEvent(name, detail);
   }
 
-  // --- storage: the data folder lives in IndexedDB; every commit is written through soon after ---
-  var syncing = false, again = false, timer = 0;
-  function syncNow() {
+  // --- the console: game lines at log level, warnings and errors (tagged by the game) at theirs ---
+  var lastFailure = "";
+  Module.printErr = function (text) {
+    if (/:\d+: expected /.test(text)) {
+      lastFailure = text;
+      console.error(text);
+    } else if (/^error: /.test(text)) console.error(text);
+    else if (/^warning: /.test(text)) console.warn(text);
+    else console.log(text);
+  };
+  Module.print = function (text) { console.log(text); };
+
+  // --- storage: the data folder lives in IndexedDB and is written through soon after each commit. That write
+  // takes several steps the browser runs later, so every change is also kept at once in localStorage (the
+  // mirror) until a write that holds it has finished; the next start applies what is left there. ---
+  var MIRROR_KEY = "quintaro-unsaved:" + DATA_DIR;
+  var mirror = { seq: 0, changes: {} };  // key -> [seq, "i" | "s" | "d", value]
+  var stopped = false;  // another tab took over: this one writes nothing more
+  var mirrorFailed = false;
+  function loadMirror() {
+    try {
+      var m = JSON.parse(localStorage.getItem(MIRROR_KEY) || "null");
+      if (m && typeof m.seq === "number" && m.changes && typeof m.changes === "object") mirror = m;
+    } catch (e) {
+      console.error("storage: the quick copy of the last changes is unreadable (" + e.message + "); it is dropped");
+    }
+  }
+  function saveMirror() {
+    try {
+      if (Object.keys(mirror.changes).length) localStorage.setItem(MIRROR_KEY, JSON.stringify(mirror));
+      else localStorage.removeItem(MIRROR_KEY);
+    } catch (e) {
+      // A partial mirror could bring an older value back over a newer one: better none.
+      if (!mirrorFailed) console.error("storage: cannot keep a quick copy of the last change (" + e.message + ")");
+      mirrorFailed = true;
+      mirror.changes = {};
+      try { localStorage.removeItem(MIRROR_KEY); } catch (e2) {}
+    }
+  }
+  var persistAsked = false;
+  Module.quintaroMirrorChange = function (key, kind, value) {
+    if (stopped) return;
+    mirror.seq += 1;
+    mirror.changes[key] = [mirror.seq, kind, value];
+    saveMirror();
+    if (key === "coins" && !persistAsked) {
+      persistAsked = true;
+      askPersistence(true);
+    }
+  };
+  Module.quintaroMirrorRestore = function () {
+    var entries = Object.keys(mirror.changes).map(function (k) { return [k].concat(mirror.changes[k]); })
+      .filter(function (e) { return Array.isArray(e) && typeof e[1] === "number"; })
+      .sort(function (a, b) { return a[1] - b[1]; });
+    if (!entries.length) return;
+    console.log("storage: " + entries.length + " change(s) the last visit made just before it closed are restored");
+    entries.forEach(function (e) {
+      var key = e[0], kind = e[2], value = e[3];
+      var ok = kind === "i" ? typeof value === "number" : kind === "s" ? typeof value === "string" : kind === "d";
+      if (!ok) return;
+      var put = function (s) {
+        var n = lengthBytesUTF8(s) + 1, p = Module._malloc(n);
+        stringToUTF8(s, p, n);
+        return p;
+      };
+      var k = put(key), t = put(kind === "s" ? value : "");
+      Module._quintaro_web_restore_pref(k, kind.charCodeAt(0), kind === "i" ? value : 0, t);
+      Module._free(k);
+      Module._free(t);
+    });
+  };
+
+  var syncing = false, again = false, timer = 0, afterSync = [];
+  function syncNow(done) {
+    if (done) afterSync.push(done);
     if (timer) { clearTimeout(timer); timer = 0; }
+    if (stopped || !storageReady) { afterSync.splice(0).forEach(function (f) { f(); }); return; }
     if (syncing) { again = true; return; }
     syncing = true;
+    var upTo = mirror.seq;
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error("storage: cannot write to the browser's storage: " + err);
       else {
+        // What this write held is in IndexedDB now; later changes stay in the mirror.
+        Object.keys(mirror.changes).forEach(function (k) { if (mirror.changes[k][0] <= upTo) delete mirror.changes[k]; });
+        if (!stopped) saveMirror();
         window.quintaroLastSave = performance.now();
         event("saved");
       }
       if (again) { again = false; syncNow(); }
+      else afterSync.splice(0).forEach(function (f) { f(); });
     });
   }
   // Bursts of commits (a win pays, the balance and the statistics change) share one write, at most 150 ms
@@ -47,29 +136,94 @@
     if (!timer) timer = setTimeout(syncNow, 150);
   };
   Module.quintaroSyncNow = syncNow;
-  addEventListener("pagehide", syncNow);
+  addEventListener("pagehide", function () { syncNow(); });
   document.addEventListener("visibilitychange", function () {
     if (document.visibilityState === "hidden") syncNow();
   });
-  if (navigator.storage && navigator.storage.persist) {
+
+  // The browser may clear a site's storage when space runs short unless it grants persistence. Asked at start
+  // and again when the coins first change (some browsers grant it only to a page in use); the player is told
+  // once if it is refused.
+  function askPersistence(tellIfRefused) {
+    if (!navigator.storage || !navigator.storage.persist) return;
     navigator.storage.persist().then(function (granted) {
-      if (!granted) console.log("storage: the browser keeps the right to clear this game's storage");
+      if (granted) return;
+      console.log("storage: the browser keeps the right to clear this game's storage");
+      if (!tellIfRefused || testPage) return;
+      try {
+        if (localStorage.getItem("quintaro-told-storage")) return;
+        localStorage.setItem("quintaro-told-storage", "1");
+      } catch (e) { return; }
+      event("storage-not-persistent");
     }, function () {});
   }
+  askPersistence(false);
 
+  // --- one tab at a time: the tab holding the lock owns the data folder; another shows a notice and may take
+  // over (the first one then writes its last changes, lets go and shows the notice itself). ---
+  var LOCK = "quintaro-wallet:" + DATA_DIR;
+  var channel = "BroadcastChannel" in window ? new BroadcastChannel("quintaro-tabs") : null;
+  var holding = false, letGo = null, onLock = null;
+  function requestLock(steal) {
+    navigator.locks.request(LOCK, steal ? { steal: true } : {}, function () {
+      if (holding) return;  // an earlier request granted after a steal: this tab holds it already
+      holding = true;
+      event("tab-free");
+      if (onLock) onLock();
+      return new Promise(function (resolve) { letGo = resolve; });
+    }).catch(function (err) {
+      // Stolen by a tab that asked to play and got no answer (this one was frozen in the background).
+      if (holding && !stopped) stopHere();
+      else if (!holding) console.error("tabs: " + (err && err.message || err));
+    });
+  }
+  function stopHere(then) {
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    var sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.suspend) sdl.audioContext.suspend();
+    syncNow(function () {
+      stopped = true;
+      event("tab-taken");
+      if (then) then();
+    });
+  }
+  if (channel) {
+    channel.onmessage = function (e) {
+      if (!e.data || e.data.takeOver !== LOCK || !holding || stopped) return;
+      stopHere(function () { if (letGo) letGo(); });
+    };
+  }
+  Module.quintaroPlayHere = function () {
+    if (channel) channel.postMessage({ takeOver: LOCK });
+    // A tab that does not answer (frozen in the background) loses the lock anyway.
+    setTimeout(function () { if (!holding) requestLock(true); }, 3000);
+  };
+  var haveLocks = !!(navigator.locks && navigator.locks.request);
+  if (haveLocks) {
+    requestLock(false);
+    // A reload lets go of the old page's lock a moment late: say nothing unless the wait lasts.
+    setTimeout(function () { if (!holding) event("another-tab"); }, 1000);
+  }
+
+  var storageReady = false;
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(DATA_DIR);
     FS.mount(IDBFS, {}, DATA_DIR);
     addRunDependency("quintaro-storage");
-    FS.syncfs(true, function (err) {
-      if (err) console.error("storage: cannot read the browser's storage (" + err + "); starting fresh");
-      removeRunDependency("quintaro-storage");
-    });
+    var readStorage = function () {
+      if (stopped) return;  // taken over before it started: this tab never starts the game
+      loadMirror();
+      FS.syncfs(true, function (err) {
+        if (err) console.error("storage: cannot read the browser's storage (" + err + "); starting fresh");
+        storageReady = true;
+        removeRunDependency("quintaro-storage");
+      });
+    };
+    if (!haveLocks || holding) readStorage();
+    else onLock = readStorage;
     if (scriptUrl) {
       FS.mkdir(SCRIPT_DIR);
       addRunDependency("quintaro-script");
-      // The script may come from another origin on this machine (CORS); it is only ever read as text by the
-      // game's own script language.
       fetch(scriptUrl, { cache: "no-store", credentials: "omit" })
         .then(function (r) {
           if (!r.ok) throw new Error("HTTP status " + r.status);
@@ -84,12 +238,6 @@
   });
 
   // --- the scripted run's outcome ---
-  var lastFailure = "";
-  var printErr = Module.printErr || function (text) { console.error(text); };
-  Module.printErr = function (text) {
-    if (/:\d+: expected /.test(text)) lastFailure = text;
-    printErr(text);
-  };
   var reported = false;
   Module.quintaroScriptDone = function (status, failure) {
     if (reported) return;
@@ -118,7 +266,7 @@
   // --- sound starts with the first touch, click or key (the browser's rule); the touch still reaches the game ---
   function unlockAudio() {
     var sdl = Module.SDL2;
-    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended") sdl.audioContext.resume();
+    if (sdl && sdl.audioContext && sdl.audioContext.state === "suspended" && !stopped) sdl.audioContext.resume();
     if (!sdl || !sdl.audioContext || sdl.audioContext.state === "running") {
       ["pointerdown", "touchend", "keydown"].forEach(function (t) { removeEventListener(t, unlockAudio, true); });
     }
@@ -128,36 +276,73 @@
   });
 
   // --- a hidden text field raises the phone's keyboard while the game edits a number ---
-  var field = null, lastKey = 0;
+  // A desktop key reaches the game through SDL's own key handlers (its keypress gives the text). A phone's
+  // keyboard sends keydown 229 ("Unidentified") and then the text only in the field's input event, and an IME
+  // composes in the field and commits once: those texts are handed to the game from here, each exactly once.
+  var field = null, keyGivesText = false, keyGivesDelete = false, wanted = false, focusCheck = 0;
+  function giveText(text) {
+    if (!text) return;
+    var n = lengthBytesUTF8(text) + 1, p = Module._malloc(n);
+    stringToUTF8(text, p, n);
+    Module._quintaro_web_text(p);
+    Module._free(p);
+  }
+  function makeField() {
+    field = document.createElement("input");
+    field.type = "text";
+    field.setAttribute("inputmode", "numeric");
+    field.setAttribute("pattern", "[0-9]*");
+    field.setAttribute("autocomplete", "off");
+    field.setAttribute("aria-hidden", "true");
+    field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;font-size:16px;";
+    field.addEventListener("keydown", function (e) {
+      var unidentified = e.isComposing || e.keyCode === 229 || e.key === "Unidentified" || e.key === "Process";
+      keyGivesText = !unidentified && typeof e.key === "string" && e.key.length === 1;
+      keyGivesDelete = !unidentified && e.key === "Backspace";
+    });
+    field.addEventListener("input", function (e) {
+      // Composition text is taken once, when it is committed.
+      if (e.isComposing || e.inputType === "insertCompositionText") return;
+      if (e.inputType === "deleteContentBackward") {
+        if (!keyGivesDelete) Module._quintaro_web_backspace();
+      } else if (!keyGivesText) {
+        giveText(e.data);
+      }
+      keyGivesText = keyGivesDelete = false;
+      field.value = "";
+    });
+    field.addEventListener("compositionend", function (e) {
+      giveText(e.data);
+      keyGivesText = false;
+      field.value = "";
+    });
+    document.body.appendChild(field);
+  }
   Module.quintaroKeyboard = function (on) {
-    if (!field) {
-      field = document.createElement("input");
-      field.type = "text";
-      field.setAttribute("inputmode", "numeric");
-      field.setAttribute("autocomplete", "off");
-      field.setAttribute("aria-hidden", "true");
-      field.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;";
-      // Desktop keys reach the game through SDL's own key handlers; only a soft keyboard's typing, which comes
-      // without key events, is handed over from the field.
-      field.addEventListener("keydown", function () { lastKey = performance.now(); });
-      field.addEventListener("input", function (e) {
-        var fromKeys = performance.now() - lastKey < 100;
-        if (!fromKeys) {
-          if (e.inputType === "deleteContentBackward") Module._quintaro_web_backspace();
-          else if (e.data) {
-            var n = lengthBytesUTF8(e.data) + 1, p = Module._malloc(n);
-            stringToUTF8(e.data, p, n);
-            Module._quintaro_web_text(p);
-            Module._free(p);
-          }
-        }
-        field.value = "";
-      });
-      document.body.appendChild(field);
-    }
-    if (on) field.focus({ preventScroll: true });
-    else field.blur();
+    if (!field) makeField();
+    wanted = on;
+    if (on) {
+      if (document.activeElement !== field) field.focus({ preventScroll: true });
+    } else field.blur();
   };
+  // Phone browsers raise the keyboard only for a focus inside the touch's own handler: when the game took the
+  // press as one on a text field, the release focuses the field at once; the game confirms on its next frame,
+  // or the keyboard goes down again (the finger slid off the field).
+  var pressOnField = false;
+  Module.quintaroPressOnTextField = function () { pressOnField = true; };
+  function released(e) {
+    // A finger's release is taken at touchend, the event every phone browser lets raise the keyboard.
+    if (e.type === "pointerup" && e.pointerType === "touch" && "ontouchend" in window) return;
+    if (!pressOnField) return;
+    pressOnField = false;
+    if (!field) makeField();
+    field.focus({ preventScroll: true });
+    clearTimeout(focusCheck);
+    focusCheck = setTimeout(function () { if (!wanted) field.blur(); }, 300);
+  }
+  addEventListener("pointerdown", function () { pressOnField = false; }, { capture: true, passive: true });
+  addEventListener("touchend", released, { capture: true, passive: true });
+  addEventListener("pointerup", released, { capture: true, passive: true });
 })();
 
 // --- sharing: the browser's share sheet with the picture and the message where it has one, else a download ---

@@ -288,7 +288,15 @@ TEST_F(BlackjackTableTest, AWinNearTheTopOfTheRangeSaturates) {
     SetCoins(INT32_MAX - 5);
     Frames(1);
     SetBet(std::to_string(INT32_MAX - 5));
+    // The whole balance at stake: the first press shows it on the rule line, the second deals.
+    game->ruleText = GameObject::Create("TxtRule")->AddComponent<Text>();
+    game->ruleText->text = "THE RULE";
+    game->ResetBtn();
+    Seconds(0.1);
+    EXPECT_EQ(wallet->Coins(), INT32_MAX - 5);
+    EXPECT_EQ(game->ruleText->text, "BET 2147483642 OF 2147483642 COINS - TAP DEAL AGAIN!");
     Deal({"10C", "8C", "10H", "QS"});
+    EXPECT_EQ(game->ruleText->text, "THE RULE");
     game->StopBtn();
     Seconds(1);
     EXPECT_EQ(wallet->Coins(), INT32_MAX);

@@ -3,7 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
@@ -79,6 +82,27 @@ TEST_F(PrefsTest, AStoreThatCannotBeOpenedIsMovedAsideWithWhatItHeld) {
     EXPECT_EQ(Prefs::GetInt("coins"), 3);
     ASSERT_FALSE(Prefs::MovedAsidePath().empty());
     EXPECT_TRUE(fs::exists(fs::path(Prefs::MovedAsidePath()) / "keep.txt"));
+}
+
+// The quick mirror of the browser build rebuilds the store from these calls, so each must name the key and
+// the value as stored, deletions (one key or all) included.
+TEST_F(PrefsTest, EveryChangeIsReportedWithItsKeyAndValue) {
+    Prefs::Open(path);
+    Prefs::SetInt("kept", 7);
+    std::vector<std::pair<std::string, std::optional<Prefs::StoredValue>>> seen;
+    Prefs::SetOnChange([&seen](const std::string& key, const std::optional<Prefs::StoredValue>& value) {
+        seen.emplace_back(key, value);
+    });
+    Prefs::SetInt("coins", 1070);
+    Prefs::SetString("name", "ann");
+    Prefs::DeleteKey("name");
+    Prefs::DeleteAll();
+    Prefs::SetOnChange(nullptr);
+    using V = std::optional<Prefs::StoredValue>;
+    const std::vector<std::pair<std::string, V>> want = {
+        {"coins", V(1070)}, {"name", V(std::string("ann"))}, {"name", std::nullopt},
+        {"coins", std::nullopt}, {"kept", std::nullopt}};
+    EXPECT_EQ(seen, want);
 }
 
 TEST(SettingsTest, OverridesWinAndBadNumbersFallBack) {

@@ -142,6 +142,21 @@ TEST(BetMath, SliderRoundsHalfToEven) {
     EXPECT_EQ(RoundHalfEven(1e12), INT_MAX);
 }
 
+// A stake above a tenth of the balance waits for a second press; one that dealt once deals again.
+TEST(BetMath, LargeStakesAreShownBeforeTheyDeal) {
+    StakeCheck check;
+    EXPECT_FALSE(check.HoldsDeal(639, 6390));  // exactly a tenth
+    EXPECT_TRUE(check.HoldsDeal(5155, 6390));
+    EXPECT_EQ(check.Line(), "BET 5155 OF 6390 COINS - TAP DEAL AGAIN!");
+    EXPECT_FALSE(check.HoldsDeal(5155, 6390));
+    EXPECT_FALSE(check.HoldsDeal(5155, 1235));  // the same stake again
+    EXPECT_TRUE(check.HoldsDeal(700, 1235));    // a new one is shown again
+    EXPECT_TRUE(check.HoldsDeal(800, 1235));    // changed before the second press: shown anew
+    EXPECT_FALSE(check.HoldsDeal(800, 1235));
+    EXPECT_TRUE(check.HoldsDeal(INT32_MAX, INT32_MAX));  // no overflow
+    EXPECT_TRUE(check.HoldsDeal(1, 0));
+}
+
 TEST(BetMath, DoubleUpPrizesAndTheirLimit) {
     EXPECT_EQ(DoubleUpPrize(10, 1, false), 20);
     EXPECT_EQ(DoubleUpPrize(10, 5, false), 320);

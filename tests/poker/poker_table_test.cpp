@@ -237,8 +237,12 @@ TEST_F(PokerTableTest, ARoundDealsTakesTheStakeAndReadsTheDrawnHand) {
     SetCoins(60);
     reward->txtShowBet->text = "100";
     CardDraw::QueueNext({"12_s", "12_h", "12_d", "4_c", "9_h", "4_h"});
-    round->Draw();
+    round->Draw();  // the whole balance: shown first, dealt on the second press
     EXPECT_EQ(Bet(), "60");
+    EXPECT_EQ(wallet->Coins(), 60);
+    EXPECT_EQ(round->TutText->text, "BET 60 OF 60 COINS - TAP DEAL AGAIN!");
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);
+    round->Draw();
     EXPECT_EQ(wallet->Coins(), 0);
     EXPECT_EQ(round->TutText->text, "TAP CARDS TO HOLD. PRESS DRAW TO SHOW RESULT!");
     EXPECT_FALSE(round->DealBtn->activeSelf());

@@ -92,7 +92,7 @@ TEST_F(PurchaserTest, EveryWayAPurchaseEnds) {
         int credited;
         const char* log;
     } cases[] = {
-        {PurchaseStore::Outcome::Confirm, 150000, "Purchasing product asychronously: 'quintaro.coins.150000'"},
+        {PurchaseStore::Outcome::Confirm, 150000, "Purchasing product asynchronously: 'quintaro.coins.150000'"},
         {PurchaseStore::Outcome::Cancel, 0,
          "OnPurchaseFailed: FAIL. Product: 'quintaro.coins.150000', PurchaseFailureReason: UserCancelled"},
         {PurchaseStore::Outcome::Fail, 0,

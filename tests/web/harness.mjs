@@ -1,7 +1,11 @@
-// What the browser tests and the page benchmarks share: the local servers (the built site, and a second
-// origin for scripts), Debian's headless Chromium through puppeteer-core, and scripted runs in the page.
+// What the browser tests and the page benchmarks share: a test site made from the built one (its test page
+// and the scripts beside it, on one origin), the local server, Debian's headless Chromium through
+// puppeteer-core, and scripted runs in the page.
+import { execFile } from "node:child_process";
 import { existsSync, promises as fsp } from "node:fs";
+import os from "node:os";
 import path from "node:path";
+import { promisify } from "node:util";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
 import { startServer } from "../../web/serve.mjs";
@@ -15,10 +19,55 @@ export function option(name, dflt) {
   return i >= 0 && i + 1 < argv.length ? argv[i + 1] : dflt;
 }
 
+// Where the test site keeps the scripts (beside the pages: a scripted run takes them from its own origin).
+export const SCRIPTS = "test-scripts";
+
+// A copy of the built site with the test page, and the end-to-end and browser-test scripts under SCRIPTS/.
+// The caller removes it.
+export async function testSite(siteDir) {
+  const out = await fsp.mkdtemp(path.join(os.tmpdir(), "quintaro-test-site-"));
+  await promisify(execFile)(process.execPath, [path.join(repo, "tools/web/stage.mjs"), "--build", siteDir,
+                                               "--icons", siteDir, "--out", out, "--test-page"]);
+  await fsp.cp(path.join(repo, "tests/e2e"), path.join(out, SCRIPTS, "e2e"), { recursive: true });
+  await fsp.cp(path.join(repo, "tests/web/scripts"), path.join(out, SCRIPTS, "web"), { recursive: true });
+  return out;
+}
+
+// Holds a response to a slow link: `latencyMs` before its first byte, then all responses together at
+// `bitsPerSecond` (the writes are queued and released in time; the file streams wait for each).
+function slowLink(res, link) {
+  const write = res.write.bind(res), end = res.end.bind(res);
+  let queue = new Promise((r) => setTimeout(r, link.latencyMs));
+  const later = (at, fn) => { queue = queue.then(() => new Promise((r) => setTimeout(r, Math.max(0, at - Date.now())))).then(fn); };
+  res.write = (chunk, encoding, cb) => {
+    const bytes = Buffer.byteLength(chunk, typeof encoding === "string" ? encoding : undefined);
+    link.freeAt = Math.max(link.freeAt, Date.now()) + (bytes * 8000) / link.bitsPerSecond;
+    later(link.freeAt, () => { if (!res.destroyed) write(chunk, encoding, cb); res.emit("drain"); });
+    return false;
+  };
+  res.end = (chunk, encoding, cb) => {
+    if (chunk && typeof chunk !== "function") res.write(chunk, encoding);
+    later(0, () => end(typeof chunk === "function" ? chunk : cb));
+    return res;
+  };
+}
+
 // A server that counts the bytes it puts on the wire (headers and bodies, as sent), and can be stopped
-// with its open connections.
-export async function serve(root) {
+// with its open connections. offline(true) makes it drop every request but the scripts' (the game's files
+// must then come from the offline copy); `link` ({bitsPerSecond, latencyMs}) makes it a slow one.
+export async function serve(root, link = null) {
   const server = await startServer({ root, host: "127.0.0.1", port: 0, quiet: true });
+  let offline = false;
+  const [handler] = server.listeners("request");
+  server.removeAllListeners("request");
+  const shared = link && { ...link, freeAt: 0 };
+  let requests = 0;
+  server.on("request", (req, res) => {
+    ++requests;
+    if (offline && !req.url.startsWith(`/${SCRIPTS}/`)) return res.destroy();
+    if (shared) slowLink(res, shared);
+    handler(req, res);
+  });
   const sockets = new Set();
   let closedBytes = 0;
   server.on("connection", (s) => {
@@ -28,6 +77,8 @@ export async function serve(root) {
   return {
     root,
     origin: `http://127.0.0.1:${server.address().port}`,
+    offline: (on) => { offline = on; },
+    requests: () => requests,
     bytesSent: () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
     resetBytes: () => { closedBytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0); },
     stop: () => new Promise((resolve) => {
@@ -60,23 +111,28 @@ export async function freshPage(browser, context) {
   const page = await ctx.newPage();
   await page.setViewport({ width: 1280, height: 720 });
   page.quintaroLog = [];
-  page.on("console", (m) => page.quintaroLog.push(m.text()));
+  page.quintaroErrors = [];  // what reached console.error
+  page.on("console", (m) => {
+    page.quintaroLog.push(m.text());
+    if (m.type() === "error") page.quintaroErrors.push(m.text());
+  });
   page.on("pageerror", (e) => page.quintaroLog.push("pageerror: " + e.message));
   return { ctx, page };
 }
 
-// The page address of a scripted run (`scripts`: the server of the scripts, {origin, root}): the script's "# args: --set k=v ..." line becomes set= parameters.
-export async function scriptUrl(site, scripts, file, seed = 7) {
-  const text = await fsp.readFile(path.join(scripts.root, file), "utf8");
+// The test page's address of a scripted run of SCRIPTS/`file` on `site` (the test site's server): the
+// script's "# args: --set k=v ..." line becomes set= parameters.
+export async function scriptUrl(site, file, seed = 7) {
+  const text = await fsp.readFile(path.join(site.root, SCRIPTS, file), "utf8");
   const params = new URLSearchParams();
-  params.set("script", `${scripts.origin}/${file}`);
+  params.set("script", `${site.origin}/${SCRIPTS}/${file}`);
   params.set("seed", String(seed));
   const args = (/^# args: (.*)$/m.exec(text) || [, ""])[1].trim().split(/\s+/).filter(Boolean);
   for (let i = 0; i < args.length; ++i) {
     if (args[i] === "--set" && i + 1 < args.length) params.append("set", args[++i]);
     else throw new Error(`${file}: the page takes only --set arguments, got ${args[i]}`);
   }
-  return `${site}/index.html?${params}`;
+  return `${site.origin}/test.html?${params}`;
 }
 
 // Opens the address and waits for the run's outcome in the title ("PASS" or "FAIL ...").

@@ -1,10 +1,14 @@
 #!/usr/bin/env node
 // Puts the browser build together as a site folder: the compiled module (quintaro.js, .wasm, .data), the
-// page shell from web/, the home-screen icons, and a service worker whose cache is named after a hash of
-// every file (so each new build replaces the offline copy whole). Large files get precompressed twins
+// page shell from web/, the home-screen icons, and a service worker that lists every file with a hash of its
+// bytes (a new build downloads only the files whose hash changed). Large files get precompressed twins
 // (NAME.br, NAME.gz) that web/serve.mjs sends as they are.
 //
-//   node tools/web/stage.mjs --build DIR --icons DIR --out DIR
+// --test-page adds test.html, the page scripted runs play on (the player's page takes no script): the same
+// page with a marker no link can set, over a data folder of its own. Only test sites have it. --build and
+// --icons may name a staged site, so a test site can be made from a player's one.
+//
+//   node tools/web/stage.mjs --build DIR --icons DIR --out DIR [--test-page]
 import { createHash } from "node:crypto";
 import { promises as fsp } from "node:fs";
 import path from "node:path";
@@ -17,13 +21,15 @@ const webDir = path.resolve(here, "../../web");
 const brotli = promisify(zlib.brotliCompress);
 const gzip = promisify(zlib.gzip);
 
-const args = Object.fromEntries(process.argv.slice(2).reduce((acc, a, i, all) => {
+const argv = process.argv.slice(2);
+const testPage = argv.includes("--test-page");
+const args = Object.fromEntries(argv.filter((a) => a !== "--test-page").reduce((acc, a, i, all) => {
   if (a.startsWith("--")) acc.push([a.slice(2), all[i + 1]]);
   return acc;
 }, []));
 for (const k of ["build", "icons", "out"]) {
   if (!args[k]) {
-    console.error("usage: node tools/web/stage.mjs --build DIR --icons DIR --out DIR");
+    console.error("usage: node tools/web/stage.mjs --build DIR --icons DIR --out DIR [--test-page]");
     process.exit(2);
   }
 }
@@ -40,17 +46,30 @@ const files = [
 ];
 const COMPRESS = new Set([".js", ".wasm", ".data", ".html", ".webmanifest"]);
 
-await fsp.rm(args.out, { recursive: true, force: true });
-await fsp.mkdir(args.out, { recursive: true });
-const hash = createHash("sha256");
-const sizes = [];
+// Read everything before the output is cleared: --build may be the folder staged before.
+const staged = [];
 for (const [from, name] of files) {
   const bytes = await fsp.readFile(from).catch(() => {
     console.error(`stage: missing ${from}`);
     process.exit(1);
   });
+  staged.push([name, bytes]);
+}
+if (testPage) {
+  const index = staged.find(([name]) => name === "index.html")[1].toString("utf8");
+  const marked = index.replace('<meta charset="utf-8">',
+    '<meta charset="utf-8">\n<meta name="quintaro-test-run" content="yes">');
+  if (marked === index) throw new Error("stage: index.html has no charset line to mark the test page after");
+  staged.push(["test.html", Buffer.from(marked)]);
+}
+
+await fsp.rm(args.out, { recursive: true, force: true });
+await fsp.mkdir(args.out, { recursive: true });
+const hash = createHash("sha256");
+const listed = [];
+for (const [name, bytes] of staged) {
   hash.update(name).update(bytes);
-  sizes.push([name, bytes.length]);
+  listed.push([name, bytes.length, createHash("sha256").update(bytes).digest("hex").slice(0, 16)]);
   await fsp.writeFile(path.join(args.out, name), bytes);
   if (COMPRESS.has(path.extname(name))) {
     const [br, gz] = await Promise.all([
@@ -65,6 +84,6 @@ for (const [from, name] of files) {
 const version = hash.digest("hex").slice(0, 16);
 const sw = (await fsp.readFile(path.join(webDir, "sw.js"), "utf8"))
   .replace("__QUINTARO_VERSION__", version)
-  .replace("__QUINTARO_FILES__", JSON.stringify(sizes));
+  .replace("__QUINTARO_FILES__", JSON.stringify(listed));
 await fsp.writeFile(path.join(args.out, "sw.js"), sw);
-console.log(`staged ${args.out} (build ${version})`);
+console.log(`staged ${args.out} (build ${version}${testPage ? ", with the test page" : ""})`);

@@ -22,12 +22,13 @@ namespace q::test {
 class FakeUIPlatform : public Platform {
 public:
     int widthCalls = 0;
-    int startTextInput = 0, stopTextInput = 0;
+    int startTextInput = 0, stopTextInput = 0, textFieldPresses = 0;
     bool Headless() const override { return true; }
     double Seconds() override { return 0; }
     void PollEvents(std::vector<InputEvent>&) override {}
     void WaitForEvent(double) override {}
     void StartTextInput() override { ++startTextInput; }
+    void TextFieldPressed() override { ++textFieldPresses; }
     void StopTextInput() override { ++stopTextInput; }
     TextureId LoadTexture(const std::string&) override { return 7; }
     void TextureSize(TextureId, int& w, int& h) override { w = h = 64; }

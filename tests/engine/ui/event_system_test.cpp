@@ -272,22 +272,35 @@ TEST_F(EventSystemTest, IntegerFieldTypingAndEndOfEdit) {
     EventSystem::Process({key("Return")});
     EXPECT_TRUE(Input::GetKeyDown("Return"));  // with no field focused the game sees it
 
+    // Focus selects the whole text: the first digit typed replaces it (a letter does not), Backspace clears it.
+    Tap({960, 540});
+    EXPECT_EQ(platform.textFieldPresses, 2);  // each press that will focus it: a page raises its keyboard then
+    EXPECT_TRUE(text->selected);
+    EventSystem::Process({typed("x")});
+    EXPECT_TRUE(text->selected);
+    EventSystem::Process({typed("9"), typed("1")});
+    EXPECT_FALSE(text->selected);
+    EXPECT_EQ(f->text(), "91");
+    Tap({200, 200});
+    EXPECT_EQ(ended.back(), "91");
+    Tap({960, 540});
+    EventSystem::Process({key("Backspace")});
+    EXPECT_EQ(f->text(), "");
+    EventSystem::Process({typed("6"), key("Return")});
+    EXPECT_EQ(ended.back(), "6");
     // Focus loss ends the edit; Escape restores the text it had when focus began.
     Tap({960, 540});
-    EventSystem::Process({typed("9")});
-    Tap({200, 200});
-    EXPECT_EQ(ended.back(), "1239");
-    Tap({960, 540});
-    EventSystem::Process({key("Backspace"), key("Backspace"), key("Escape")});
-    EXPECT_EQ(ended.back(), "1239");
-    EXPECT_EQ(f->text(), "1239");
+    EventSystem::Process({typed("4"), key("Backspace"), key("Escape")});
+    EXPECT_EQ(ended.back(), "6");
+    EXPECT_EQ(f->text(), "6");
+    EXPECT_FALSE(text->selected);
 
     // Scripted entry is filtered as if typed; the game's own writes are kept as given.
     f->SetTextAndEndEdit("-7x");
     EXPECT_EQ(ended.back(), "-7");
     f->SetText("3$");
     EXPECT_EQ(text->text, "3$");
-    EXPECT_EQ(ended.size(), 4u);
+    EXPECT_EQ(ended.size(), 5u);
 }
 
 TEST_F(EventSystemTest, CaretBlinksByTime) {
