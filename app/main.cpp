@@ -24,6 +24,7 @@
 #include "engine/monkey/Monkey.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/WalletAudit.h"
+#include "sdk/OnlineService.h"
 #include "platform/Platforms.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPlatform.h"
@@ -49,12 +50,25 @@ struct Options {
     bool report = false;  // print start-up time and peak memory (benchmarks)
     bool fullscreen = false;
     long long monkey = -1;  // random input steps to feed (monkey runs)
+    int width = 0, height = 0;  // --size: the window's, or the headless screen's (0: the default)
 };
+
+// "WxH" with both sides from 64 to 8192 pixels.
+bool ParseSize(const std::string& v, int& w, int& h) {
+    char* end = nullptr;
+    long x = std::strtol(v.c_str(), &end, 10);
+    if (!end || *end != 'x') return false;
+    long y = std::strtol(end + 1, &end, 10);
+    if (!end || *end || x < 64 || y < 64 || x > 8192 || y > 8192) return false;
+    w = static_cast<int>(x);
+    h = static_cast<int>(y);
+    return true;
+}
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
-                 "                [--assets DIR] [--frames N] [--fullscreen] [--report] [--monkey STEPS]\n");
+                 "                [--assets DIR] [--frames N] [--fullscreen] [--size WxH] [--report] [--monkey STEPS]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -69,6 +83,9 @@ bool Parse(int argc, char** argv, Options& o) {
         if (a == "--script") { if (!value(o.script)) return false; }
         else if (a == "--headless") o.headless = true;
         else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height)) return false;
+        }
         else if (a == "--report") o.report = true;
         else if (a == "--seed") {
             if (!value(v)) return false;
@@ -139,6 +156,10 @@ int main(int argc, char** argv) {
     for (auto& s : opt.sets)
         if (!Settings::ApplyOverride(s)) return 2;
 
+#ifdef __EMSCRIPTEN__
+    // Served by the game's own server, the page's origin is the service; a scripted run names one itself.
+    if (!scripted && Settings::Get("services.host").empty()) Settings::Set("services.host", PageOrigin());
+#endif
     Random::Seed(opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -152,8 +173,15 @@ int main(int argc, char** argv) {
     }
     std::string dataDir = opt.dataDir.empty() ? WebDataDir() : opt.dataDir;
 #else
-    if (opt.headless) platform = CreateHeadlessPlatform();
-    else platform = CreateWindowPlatform(opt.fullscreen, Settings::Get("render.driver", "auto"));
+    if (opt.headless) {
+        platform = opt.width > 0 ? CreateHeadlessPlatform(opt.width, opt.height) : CreateHeadlessPlatform();
+    } else {
+        SdlOptions window;
+        window.fullscreen = opt.fullscreen;
+        window.renderer = Settings::Get("render.driver", "auto");
+        if (opt.width > 0) window.width = opt.width, window.height = opt.height;
+        platform = CreateSdlPlatform(window);
+    }
     if (!platform) {
         std::fprintf(stderr, "quintaro: no display could be opened (use --headless for runs without a window)\n");
         return 1;
@@ -170,7 +198,7 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     RestoreWebPrefsMirror();
 #endif
-    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", 1000));
+    Prefs::SetAutoCheckpoint(Settings::GetInt("prefs.checkpointPages", Prefs::kCheckpointPages));
 #ifdef __EMSCRIPTEN__
     auto http = CreateFetchHttpClient();
 #else
@@ -245,6 +273,7 @@ int main(int argc, char** argv) {
     } else {
         status = engine.Run();
     }
+    OnlineService::SealEvents();  // the run's last events leave with the next start's first send
     if (opt.report) {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);

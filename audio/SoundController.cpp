@@ -1,8 +1,25 @@
 #include "audio/SoundController.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/Assets.h"
 
 namespace q {
+namespace {
+// Wins and gift openings duck the music and the reel and wheel loops while they sound.
+constexpr std::string_view kCelebrations[] = {"VideoPoker_Win", "BlackJack_Win", "WinSmall",    "WinMedium",
+                                              "WinBig",         "WinSpecial",    "EarnSmall",   "EarnBig",
+                                              "CallBackSuccess", "Bonus",        "SpinBonus",   "OpenGift",
+                                              "OpenGiftEnd"};
+constexpr std::string_view kLoops[] = {"SpinLoop", "SpinLoopFast", "SpinningSound"};
+
+SoundBus BusOf(std::string_view name) {
+    auto in = [name](const auto& list) { return std::find(std::begin(list), std::end(list), name) != std::end(list); };
+    if (in(kCelebrations)) return SoundBus::Celebration;
+    return in(kLoops) ? SoundBus::Loop : SoundBus::Effect;
+}
+}  // namespace
 
 const std::array<const char*, SoundController::kClipCount>& SoundController::Names() {
     static const std::array<const char*, kClipCount> names = {
@@ -28,7 +45,10 @@ void SoundController::OnDestroy() {
 }
 
 void SoundController::LoadClips() {
-    for (int i = 0; i < kClipCount; ++i) SoundClips[static_cast<size_t>(i)] = Assets::Clip(Names()[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < kClipCount; ++i) {
+        SoundClips[i] = Assets::Clip(Names()[i]);
+        if (SoundClips[i]) SoundClips[i]->bus = BusOf(Names()[i]);
+    }
 }
 
 void SoundController::SoundON() {

@@ -31,7 +31,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
+#include "kit/LeaveRound.h"
 #include "kit/FlatHider.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
@@ -78,22 +81,23 @@ Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string&
 // The felt and its print lie under the cards; the rule reads in the gap between the two hands.
 Text* BuildFelt() {
     auto* felt = ui::Canvas("BlackjackFelt", -10);
-    ui::FillPicture(felt, "Background", "bg_blackjack");
+    ui::Backdrop(felt, "bg_blackjack");
     auto* rule = ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
               {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
               {-100, 104}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
-    auto* deckSpot = ui::Picture(felt, "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot, kDeckSpotSize, true);
+    auto* deckSpot = ui::Picture(ui::PlayArea(felt, "Table"), "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot,
+                                 kDeckSpotSize, true);
     deckSpot->color = {1, 1, 1, 0.35f};
     return rule;
 }
 
 // Top bar: menu, lobby, balance, the free-coin video, and the hint that points at it for an empty wallet.
 void BuildTopBar(Table& t) {
-    t.bar = ui::Picture(t.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    t.bar = ui::TopBar(t.root);
     t.money = ui::BalancePlate(t.bar, ui::kTop, {0, -12}, "TxtMoney");
     auto* menu = t.menu;
-    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->BackToHomeScene(); });
+    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->LeaveTable(); });
 }
 
 void BuildFreeCoinHint(Table& t) {
@@ -160,8 +164,9 @@ CardGame* BuildCardTable(const BlackjackData& data, GameObject* table, CardAtlas
 
 // The totals, beside the deck at the height of their hands, clear of every card.
 void BuildScoreBadges(Table& t) {
-    t.game->dealerScoreText = ScoreBadge(t.root, "TxtDealerScore", "DEALER", kDealerBadge, t.game->dealerScoreBadge);
-    t.game->playerScoreText = ScoreBadge(t.root, "TxtPlayerScore", "YOU", kPlayerBadge, t.game->playerScoreBadge);
+    auto* hands = ui::PlayArea(t.root, "Hands");  // beside the cards the table's camera draws
+    t.game->dealerScoreText = ScoreBadge(hands, "TxtDealerScore", "DEALER", kDealerBadge, t.game->dealerScoreBadge);
+    t.game->playerScoreText = ScoreBadge(hands, "TxtPlayerScore", "YOU", kPlayerBadge, t.game->playerScoreBadge);
 }
 
 // Hit, stand and the one deal button, large on the right. Deal is the controller's BetBtn: usable exactly
@@ -192,7 +197,7 @@ void BuildBetControls(Table& t) {
     t.game->BetBarBtn = ui::TextButton(betPanel, "BtnBet", "CHANGE BET", ui::kRight, {-16, 0}, {300, 104},
                                        ui::ButtonStyle::Navy, [menu] { menu->Show_Bar(); });
 
-    auto* felt = ui::Box(t.root, "Stake", ui::kBottomLeft, {0, 0}, {1920, 1080});
+    auto* felt = ui::PlayArea(t.root, "Stake");
     auto* chips = felt->AddComponent<StakeChips>();
     chips->stack = ui::Box(felt, "StakeStack", ui::kBottomLeft, {0, 0}, {1920, 1080});
     for (int i = 0; i < StakeChips::kMaxChips; ++i) {
@@ -241,11 +246,10 @@ void BuildResultPanel(Table& t) {
 void BuildMenuPopup(Table& t) {
     auto* menu = t.menu;
     auto* btnMenu = ui::IconButton(t.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(t.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    menu->overlay = overlay->gameObject;
-    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+    t.root->AddComponent<EscapeKey>()->fallback = btnMenu;
+    auto popup = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->LeaveTable(); }},
                                [menu](Transform* tr) { menu->Move(tr); });
+    menu->overlay = popup.overlay;
     menu->target = popup.target;
     popup.options->SetActive(false);
     menu->OptionsObj = popup.options;
@@ -293,6 +297,19 @@ void BuildBlackjackScene() {
     BuildResultPanel(t);
     BuildMenuPopup(t);
     BuildBlackjackAdvice(t.root, t.game);
+    // Leaving mid-hand: the hand stands and is settled; the player is told first.
+    auto* leave = LeaveRound::Build(t.root, "LEAVE THIS HAND?",
+                                    "The hand is finished for you as a stand: the dealer plays out and the hand "
+                                    "is settled.");
+    CardGame* game = t.game;
+    leave->underWay = [game] { return game->RoundUnderWay(); };
+    leave->finish = [game] { game->FinishForLeave(); };
+    t.menu->leaveRound = leave;
+    // Space or Return: DEAL between hands, HIT during one; S stands.
+    auto* keys = t.root->AddComponent<ActionKeys>();
+    keys->main = {t.game->BetBtn, t.game->_HitBtn};
+    keys->keyed = {{"S", t.game->StayBtn}, {"H", t.game->_HitBtn}};
+    keys->covers = {t.menu->overlay, leave->popup};
 }
 
 }  // namespace q

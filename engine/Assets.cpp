@@ -152,12 +152,26 @@ void Assets::RemoveSprite(const Sprite* sprite) {
     s.textures.erase(tex);
 }
 
+namespace {
+std::string TextureFile(const std::string& texturePath) {
+    return fs::path(texturePath).is_absolute() ? texturePath : (fs::path(S().root) / texturePath).string();
+}
+}  // namespace
+
+std::vector<std::string> Assets::TexturePaths() {
+    std::vector<std::string> out;
+    for (auto& [n, s] : S().sprites)
+        if (!s->texturePath.empty()) out.push_back(TextureFile(s->texturePath));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 TextureId Assets::TextureOf(const Sprite* sprite) {
     if (!sprite || !S().platform) return kNoTexture;
     auto it = S().textures.find(sprite->texturePath);
     if (it != S().textures.end()) return it->second;
-    std::string path = sprite->texturePath;
-    if (!fs::path(path).is_absolute()) path = (fs::path(S().root) / path).string();
+    const std::string path = TextureFile(sprite->texturePath);
     TextureId id = S().platform->LoadTexture(path);
     if (id == kNoTexture) ReportOnce("texture not loaded: " + path);
     S().textures[sprite->texturePath] = id;

@@ -24,6 +24,7 @@ struct AudioClip {
     std::string name;
     std::string path;
     bool music = false;
+    SoundBus bus = SoundBus::Effect;  // effects only
     ClipId id = -1;       // loaded on first use
     bool tried = false;   // a load was attempted
 };
@@ -41,6 +42,8 @@ public:
     static const Sprite* GetSprite(const std::string& name);
     static bool HasSprite(const std::string& name);
     static std::vector<std::string> SpriteNames();
+    // The file of every picture the catalogue holds, as the platform is asked to load it.
+    static std::vector<std::string> TexturePaths();
     // Registers a sprite made at run time (e.g. a picture loaded from a file).
     static const Sprite* AddSprite(Sprite sprite);
     // Forgets a sprite made at run time, and frees its texture once no other sprite draws from it. Whatever

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Http.h"
+#include "engine/Prefs.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/World.h"
@@ -49,6 +50,8 @@ void FrameStep::Run(double dt, double realNow, const Hooks& hooks) {
     World::RunRoutines(true);
     if (hooks.present) hooks.present();
 
+    // Changes that met a lock or a full disk are tried again without waiting for another change.
+    Prefs::RetryUnsaved();
     World::FlushDestroyed();
     // Tweens of objects that just died go with them, so nothing is left pointing at them.
     Tweens::KillDetached(false);

@@ -26,21 +26,35 @@ public:
     static const std::string& MovedAsidePath();
     // Why changes do not reach the file right now; empty while every change is saved.
     static const std::string& SaveProblem();
+    // Whether the changes waiting now are still tried (a lock, a full disk), as opposed to a store that
+    // cannot be written this run at all.
+    static bool SavesLater();
     // Copies of the store taken before an unreadable stored number could be overwritten, oldest first.
     struct DamagedValue {
         std::string key;
         std::string copy;  // where the store was copied; empty when even the copy failed
     };
     static const std::vector<DamagedValue>& DamagedValues();
-    // Pages the write-ahead log may grow to before it is folded back into the file (SQLite's default 1000).
+    // Pages the write-ahead log may grow to before it is folded back into the file. SQLite's default (1000,
+    // 4 MB) would let the log take the last space of a nearly full disk; a store starts with this.
+    static constexpr int kCheckpointPages = 64;
     static void SetAutoCheckpoint(int pages);
+    // Retries changes that did not reach the file (a lock, a full disk) at most twice a second; the frame
+    // calls it, so a change waiting for a lock is saved without another change to carry it.
+    static void RetryUnsaved();
+    // Set when the last Open found a file holding another program's tables and none of the game's: where it
+    // was copied before the game added its table (empty when even the copy failed).
+    static const std::optional<std::string>& ForeignStoreCopy();
 
     static bool HasKey(const std::string& key);
-    // Integers. A stored number of another kind (numeric text, a real, a wider integer) reads as that number,
-    // toward zero and held to the 32-bit range; anything else reads as absent after the store was copied
-    // aside (see DamagedValues()).
+    // Integers. A stored number of another kind (numeric text, a real) reads as that number, toward zero;
+    // anything else reads as absent after the store was copied aside (see DamagedValues()). A number past
+    // the 32-bit range is held to it, also after a copy.
     static int GetInt(const std::string& key, int defaultValue = 0);
     static std::optional<int> TryGetInt(const std::string& key);
+    // A count that is never below zero (a balance, videos left): a negative stored value reads as 0, after
+    // the store was copied aside.
+    static int GetCount(const std::string& key, int defaultValue);
     static void SetInt(const std::string& key, int value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static std::optional<std::string> TryGetString(const std::string& key);
@@ -50,6 +64,17 @@ public:
     static std::optional<std::string> Describe(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Every key that starts with `prefix`, in byte order.
+    static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
+    // The changes made while a Batch lives reach the file together, in one transaction, when the outermost
+    // one ends: a crash keeps all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     // Kept for callers that ask for a flush; every set is already committed.
     static void Save() {}
     // Called after each change that reached the file (a store that must copy the file elsewhere, e.g. a
@@ -62,8 +87,8 @@ public:
     static void SetOnChange(std::function<void(const std::string& key, const std::optional<StoredValue>& value)> fn);
 
     // Decimal text (sign, digits, fraction, exponent, spaces around) as a whole number toward zero, held to the
-    // 32-bit range; nullopt when the text is no number.
-    static std::optional<int> NumberFromText(std::string_view text);
+    // 32-bit range (`outOfRange` says when it had to be); nullopt when the text is no number.
+    static std::optional<int> NumberFromText(std::string_view text, bool* outOfRange = nullptr);
 };
 
 }  // namespace q

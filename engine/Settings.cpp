@@ -35,7 +35,7 @@ bool Settings::LoadFile(const std::string& path) {
         else if (v.is_boolean()) Values()[k] = v.get<bool>() ? "true" : "false";
         else if (v.is_number_integer()) Values()[k] = std::to_string(v.get<long long>());
         else if (v.is_number()) Values()[k] = v.dump();
-        else Debug::LogWarning("settings " + path + ": " + k + " is not a string, number or boolean; ignored");
+        else Debug::LogWarning("settings " + path + ": " + Debug::Clip(k) + " is not a string, number or boolean; ignored");
     }
     return true;
 }
@@ -77,7 +77,7 @@ void Settings::ApplyEnvironment() {
 bool Settings::ApplyOverride(const std::string& assignment) {
     auto eq = assignment.find('=');
     if (eq == std::string::npos || eq == 0) {
-        Debug::LogError("--set expects key=value, got: " + assignment);
+        Debug::LogError("--set expects key=value, got: " + Debug::Clip(assignment));
         return false;
     }
     Values()[assignment.substr(0, eq)] = assignment.substr(eq + 1);
@@ -100,7 +100,7 @@ int Settings::GetInt(const std::string& key, int defaultValue) {
     auto& s = it->second;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec != std::errc() || p != s.data() + s.size()) {
-        Debug::LogWarning("setting " + key + " is not a whole number: " + s);
+        Debug::LogWarning("setting " + Debug::Clip(key) + " is not a whole number: " + Debug::Clip(s));
         return defaultValue;
     }
     return v;
@@ -112,7 +112,7 @@ double Settings::GetDouble(const std::string& key, double defaultValue) {
     char* end = nullptr;
     double v = std::strtod(it->second.c_str(), &end);
     if (it->second.empty() || (end && *end)) {
-        Debug::LogWarning("setting " + key + " is not a number: " + it->second);
+        Debug::LogWarning("setting " + Debug::Clip(key) + " is not a number: " + Debug::Clip(it->second));
         return defaultValue;
     }
     return v;
@@ -124,7 +124,7 @@ bool Settings::GetBool(const std::string& key, bool defaultValue) {
     const auto& s = it->second;
     if (s == "true" || s == "1" || s == "on" || s == "yes") return true;
     if (s == "false" || s == "0" || s == "off" || s == "no") return false;
-    Debug::LogWarning("setting " + key + " is not a boolean: " + s);
+    Debug::LogWarning("setting " + Debug::Clip(key) + " is not a boolean: " + Debug::Clip(s));
     return defaultValue;
 }
 

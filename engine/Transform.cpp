@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 
 namespace q {
 
@@ -13,8 +14,8 @@ Transform* Transform::parent() const {
 
 Rect Transform::ParentRect() const {
     if (auto* p = parent(); p && p->isRect()) return p->rect();
-    // Roots (and children of plain objects) are placed in the canvas itself.
-    return {0, 0, kCanvasWidth, kCanvasHeight};
+    // Roots (and children of plain objects) are placed in the safe area of what the window shows.
+    return Screen::SafeArea();
 }
 
 Rect Transform::rect() const {

@@ -1,13 +1,11 @@
 #pragma once
 // Position, rotation and scale of an object, with rectangle data for UI objects.
-// Space: canvas pixels of the 1920 x 1080 reference canvas, origin at the lower left, y up.
+// Space: canvas pixels (the 1920 x 1080 play area and what the window shows around it, see Screen), origin at
+// the lower left, y up. Root rectangles are placed in the screen's safe area.
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace q {
-
-constexpr float kCanvasWidth = 1920.f;
-constexpr float kCanvasHeight = 1080.f;
 
 class Transform : public Component {
 public:

@@ -13,5 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Settings::GetDouble(key, 0);
         Settings::GetBool(key, false);
     }
+    // Whatever a value holds, the log quotes only a short cut of it.
+    for (const auto& line : Debug::Lines()) FUZZ_CHECK(line.text.size() < 1000);
     return 0;
 }

@@ -15,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         auto again = TimeManager::ParseDateTime(TimeManager::FormatDateTime(*moment));
         FUZZ_CHECK(again.has_value());
         FUZZ_CHECK(TimeManager::FormatDateTime(*again) == TimeManager::FormatDateTime(*moment));
+        // So can the next claim a moment gives (a day on), even from the last day of the year 9999.
+        DateTime nextClaim = *moment + TimeSpan{TimeSpan::TicksPerDay};
+        if (moment->ticks <= DateTime::MaxTicks)
+            FUZZ_CHECK(TimeManager::ParseDateTime(TimeManager::FormatDateTime(nextClaim)));
     }
     return 0;
 }

@@ -1,6 +1,5 @@
 #include "kit/DataManager.h"
 
-#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -10,6 +9,19 @@
 #include "kit/SaveBanner.h"
 
 namespace q {
+
+const char* CoinSourceName(CoinSource source) {
+    switch (source) {
+    case CoinSource::Win: return "win";
+    case CoinSource::Gift: return "gift";
+    case CoinSource::Wheel: return "wheel";
+    case CoinSource::Advert: return "advert";
+    case CoinSource::Shop: return "shop";
+    case CoinSource::Transfer: return "transfer";
+    case CoinSource::Other: break;
+    }
+    return "other";
+}
 
 void DataManager::InstallDefaultSubscribers() {
     if (CoinsUpdated.Count() == 0) CoinsUpdated.Add([](int) {});
@@ -36,13 +48,13 @@ void DataManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void DataManager::AddCoins(int amount) {
-    SetCoins(SaturatingAdd(_coins, amount));
+void DataManager::AddCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingAdd(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
-void DataManager::RemoveCoins(int amount) {
-    SetCoins(SaturatingSub(_coins, amount));
+void DataManager::RemoveCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingSub(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
@@ -58,21 +70,24 @@ void DataManager::RemoveFreeAdNumber(int amount) {
     FreeAdNumberUpdated.Invoke(_freeadnum);
 }
 
-void DataManager::SetCoins(int coins) {
+void DataManager::SetCoins(int coins, CoinSource source) {
     // The ledger: every movement is logged before it is stored, so a check (or a crash) can account for it.
     Debug::Log("wallet: coins " + std::to_string(_coins) + " -> " + std::to_string(coins));
+    const int moved = SaturatingSub(coins, _coins);
     _coins = coins;
     Prefs::SetInt("coins", _coins);
+    if (moved != 0) CoinsMoved.Invoke(moved, source);
 }
 
 void DataManager::Reset() {
-    _coins = Prefs::GetInt("coins", initialCoins);
+    // Every caller tests the balance before it charges, so neither number is stored below zero by the game:
+    // a negative one was changed outside.
+    _coins = Prefs::GetCount("coins", initialCoins);
     ResetFreeAds();
 }
 
 void DataManager::ResetFreeAds() {
-    // A count of videos left is never below zero, whatever the store says.
-    _freeadnum = std::max(0, Prefs::GetInt("FreeAdsNumber", initialFreeAdNumber));
+    _freeadnum = Prefs::GetCount("FreeAdsNumber", initialFreeAdNumber);
 }
 
 }  // namespace q

@@ -11,7 +11,7 @@
 namespace q {
 namespace {
 constexpr int kSortingOrder = 31000;      // above scenes, transitions and the advert panel
-constexpr double kDamagedSeconds = 12;  // a damaged value is news once; a save problem lasts
+constexpr double kNoticeSeconds = 12;  // a damaged value or a foreign file is news once; a save problem lasts
 }  // namespace
 
 void SaveBanner::Install() {
@@ -57,24 +57,40 @@ void SaveBanner::OnDestroy() {
 
 void SaveBanner::Update() {
     const auto& damaged = Prefs::DamagedValues();
+    if (const auto& foreign = Prefs::ForeignStoreCopy(); foreign && !foreignSeen_) {
+        foreignSeen_ = true;
+        Notice("THIS SAVE WAS NOT THE GAME'S",
+               "The file in " + Prefs::Folder() + " held another program's data; it was kept. " +
+                   (foreign->empty() ? std::string("It could not be copied aside.")
+                                     : "A copy is in " + *foreign + "."));
+    }
     if (damaged.size() > damagedSeen_) {
         damagedSeen_ = damaged.size();
         const auto& d = damaged.back();
-        damagedText_ = "The stored \"" + d.key + "\" could not be read. " +
-                       (d.copy.empty() ? std::string("The save could not be copied aside.")
-                                       : "Your save was copied to " + d.copy + ".");
-        damagedUntil_ = Time::realtimeSinceStartup + kDamagedSeconds;
-        // Wakes the loop when it is time to take the notice down.
-        Invoke([] {}, static_cast<float>(kDamagedSeconds), true);
+        Notice("A SAVED VALUE WAS DAMAGED", "The stored \"" + d.key + "\" could not be read. " +
+                                                (d.copy.empty() ? std::string("The save could not be copied aside.")
+                                                                : "Your save was copied to " + d.copy + "."));
     }
     if (!Prefs::SaveProblem().empty()) {
-        Show("PROGRESS CANNOT BE SAVED", "Nothing can be stored in " + Prefs::Folder() +
-                                             ". Play goes on, but this session's coins will not be kept.");
-    } else if (Time::realtimeSinceStartup < damagedUntil_) {
-        Show("A SAVED VALUE WAS DAMAGED", damagedText_);
+        Show("PROGRESS CANNOT BE SAVED",
+             Prefs::SavesLater()
+                 ? "Nothing can be stored in " + Prefs::Folder() +
+                       " right now. Play goes on; your coins are saved as soon as it can be written."
+                 : "Nothing can be stored in " + Prefs::Folder() +
+                       ". Play goes on, but this session's coins will not be kept.");
+    } else if (Time::realtimeSinceStartup < noticeUntil_) {
+        Show(noticeTitle_, noticeText_);
     } else if (view && view->activeSelf()) {
         view->SetActive(false);
     }
+}
+
+void SaveBanner::Notice(const std::string& heading, const std::string& text) {
+    noticeTitle_ = heading;
+    noticeText_ = text;
+    noticeUntil_ = Time::realtimeSinceStartup + kNoticeSeconds;
+    // Wakes the loop when it is time to take the notice down.
+    Invoke([] {}, static_cast<float>(kNoticeSeconds), true);
 }
 
 void SaveBanner::Show(const std::string& heading, const std::string& text) {

@@ -1,7 +1,8 @@
 #pragma once
 // The one place the player learns that the save is in trouble: a strip just below the top bar of every scene while
 // changes cannot reach the store ("progress cannot be saved", with the folder), and for a while after a
-// stored value was found damaged (with where the store was copied). It never takes a press.
+// stored value was found damaged or the store turned out to be another program's (with where the store was
+// copied). It never takes a press.
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -26,9 +27,13 @@ public:
 
 private:
     void Show(const std::string& heading, const std::string& text);
+    // Shows news about the save for a while (below a save problem, which always wins).
+    void Notice(const std::string& heading, const std::string& text);
     size_t damagedSeen_ = 0;
-    double damagedUntil_ = -1;
-    std::string damagedText_;
+    bool foreignSeen_ = false;
+    double noticeUntil_ = -1;
+    std::string noticeTitle_;
+    std::string noticeText_;
 };
 
 }  // namespace q

@@ -1,7 +1,10 @@
 #include "kit/UiKit.h"
 
+#include <algorithm>
+
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/anim/ClipLibrary.h"
 #include "engine/particles/ParticleSystem.h"
@@ -49,6 +52,10 @@ GameObject* Fill(GameObject* parent, const std::string& name) {
     return o;
 }
 
+GameObject* PlayArea(GameObject* root, const std::string& name) {
+    return Box(root, name, kCenter, {0, 0}, {Screen::kReferenceWidth, Screen::kReferenceHeight});
+}
+
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
                Vector2 size, bool sliced) {
     auto* img = Box(parent, name, anchor, pos, size)->AddComponent<Image>();
@@ -64,6 +71,19 @@ Image* FillPicture(GameObject* parent, const std::string& name, const std::strin
     img->color = color;
     img->raycastTarget = false;
     return img;
+}
+
+Image* Backdrop(GameObject* root, const std::string& sprite) {
+    auto* img = FillPicture(root, "Background", sprite);
+    img->coversScreen = true;
+    return img;
+}
+
+GameObject* TopBar(GameObject* root) {
+    auto* bar = Picture(root, "TopBar", "topbar", kTop, {0, 0}, {0, 120}, true);
+    bar->transform()->SetAnchors({0, 1}, {1, 1});
+    bar->bleedsToEdges = true;
+    return bar->gameObject;
 }
 
 Text* Label(GameObject* parent, const std::string& name, const std::string& text, Vector2 anchor, Vector2 pos,
@@ -111,8 +131,35 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     auto* img = Fill(parent, name)->AddComponent<Image>();
     img->SetSprite("blocker");
     img->color = {0, 0, 0, 0.6f};
+    img->coversScreen = true;
     img->raycastTarget = true;  // swallows presses meant for what lies below
     return img;
+}
+
+RibbonSpot RibbonLettering(Vector2 size) {
+    constexpr float kArtW = 760, kArtH = 220;
+    const float scale = std::min(size.x / kArtW, size.y / kArtH);
+    // The band's lettering centre sits 10 art pixels above the picture's centre.
+    return {{0, 10 * scale}, {480 * scale, 76 * scale}};
+}
+
+ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
+    ModalParts parts;
+    parts.layer = Canvas(name, kModalOrder);
+    parts.blocker = Blocker(parts.layer, blockerName)->gameObject;
+    parts.blocker->SetActive(false);
+    return parts;
+}
+
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
+    // Room for two lines at the smallest legible size a phone grows them to; the text hangs from the top.
+    auto* t = Label(button, name, text, kBottom, {0, -128}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
+                    "text");
+    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    t->lineSpacing = 0.8f;
+    t->verticalOverflow = Text::VerticalWrap::Overflow;
+    t->raycastTarget = false;
+    return t;
 }
 
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size) {
@@ -192,11 +239,15 @@ SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, cons
     return parts;
 }
 
-MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
+MenuPopupParts MenuPopup(Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
     MenuPopupParts parts;
+    const ModalParts modal = ModalLayer("MenuLayer", "MenuOverlay");
+    GameObject* root = modal.layer;
+    parts.overlay = modal.blocker;
     parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
     parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
-    parts.popup->transform->anchoredPosition = {0, 1080};
+    parts.popup->transform->SetAnchors(kTop, kTop);  // parked above the screen's top whatever its shape
+    parts.popup->transform->anchoredPosition = {0, 540};
     parts.options = Box(parts.popup, "Options", kCenter, {0, 60}, {760, 280});
     auto* toggles = parts.options->AddComponent<SoundMusicButtonControll>();
     auto toggleRow = [&](const std::string& label, const std::string& name, float y, std::function<void()> fn) {

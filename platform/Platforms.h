@@ -20,13 +20,7 @@ struct SdlOptions {
 
 // A window; nullptr (logged) when no display can be opened.
 std::unique_ptr<Platform> CreateSdlPlatform(const SdlOptions& options);
-inline std::unique_ptr<Platform> CreateWindowPlatform(bool fullscreen, const std::string& renderer = "auto") {
-    SdlOptions o;
-    o.fullscreen = fullscreen;
-    o.renderer = renderer;
-    return CreateSdlPlatform(o);
-}
-std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform();
+std::unique_ptr<HeadlessPlatform> CreateHeadlessPlatform(int width = 1920, int height = 1080);
 
 // The user's data folder (saves, logs), created when missing.
 std::string DefaultDataDir();

@@ -1,12 +1,12 @@
 #include "sdk/LocalNotifications.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Clock.h"
+#include "engine/FileReplace.h"
 #include "engine/Log.h"
 
 namespace q {
@@ -62,18 +62,9 @@ void Save() {
     if (S().file.empty()) return;
     nlohmann::json all = nlohmann::json::array();
     for (const auto& n : S().pending) all.push_back(ToJson(n));
-    std::string tmp = S().file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << all.dump(2);
-        if (!out) {
-            Debug::LogError("notifications: cannot write " + tmp);
-            return;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, S().file, ec);
-    if (ec) Debug::LogError("notifications: cannot write " + S().file + ": " + ec.message());
+    // A write that fails (a full disk) leaves the schedule that was there.
+    std::string error;
+    if (!ReplaceFile(S().file, all.dump(2), error)) Debug::LogError("notifications: " + error);
 }
 }  // namespace
 

@@ -37,6 +37,7 @@ GameObject* Overlay(const std::string& name, int sortingOrder) {
     auto* shade = blocker->AddComponent<Image>();
     shade->SetSprite("blocker");
     shade->color = {0, 0, 0, 0.6f};
+    shade->coversScreen = true;
     return root;
 }
 

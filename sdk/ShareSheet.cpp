@@ -1,8 +1,8 @@
 #include "sdk/ShareSheet.h"
 
 #include <filesystem>
-#include <fstream>
 
+#include "engine/FileReplace.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 
@@ -39,11 +39,9 @@ bool ShareSheet::Share(const ShareRequest& request) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     fs::path message = folder / "shared message.txt";
-    std::ofstream out(message, std::ios::binary | std::ios::trunc);
-    out << request.text;
-    out.close();
-    if (!out) {
-        Debug::LogError("share sheet: cannot write " + message.string());
+    std::string error;
+    if (!ReplaceFile(message.string(), request.text, error)) {
+        Debug::LogError("share sheet: " + error);
         return false;
     }
     S().shared.push_back(request);

@@ -29,7 +29,7 @@ ShowResult FromSdk(AdvertResult r) {
 void CreditFreeCoins() {
     if (!DataManager::Instance) return;
     const int coins = Random::Range(50, 100);
-    DataManager::Instance->AddCoins(coins);
+    DataManager::Instance->AddCoins(coins, CoinSource::Advert);
     ShowCoinGrant(coins);
 }
 }  // namespace
@@ -55,7 +55,9 @@ bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsRead
 
 void AdManager::ShowAd(const std::string& zone) {
     if (!AdvertSdk::IsReady(zone)) return;
-    AdvertSdk::Show(zone, [](AdvertResult r) {
+    AdvertSdk::Show(zone, [zone](AdvertResult r) {
+        // A reward video closed before its end pays nothing, and the player is told so.
+        if (r == AdvertResult::Skipped && zone == "rewardedVideo") ShowNotice(kClosedEarly);
         // The facade lives for the whole run; without one nobody is left to pay.
         if (ads) ads->AdCallbackhandler(FromSdk(r));
     });

@@ -1,7 +1,10 @@
 #include "services/AnalyticsManager.h"
 
 #include "engine/Settings.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
+#include "sdk/OnlineService.h"
+#include "stats/SessionStats.h"
 
 namespace q {
 
@@ -19,7 +22,23 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    // Each scene's facade goes with its scene: what the scene reported leaves as one batch.
+    OnlineService::SealEvents();
+}
+
+void AnalyticsManager::ReportSessionMovesAndRounds() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    AnalyticsSdk::Event("session_start", nlohmann::json::object());
+    DataManager::CoinsMoved.Add([](int amount, CoinSource source) {
+        AnalyticsSdk::Event("coins", {{"source", CoinSourceName(source)}, {"amount", amount}});
+    });
+    SessionStats::RoundSettled.Add([](StatsGame game, int64_t stake, int64_t paid) {
+        AnalyticsSdk::Event("round", {{"game", SessionStats::ReportName(game)}, {"stake", stake}, {"paid", paid}});
+    });
 }
 
 void AnalyticsManager::StartMenuTimer() {

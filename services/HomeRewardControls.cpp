@@ -65,6 +65,7 @@ DailyReward* BuildDailyClaim(GameObject* parent, Vector2 pos, GameObject* reward
         ui::Label(pill->gameObject, "TxtClaim", DailyReward::kWait, ui::kCenter, {0, 1}, {204, 50}, 34, ui::kGoldLight);
     auto* claim = button->gameObject->AddComponent<DailyReward>();
     claim->timeLabel = label;
+    claim->caption = ui::ButtonCaption(button->gameObject, "TxtClaimCaption", "");
     claim->timerButton = button;
     claim->rewardUI = rewardUI;
     claim->rewardUIBG = rewardUIBG;
@@ -92,12 +93,12 @@ DailyReward* BuildDailyClaim(GameObject* parent, Vector2 pos, GameObject* reward
 
 void BuildShareAndRate(GameObject* bar) {
     // Share and rate beside quit on the left; the balance keeps the middle, the statistics sit by the shop.
-    auto* shareButton = ui::IconButton(bar, "BtnShare", "icon_share", ui::kLeft, {504, 0}, nullptr);
+    auto* shareButton = ui::IconButton(bar, "BtnShare", "icon_share", ui::kLeft, {481, 0}, nullptr);
     auto* share = shareButton->gameObject->AddComponent<ShareScreenShot>();
     share->URLShare = Settings::Get("links.share");
     shareButton->onClick.Add([share] { share->ButtonShare(); });
 
-    auto* rateButton = ui::IconButton(bar, "BtnRate", "icon_rate", ui::kLeft, {624, 0}, nullptr);
+    auto* rateButton = ui::IconButton(bar, "BtnRate", "icon_rate", ui::kLeft, {613, 0}, nullptr);
     auto* rate = rateButton->gameObject->AddComponent<QuitRateShareAds>();
     rate->URLRate = Settings::Get("links.rate");
     rateButton->onClick.Add([rate] { rate->RateGame(); });

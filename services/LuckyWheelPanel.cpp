@@ -33,6 +33,8 @@ constexpr float kPointerW = 84, kPointerH = 114;
 constexpr float kPointerPivot = 54.f / 190.f;  // the hinge: the head's centre, from the top of the sprite
 constexpr float kPointerTipRadius = 212;
 constexpr float kLabelRadius = 126;
+// A prize's label box along the radius and across it (two lines), big enough for a phone's legible size.
+constexpr Vector2 kRadialLabel{176, 56}, kAcrossLabel{110, 92};
 constexpr float kCoinRadius = 201;
 constexpr float kResultY = -280;  // between the rim's foot and the spin controls
 constexpr float kSpinY = -352;
@@ -176,7 +178,7 @@ public:
             const bool across = best == 0.f || best == 180.f;
             t->localEulerAngles = {0, 0, best};
             t->anchoredPosition = {0, across ? kAcrossRadius : kLabelRadius};
-            t->sizeDelta = across ? Vector2{96, 70} : Vector2{140, 56};
+            t->sizeDelta = across ? kAcrossLabel : kRadialLabel;
             l.text->text = across ? l.across : l.radial;
         }
     }
@@ -231,7 +233,7 @@ void BuildSlice(GameObject* rewards, GameObject* knots, const WheelPrize& prize,
     const bool jackpot = prize.coins >= 10000;
     const Color ink = jackpot ? ui::kDarkText : ui::kText;
     auto* label = ui::Label(content, "TxtPrize" + std::to_string(i + 1), prize.label, ui::kCenter, {0, kLabelRadius},
-                            {140, 56}, prize.coins > 0 ? 50 : 32, ink);
+                            kRadialLabel, prize.coins > 0 ? 50 : 32, ink);
     label->transform()->localEulerAngles = {0, 0, 90};  // along the radius; UprightLabels keeps it readable
     label->effect = jackpot ? Text::Effect::None : Text::Effect::Shadow;
     label->bestFit = true;

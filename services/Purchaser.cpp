@@ -187,8 +187,8 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& e) 
         if (id != ProductId(pack) || credited) continue;
         credited = true;
         if (DataManager::Instance) {
-            DataManager::Instance->AddCoins(kPackCoins[pack]);
-            ShowCoinGrant(kPackCoins[pack]);
+            DataManager::Instance->AddCoins(kPackCoins[pack], CoinSource::Shop);
+            ShowCoinGrant(kPackCoins[pack], ToastSpot::LowOnScreen);  // clear of the shop's title and balance
         }
         if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackIAP(kPackCoins[pack], id);
     }

@@ -6,12 +6,14 @@
 #include "engine/AudioSource.h"
 #include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
+#include "services/CoinTransfer.h"
 #include "services/LeaderboardController.h"
 #include "services/TimeManager.h"
 
 namespace q {
 
 void CreateServices() {
+    AnalyticsManager::ReportSessionMovesAndRounds();
     // Each service sits on a root of its own: surviving scene changes is a property of a root.
     GameObject::Create("DataManager", nullptr, false)->AddComponent<DataManager>();
 
@@ -32,6 +34,7 @@ void CreateServices() {
     GameObject::Create("ButtonActionController", nullptr, false)->AddComponent<ButtonActionController>();
     GameObject::Create("LeaderboardController", nullptr, false)->AddComponent<LeaderboardController>();
     GameObject::Create("TimeManager", nullptr, false)->AddComponent<TimeManager>();
+    GameObject::Create("CoinTransfer", nullptr, false)->AddComponent<CoinTransfer>();
 }
 
 void CreateSceneServices() { GameObject::Create("AnalyticsManager", nullptr, false)->AddComponent<AnalyticsManager>(); }

@@ -33,6 +33,9 @@ struct Cursor {
     }
 };
 
+// Moments are 64-bit ticks: the year 29228 is the last they reach.
+constexpr int kLastYear = 29000;
+
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 int DaysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -58,8 +61,11 @@ std::optional<DateTime> TimeManager::ParseDateTime(std::string_view text) {
     Cursor c{Trim(text)};
     if (c.s.empty() || c.s.size() > 64) return std::nullopt;
     int y, mo, d, h = 0, mi = 0, sec = 0;
-    if (!c.Digits(4, y) || !c.Take('-') || !c.Digits(2, mo) || !c.Take('-') || !c.Digits(2, d)) return std::nullopt;
-    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return std::nullopt;
+    // Four digits of year, or five: FormatDateTime writes a moment past the year 9999 that way.
+    int yearDigits = c.s.find('-') == 5 ? 5 : 4;
+    if (!c.Digits(yearDigits, y) || !c.Take('-') || !c.Digits(2, mo) || !c.Take('-') || !c.Digits(2, d))
+        return std::nullopt;
+    if (y < 1 || y > kLastYear || mo < 1 || mo > 12 || d < 1 || d > DaysInMonth(y, mo)) return std::nullopt;
     int64_t fraction = 0;  // ticks
     bool hasOffset = false;
     int offsetMinutes = 0;
@@ -165,18 +171,29 @@ std::optional<DateTime> ReadAnswer(const HttpResponse& response, double timeout)
         return std::nullopt;
     }
     if (!response.ok) {
-        Debug::Log(response.error.empty() ? "HTTP error " + std::to_string(response.status) : response.error);
+        Debug::Log(response.error.empty() ? "HTTP error " + std::to_string(response.status)
+                                          : Debug::Clip(response.error));
         return std::nullopt;
     }
     auto answer = TimeManager::ParseServiceAnswer(response.body);
-    if (!answer) Debug::Log("TimeManager: the time service's answer holds no time");
+    if (!answer) {
+        Debug::Log("TimeManager: the time service's answer holds no time");
+    } else if (*answer < TimeManager::kEarliestTrustedTime || *answer >= TimeManager::kLatestTrustedTime) {
+        // No real clock reads this: a broken or hostile service, which must not hand out claims.
+        Debug::Log("TimeManager: the time service says " + answer->ToString() + ", outside " +
+                   TimeManager::kEarliestTrustedTime.ToString() + " to " + TimeManager::kLatestTrustedTime.ToString() +
+                   "; the clock stays untrusted and claims are refused");
+        return std::nullopt;
+    }
     return answer;
 }
 }  // namespace
 
 Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     // Every local lives at the top: values that cross a suspension stay in the routine's frame.
+    // time.host, when set, points the clock elsewhere than the game's own service.
     std::string host = Settings::Get("time.host");
+    if (host.empty()) host = Settings::Get("services.host");
     double timeout = Settings::GetDouble("time.timeoutSeconds", 5.0);
     std::shared_ptr<HttpResponse> response;
     std::optional<DateTime> answer;
@@ -189,7 +206,7 @@ Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (!(timeout > 0) || timeout > 120) timeout = 5.0;
     if (host.empty()) {
-        Debug::Log("TimeManager: time.host is not set; the clock stays untrusted");
+        Debug::Log("TimeManager: neither services.host nor time.host is set; the clock stays untrusted");
         response = std::make_shared<HttpResponse>();
         response->done = true;  // answered at once, still on a later frame below
         response->error = "no time service";

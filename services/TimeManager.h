@@ -31,6 +31,10 @@ public:
     static constexpr const char* kServicePath = "/api/timezone/Etc/UTC.txt";
     // Answers above this size are not a time report.
     static constexpr size_t kMaxAnswerBytes = 64 * 1024;
+    // A service's time outside these bounds is not trusted: no build of the game is older than the first, and
+    // nothing plays it past the second.
+    static inline const DateTime kEarliestTrustedTime = DateTime::FromCivil(2026, 1, 1, 0, 0, 0);
+    static inline const DateTime kLatestTrustedTime = DateTime::FromCivil(2101, 1, 1, 0, 0, 0);
 
     static inline Event<> OnRefreshing;
     static inline Event<bool> OnRefresh;
@@ -53,7 +57,7 @@ public:
     // The moment of a time report's answer: the third line without its 10-character label.
     static std::optional<DateTime> ParseServiceAnswer(std::string_view body);
     // "2026-12-22 18:14:15" and ISO 8601 ("2026-12-22T18:14:15.5+01:00", "...Z"); a moment with an offset is
-    // converted to local time, one without is taken as local time.
+    // converted to local time, one without is taken as local time. Every text FormatDateTime writes reads back.
     static std::optional<DateTime> ParseDateTime(std::string_view text);
     // The one text claims are stored in: local date and time to whole seconds.
     static std::string FormatDateTime(const DateTime& t) { return t.ToString(); }

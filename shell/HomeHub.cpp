@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/EscapeKey.h"
 #include "kit/UiKit.h"
 #include "sdk/AdvertPanel.h"
 #include "services/AdManager.h"
@@ -30,7 +31,7 @@ namespace q {
 namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
-constexpr float kRestY = 1000;     // popups wait above the screen
+constexpr float kRestY = 600;      // popups (up to 1200 tall) wait this far above the top of the screen
 constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
@@ -50,11 +51,16 @@ void AddGiftStates(GameObject* button) {
     anim->AddTransition("", "Inactive").OnTrigger("deactivate");
 }
 
-// A round gift button on the bottom row with a pill under it; returns the pill's label.
+// "20-50 coins": what a timer's reward pays.
+std::string CoinRange(int lo, int hi) { return std::to_string(lo) + "-" + std::to_string(hi) + " coins"; }
+
+// A round gift button on the bottom row with a pill under it and, under that, what it gives and when;
+// returns the pill's label.
 Text* GiftButton(GameObject* parent, const std::string& name, const std::string& icon, float x,
-                 const std::string& labelName, const std::string& label, std::function<void()> onClick,
-                 Button** button = nullptr) {
+                 const std::string& labelName, const std::string& label, const std::string& caption,
+                 std::function<void()> onClick, Button** button = nullptr) {
     auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftY}, std::move(onClick));
+    ui::ButtonCaption(b->gameObject, labelName + "Caption", caption);
     auto* pill = ui::Picture(b->gameObject, name + "Pill", "countdown_pill", ui::kBottom, {0, -64}, {220, 56}, true);
     pill->raycastTarget = false;
     auto* t = ui::Label(pill->gameObject, labelName, label, ui::kCenter, {0, 1}, {204, 50}, 34, ui::kGoldLight);
@@ -66,6 +72,7 @@ Text* GiftButton(GameObject* parent, const std::string& name, const std::string&
 GameObject* PopupWithClose(GameObject* layer, const std::string& name, const std::string& title, Vector2 size,
                            const std::string& closeName, HomePopup* popups) {
     auto* frame = ui::PopupFrame(layer, name, title, size);
+    frame->transform->SetAnchors(ui::kTop, ui::kTop);  // above the screen's top whatever its shape
     frame->transform->anchoredPosition = {0, kRestY};
     ui::IconButton(frame, closeName, "icon_close", ui::kTopRight, {-24, -24},
                    [popups, frame] { popups->Move(frame->transform); });
@@ -135,12 +142,13 @@ void BuildHelp(GameObject* frame) {
     std::string error;
     auto pages = LoadHelpPages(Assets::Root() + "/data/help.json", error);
     if (!error.empty()) Debug::LogError(error);
-    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1340, 600});
+    // Room for every page at the legible size of a phone (12 points) as well.
+    auto* holder = ui::Box(frame, "Pages", ui::kTop, {0, -150}, {1440, 720});
     auto* dots = ui::Box(frame, "Dots", ui::kBottom, {0, 60}, {64.f * static_cast<float>(pages.size()), 48});
     for (size_t i = 0; i < pages.size(); ++i) {
         auto* page = ui::Fill(holder, "HelpPage" + std::to_string(i + 1));
-        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1340, 80}, 64, ui::kGoldLight);
-        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1300, 516}, 30, ui::kText, TextAnchor::UpperLeft,
+        ui::Label(page, "Title", pages[i].first, ui::kTop, {0, 0}, {1440, 80}, 64, ui::kGoldLight);
+        ui::Label(page, "Body", pages[i].second, ui::kTop, {0, -84}, {1400, 636}, 30, ui::kText, TextAnchor::UpperLeft,
                   "text");
         page->SetActive(i == 0);
         help->groups.push_back(page->transform);
@@ -294,12 +302,14 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     BuildQuit(hub.quitFrame, popups);
     hub.shopFrame = PopupWithClose(layer, "IAP", "COIN SHOP", {1560, 860}, "BtnCloseShop", popups);
     BuildShop(hub.shopFrame, popups, hub);
-    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1500, 940}, "BtnCloseHelp", popups);
+    hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1560, 1040}, "BtnCloseHelp", popups);
     BuildHelp(hub.helpFrame);
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {384, 0}, move(hub.quitFrame));
+    auto* quit = ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
+    // Back at home closes what is open, else asks to quit.
+    layer->AddComponent<EscapeKey>()->fallback = quit;
     ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
     ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
                    [popups] { popups->ShowLeaderBoard(); });
@@ -313,10 +323,14 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     auto* gifts = ui::Fill(root, "Gifts");
     if (auto* chooser = root->Find("SlotChooser")) gifts->SetSiblingIndex(chooser->GetSiblingIndex());
 
+    // What each gives and when, from the rules that pay them.
+    using Gift = DailyRewardController;
+    using Video = DailyRewardController1;
     auto* daily = gifts->AddComponent<DailyRewardUI>();
     Button* giftButton = nullptr;
     daily->dailyRewardBtnText = GiftButton(
         gifts, "BtnDailyGift", "icon_gift", -720, "TxtDailyGift", DailyRewardUI::kReady,
+        CoinRange(Gift::kMinCoins, Gift::kMaxCoins) + " every " + std::to_string(Gift::kHours) + " h",
         [daily] { daily->GrabDailyReward(); }, &giftButton);
     daily->dailyRewardBtn = giftButton->gameObject;
     AddGiftStates(giftButton->gameObject);
@@ -325,6 +339,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     Button* watch = nullptr;
     freeCoins->dailyRewardBtnText = GiftButton(
         gifts, "BtnFreeCoinPanel", "icon_video", -432, "TxtFreeCoinStatus", FreeCoinRewardUI::kActive,
+        CoinRange(Video::kMinCoins, Video::kMaxCoins) + ", 10 videos a day",
         [freeCoins] { freeCoins->FreeCoinWatchAds(); }, &watch);
     freeCoins->dailyRewardBtn = watch->gameObject;
     AddGiftStates(watch->gameObject);
@@ -345,16 +360,19 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     hub.freeCoins = freeCoins;
 
     GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",
+               "A video: " + CoinRange(Video::kMinCoins, Video::kMaxCoins),
                [popups] { popups->ShowRewardedVideo(); });
 
     Button* eventButton = nullptr;
-    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT", nullptr, &eventButton);
+    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT",
+               "Event video: " + CoinRange(DailyEvent::kMinCoins, DailyEvent::kMaxCoins), nullptr,
+               &eventButton);
     auto* event = eventButton->gameObject->AddComponent<DailyEvent>();
     event->timerButton = eventButton;
     eventButton->onClick.Add([event] { event->FreeCoinWatchAds(); });
     hub.dailyEvent = event;
 
-    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 432, "TxtLuckyWheel", "LUCKY WHEEL",
+    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 432, "TxtLuckyWheel", "LUCKY WHEEL", "Spin for coins",
                [popups] { popups->SpinScene(); });
 
     // Every owner hands its gift to the one popup.

@@ -17,13 +17,15 @@
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/StatsPanel.h"
+#include "shell/HomePopup.h"
+#include "shell/TransferPanel.h"
 
 namespace q {
 namespace {
 
 Button* GameTile(GameObject* parent, const std::string& name, const std::string& art, const std::string& title,
                  const std::string& subtitle, float x, std::function<void()> onClick) {
-    auto* tile = ui::Box(parent, name, ui::kCenter, {x, -10}, {520, 600});
+    auto* tile = ui::Box(parent, name, ui::kCenter, {x, 0}, {520, 600});
     auto* img = tile->AddComponent<Image>();
     img->SetSprite(art);
     auto* b = tile->AddComponent<Button>();
@@ -31,7 +33,7 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
     b->onClick.Add(std::move(onClick));
     // Both lines sit in the art's label band, under its gold divider (139 px above the tile's bottom edge).
     ui::Label(tile, "Title", title, ui::kBottom, {0, 78}, {480, 56}, 54, ui::kGoldLight)->effect = Text::Effect::Shadow;
-    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 42}, {480, 34}, 27, ui::kTextSecondary,
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 36}, {480, 46}, 27, ui::kTextSecondary,
               TextAnchor::MiddleCenter, "text");
     return b;
 }
@@ -44,11 +46,11 @@ void BuildHomeScene() {
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
-    ui::FillPicture(root, "Background", "bg_home");
+    ui::Backdrop(root, "bg_home");
 
     // Top bar: logo and balance (the hub adds its controls).
-    auto* bar = ui::Picture(root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
-    ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {330, 96})->preserveAspect = true;
+    auto* bar = ui::TopBar(root);
+    ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {260, 96})->preserveAspect = true;
     auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
     root->AddComponent<BalanceLabel>()->label = coins;
 
@@ -94,6 +96,9 @@ void BuildHomeScene() {
     BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
+    BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {
+        popups->Move(frame->transform);
+    });
 
     BuildSceneTransition(transitionRoot, level);
 }

@@ -28,7 +28,8 @@ void BuildSceneTransition(GameObject* root, LevelManager* level) {
     panel->AddComponent<CanvasGroup>();
     auto* sky = ui::FillPicture(panel, "Sky", "bg_home");
     sky->raycastTarget = true;  // nothing under the cover can be pressed
-    ui::FillPicture(panel, "Shade", "blocker", {0.02f, 0.04f, 0.12f, 0.55f});
+    sky->coversScreen = true;
+    ui::FillPicture(panel, "Shade", "blocker", {0.02f, 0.04f, 0.12f, 0.55f})->coversScreen = true;
     ui::Picture(panel, "Glow", "sunburst", ui::kCenter, {0, 0}, {900, 900})->color = {1, 0.85f, 0.4f, 0.35f};
     ui::Picture(panel, "Logo", "logo", ui::kCenter, {0, 0}, {760, 226})->preserveAspect = true;
 

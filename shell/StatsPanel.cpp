@@ -122,7 +122,7 @@ GameObject* BuildStatsPanel(GameObject* layer, GameObject* bar) {
         ui::Label(frame, "TxtNote",
                   "RETURN: coins paid back for every 100 staked so far. EXACT: the long-run return of the game "
                   "as shipped, with the best play.",
-                  ui::kBottom, {0, 146}, {width - 160, 96}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+                  ui::kBottom, {0, 140}, {width - 160, 108}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     note->horizontalOverflow = Text::HorizontalWrap::Wrap;
     auto* reset = ui::TextButton(frame, "BtnResetStats", StatsPanel::kResetLabel, ui::kBottom, {0, 36}, {520, 100},
                                  ui::ButtonStyle::Red, [stats] { stats->ResetPressed(); });

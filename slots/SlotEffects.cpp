@@ -34,14 +34,15 @@ GameObject* TweenSprite::Play(float delaySeconds) {
     cg->blocksRaycasts = false;
     if (!sprite.empty()) {
         auto* img = ui::FillPicture(copy, "Art", sprite);
+        img->preserveAspect = true;  // the band keeps its shape, so the words know where it is
         img->raycastTarget = false;
     }
     if (text) {
-        auto* label = ui::Label(copy, "Text", text->text, ui::kCenter, {0, 0}, {size.x - 60, size.y - 40},
-                                text->fontSize, text->color);
+        const ui::RibbonSpot band = ui::RibbonLettering(size);
+        auto* label = ui::Label(copy, "Text", text->text, ui::kCenter, band.pos, band.size, text->fontSize, text->color);
         label->effect = Text::Effect::Outline;
         label->raycastTarget = false;
-        // The size asked for, or smaller when the text would not fit the banner.
+        // The size asked for, or smaller when the text would not fit the ribbon's band.
         label->bestFit = true;
         label->bestFitMaxSize = text->fontSize;
         label->bestFitMinSize = std::min(text->fontSize, 30);
@@ -92,14 +93,14 @@ void VimoEffectBalloon::Play(const std::string& text, float seconds) {
 }
 
 VimoEffectBalloon* VimoEffectBalloon::Create(GameObject* parent, Vector2 pos) {
-    auto* obj = ui::Box(parent, "Balloon", ui::kCenter, {0, 0}, {300, 120});
+    auto* obj = ui::Box(parent, "Balloon", ui::kCenter, {0, 0}, {320, 132});
     obj->transform->pivot = {0.5f, 0};
     auto* img = obj->AddComponent<Image>();
     img->SetSprite("panel");
     img->type = Image::Type::Sliced;
     img->raycastTarget = false;
     auto* b = obj->AddComponent<VimoEffectBalloon>();
-    b->textMain = ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {270, 100}, 34, ui::kGoldLight,
+    b->textMain = ui::Label(obj, "Text", "", ui::kCenter, {0, 0}, {290, 110}, 34, ui::kGoldLight,
                             TextAnchor::MiddleCenter, "text_bold");
     b->textMain->raycastTarget = false;
     b->SetPos(pos.x, pos.y);

@@ -19,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
@@ -42,6 +45,8 @@ struct Theme {
     const char* data;
     const char* prefix;  // sprite prefix: s1 or s2
     Color freeSpinTint;  // the room during free spins
+    const char* ribbonWin;     // the machine's two ribbons: wins and features
+    const char* ribbonBigWin;  // the bigger wins, the rows and the bonus
 };
 
 constexpr float kCell = 170, kSymbol = 160;
@@ -174,12 +179,12 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
                 if (pays[n] > 0) text += std::to_string(n + 1) + "x " + std::to_string(pays[n]) + unit + "   ";
         }
         if (s.matchType == MatchType::Scatter) text = "ANYWHERE  " + text;
-        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 100}, 30, ui::kText, TextAnchor::MiddleLeft,
+        auto* t = ui::Label(cell, "Pays", text, ui::kLeft, {120, 0}, {560, 106}, 30, ui::kText, TextAnchor::MiddleLeft,
                             "text_bold");
         t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     }
     ui::Label(frame, "TxtPayNote", "Line wins pay the bet times the amount shown, from the leftmost reel", ui::kBottom,
-              {0, 92}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 120}, {1300, 40}, 28, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     // The machine's return as its exact calculation gives it (the same at every bet and line count).
     if (data.figures.present) {
         char rtp[160];
@@ -187,7 +192,8 @@ GameObject* PayTable(GameObject* root, const SlotData& data, VimoUI* screen) {
         std::snprintf(rtp, sizeof rtp,
                       "RETURN TO PLAYER %.1f %% (FEATURES %.1f %%)   FREE SPINS 1 IN %.0f   BONUS GAME 1 IN %.0f",
                       f.rtp * 100, (f.freeSpinShare + f.bonusShare) * 100, f.freeSpinsEvery, f.bonusEvery);
-        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 40}, {1360, 44}, 30, ui::kGoldLight,
+        // Two lines' room: on a phone the legible size wraps it.
+        auto* t = ui::Label(frame, "TxtReturn", rtp, ui::kBottom, {0, 14}, {1360, 106}, 30, ui::kGoldLight,
                             TextAnchor::MiddleCenter, "text_bold");
         t->bestFit = true;
         t->bestFitMinSize = 20;
@@ -219,6 +225,7 @@ struct Scene {
     Text* txtWinLine = nullptr;
     Vimo* vimo = nullptr;
     VimoUI* screen = nullptr;
+    GameObject* shop = nullptr;  // the symbol shop, shown over the machine
     SlotPlayControls* controls = nullptr;
     GameObject* effects = nullptr;
     CustomSlot* bonusSlot = nullptr;
@@ -342,7 +349,7 @@ void BuildControls(Scene& sc) {
         ui::Picture(sc.machine, "BetPanel", "panel", ui::kBottomLeft, {40, 16}, {880, 136}, true)->gameObject;
     auto plate = [&](const std::string& name, const std::string& caption, float x) {
         auto* pl = ui::Picture(betPanel, name + "Plate", "input_field", ui::kLeft, {x, 0}, {168, 112}, true);
-        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -6}, {160, 30}, 26, ui::kTextSecondary);
+        ui::Label(pl->gameObject, "Caption", caption, ui::kTop, {0, -2}, {160, 38}, 26, ui::kTextSecondary);
         return ui::Label(pl->gameObject, name, "1", ui::kBottom, {0, 8}, {160, 72}, 60, ui::kGoldLight);
     };
     ui::IconButton(betPanel, "BtnBetDown", "icon_minus", ui::kLeft, {16, 0}, [screen] { screen->LowerBet(); });
@@ -355,7 +362,7 @@ void BuildControls(Scene& sc) {
 
     auto* totalPlate =
         ui::Picture(sc.machine, "TotalBetPlate", "panel_dark", ui::kBottomLeft, {944, 16}, {280, 136}, true);
-    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -10}, {280, 34}, 30, ui::kTextSecondary);
+    ui::Label(totalPlate->gameObject, "Caption", "TOTAL BET", ui::kTop, {0, -8}, {280, 38}, 30, ui::kTextSecondary);
     screen->textRoundCost =
         ui::Label(totalPlate->gameObject, "TxtTotalBet", "1", ui::kBottom, {0, 12}, {280, 80}, 72, ui::kGoldLight);
 
@@ -380,17 +387,18 @@ void BuildControls(Scene& sc) {
 
     // The auto-play counts, opened above the AUTO button.
     auto* chooser =
-        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 360}, true)->gameObject;
-    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 336}, Color::Hex("#0B1530"));
+        ui::Picture(sc.machine, "AutoChooser", "panel", ui::kBottomRight, {-300, 168}, {620, 480}, true)->gameObject;
+    Rect(chooser, "Back", ui::kCenter, {0, 0}, {596, 456}, Color::Hex("#0B1530"));
     ui::Label(chooser, "Caption", "AUTO PLAY", ui::kTop, {0, -14}, {560, 44}, 38, ui::kGoldLight);
     const std::pair<const char*, int32_t> counts[] = {{"10", 10}, {"25", 25}, {"50", 50}, {"UNTIL STOP", 0}};
     for (size_t i = 0; i < 4; ++i) {
         const auto [label, n] = counts[i];
-        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 60.0f : -44.0f;
+        // Rows a thumb apart, so a count is not pressed for its neighbour.
+        const float x = i % 2 == 0 ? -140.0f : 140.0f, y = i < 2 ? 100.0f : -32.0f;
         ui::TextButton(chooser, std::string("BtnAuto") + (n ? std::to_string(n) : "UntilStop"), label, ui::kCenter,
                        {x, y}, {260, 90}, ui::ButtonStyle::Gold, [controls, n = n] { controls->Choose(n); });
     }
-    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 20}, {560, 70},
+    auto* stopOn = ui::TextButton(chooser, "BtnAutoStopOnFeature", "", ui::kBottom, {0, 31}, {560, 90},
                                   ui::ButtonStyle::Navy, [controls] { controls->ToggleStopOnFeature(); });
     controls->stopOnFeatureLabel = stopOn->gameObject->Find("Label")->GetComponent<Text>();
     controls->stopOnFeatureLabel->bestFit = true;
@@ -398,7 +406,7 @@ void BuildControls(Scene& sc) {
     controls->stopOnFeatureLabel->bestFitMaxSize = 30;
     controls->chooser = chooser;
 
-    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {300, 0}, {240, 84}, ui::ButtonStyle::Navy,
+    auto* turbo = ui::TextButton(sc.bar, "BtnTurbo", "TURBO OFF", ui::kLeft, {320, 0}, {240, 84}, ui::ButtonStyle::Navy,
                                  [controls] { controls->ToggleTurbo(); });
     controls->turboButton = turbo;
     controls->turboLabel = turbo->gameObject->Find("Label")->GetComponent<Text>();
@@ -439,11 +447,13 @@ void BuildEffects(Scene& sc) {
     vimo->assets.particlePay = pay;
     vimo->assets.particleFreeSpin = CoinShower(sc.effects, "ParticleFreeSpin", {12, 200, 380, 44, 3});
     auto& tw = vimo->assets.tweens;
-    const Vector2 overMarquee{0, 343}, size{900, 150};
-    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", "banner_win", sc.data.title, 80, overMarquee, size);
-    tw.BonusTxt = Banner(sc.effects, "BannerBonus", "banner_bigwin", "BONUS GAME!", 90, overMarquee, size);
-    tw.tsWin = Banner(sc.effects, "BannerWin", "banner_bigwin", "", 160, overMarquee, size);
-    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", "banner_win", "", 120, overMarquee, size);
+    const Vector2 overMarquee{0, 343}, size{860, 250};
+    const char* win = sc.theme.ribbonWin;
+    const char* bigWin = sc.theme.ribbonBigWin;
+    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", win, sc.data.title, 80, overMarquee, size);
+    tw.BonusTxt = Banner(sc.effects, "BannerBonus", bigWin, "BONUS GAME!", 90, overMarquee, size);
+    tw.tsWin = Banner(sc.effects, "BannerWin", bigWin, "", 160, overMarquee, size);
+    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", win, "", 120, overMarquee, size);
 }
 
 // BIG WIN / MEGA WIN and the free-spin opening and summary, over everything but the top bar.
@@ -455,34 +465,46 @@ void BuildWinShow(Scene& sc) {
     auto skipOnTap = [slot](GameObject* panel) {
         auto* img = panel->AddComponent<Image>();
         img->color = {0, 0, 0, 0.55f};
+        img->coversScreen = true;  // the panel grows in: its dim does not
         panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
     };
 
+    // The title on the ribbon's band, the amount counting up under the ribbon, each within its own box.
+    auto fitted = [](Text* t, int minSize) {
+        t->effect = Text::Effect::Outline;
+        t->bestFit = true;
+        t->bestFitMaxSize = t->fontSize;
+        t->bestFitMinSize = minSize;
+        return t;
+    };
     auto* big = ui::Fill(sc.root, "BigWin");
     skipOnTap(big);
-    auto* art = ui::Picture(big, "Art", "banner_bigwin", ui::kCenter, {0, 60}, {1300, 420});
+    const Vector2 bigArt{1300, 376}, bigAt{0, 150};
+    auto* art = ui::Picture(big, "Art", sc.theme.ribbonBigWin, ui::kCenter, bigAt, bigArt);
     art->preserveAspect = true;
     art->raycastTarget = false;
-    show->bigWinTitle =
-        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 175}, {1200, 170}, 150, ui::kGoldLight);
-    show->bigWinTitle->effect = Text::Effect::Outline;
-    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
-    show->bigWinAmount->effect = Text::Effect::Outline;
+    const ui::RibbonSpot bigBand = ui::RibbonLettering(bigArt);
+    show->bigWinTitle = fitted(ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, bigAt + bigBand.pos,
+                                         bigBand.size, 150, ui::kGoldLight),
+                               60);
+    show->bigWinAmount =
+        fitted(ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, -80}, {1200, 170}, 170, ui::kWinGreen), 80);
     ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
     show->coinShower = CoinShower(big, "CoinShower", {45, 350, 650, 56, 2});
     show->bigWin = big;
 
     auto* feature = ui::Fill(sc.root, "FeaturePanel");
     skipOnTap(feature);
-    auto* plaque = ui::Picture(feature, "Art", "banner_win", ui::kCenter, {0, 0}, {1200, 380});
+    const Vector2 featureArt{1200, 347}, featureAt{0, 100};
+    auto* plaque = ui::Picture(feature, "Art", sc.theme.ribbonWin, ui::kCenter, featureAt, featureArt);
     plaque->preserveAspect = true;
     plaque->raycastTarget = false;
-    show->featureTitle =
-        ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, {0, 60}, {1100, 130}, 110, ui::kGoldLight);
-    show->featureTitle->effect = Text::Effect::Outline;
+    const ui::RibbonSpot featureBand = ui::RibbonLettering(featureArt);
+    show->featureTitle = fitted(ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, featureAt + featureBand.pos,
+                                          featureBand.size, 110, ui::kGoldLight),
+                                50);
     show->featureAmount =
-        ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -70}, {1100, 120}, 96, ui::kWinGreen);
-    show->featureAmount->effect = Text::Effect::Outline;
+        fitted(ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -100}, {1100, 120}, 96, ui::kWinGreen), 50);
     show->featurePanel = feature;
     show->Bind();
 }
@@ -497,7 +519,7 @@ void BuildBonusGame(Scene& sc) {
     ui::Blocker(bonusObj, "Shade");
     auto* bonusFrame = ui::PopupFrame(bonusObj, "BonusFrame", "BONUS GAME", {1000, 640});
     ui::Label(bonusFrame, "TxtBonusHelp", "Matching symbols from the left multiply your total bet", ui::kBottom,
-              {0, 36}, {900, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+              {0, 12}, {940, 92}, 30, ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
     ReelWindow(bonusFrame, "BonusReels", bonusSlot, {0, 20}, sc.prefix + "_frame");
     auto* txt = ui::Label(bonusFrame, "TxtBonusWin", "", ui::kBottom, {0, 96}, {920, 64}, 44, ui::kWinGreen);
     txt->effect = Text::Effect::Outline;
@@ -547,8 +569,10 @@ void BuildHintAndBarButtons(Scene& sc) {
 void BuildShop(Scene& sc) {
     if (!sc.data.hasShop) return;
     auto* shopObj = ui::Fill(sc.root, "Shop");
+    sc.shop = shopObj;
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
+    dim->coversScreen = true;
     auto* shop = shopObj->AddComponent<VimoShop>();
     shop->vimo = sc.vimo;
     shop->background = dim;
@@ -559,8 +583,21 @@ void BuildShop(Scene& sc) {
     auto* shopFrame = ui::PopupFrame(shopObj, "ShopWindow", "SYMBOL SHOP", {1240, 820});
     shopFrame->transform->anchoredPosition = {120, -20};
     shop->window = shopFrame;
-    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -130}, {1100, 620});
+    shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -150}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
+    // Asked before coins are spent: what the item is and what it does.
+    auto* confirm = ui::Fill(shopFrame, "ShopConfirm");
+    ui::Blocker(confirm, "Shade");
+    auto* confirmFrame = ui::PopupFrame(confirm, "ShopConfirmFrame", "BUY THIS?", {1000, 520});
+    shop->confirmText = ui::Label(confirmFrame, "TxtShopConfirm", "", ui::kCenter, {0, 30}, {880, 220}, 38, ui::kText,
+                                  TextAnchor::MiddleCenter, "text");
+    shop->confirmText->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    ui::TextButton(confirmFrame, "BtnConfirmBuy", "BUY", ui::kBottom, {-200, 48}, {340, 116}, ui::ButtonStyle::Gold,
+                   [shop] { shop->ConfirmPurchase(); });
+    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116},
+                   ui::ButtonStyle::Navy, [shop] { shop->CancelPurchase(); });
+    confirm->SetActive(false);
+    shop->confirm = confirm;
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;
     shop->mascot = mascot->gameObject;
@@ -572,17 +609,31 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(sc.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    auto menu =
-        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
-                      [settings](Transform* popup) { settings->Move(popup); });
-    settings->overlay = overlay->gameObject;
+    sc.root->AddComponent<EscapeKey>()->fallback = btnMenu;
+    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->Leave(true); }},
+                              [settings](Transform* popup) { settings->Move(popup); });
+    settings->overlay = menu.overlay;
     settings->OptionsObj = menu.options;
     settings->ExitGameObj = menu.exitGame;
     settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
     settings->QuitBtn = menu.exit->gameObject;
+}
+
+// Leaving mid-spin: the machine settles the spin itself as it goes; the player is told first how.
+void BuildLeaveRound(Scene& sc) {
+    auto* leave = LeaveRound::Build(sc.root, "LEAVE THIS SPIN?",
+                                    "A spin still turning gives its bet back; a spin that has stopped pays its "
+                                    "win. Free spins not played wait for your return.");
+    CustomSlot* slot = sc.vimo ? sc.vimo->slot : nullptr;
+    leave->underWay = [slot] {
+        return slot && slot->state() != SlotState::Idle && slot->state() != SlotState::NotStarted;
+    };
+    sc.settings->leaveRound = leave;
+    // Space or Return: SPIN (STOP while the reels turn).
+    auto* keys = sc.root->AddComponent<ActionKeys>();
+    keys->main = {sc.screen->buttonPlay};
+    keys->covers = {sc.settings->overlay, leave->popup, sc.shop};
 }
 
 void BuildSlotScene(const Theme& theme) {
@@ -591,14 +642,14 @@ void BuildSlotScene(const Theme& theme) {
 
     Scene sc{theme, {}, theme.prefix};
     sc.root = ui::Canvas(std::string(theme.scene) + "Canvas");
-    sc.background = ui::FillPicture(sc.root, "Background", "bg_slots");
+    sc.background = ui::Backdrop(sc.root, "bg_slots");
     std::string error;
     const bool ok = SlotData::Load(Assets::Root() + "/data/" + theme.data, sc.data, error);
 
-    sc.bar = ui::Picture(sc.root, "TopBar", "topbar", ui::kTop, {0, 0}, {1920, 120}, true)->gameObject;
+    sc.bar = ui::TopBar(sc.root);
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
-    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
+    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->Leave(false); });
     sc.money = ui::BalancePlate(sc.bar, ui::kTop, {0, -12}, "TxtMoney");
     if (!ok) {
         Debug::LogError(error);
@@ -619,6 +670,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.screen->payTable = PayTable(sc.root, sc.data, sc.screen);
     BuildShop(sc);
     BuildMenu(sc);
+    BuildLeaveRound(sc);
     settings->Begin();
 
     // Order matters: the screen binds before the machine activates on its first frame.
@@ -630,8 +682,12 @@ void BuildSlotScene(const Theme& theme) {
 
 }  // namespace
 
-void BuildSlotMachineScene() { BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}}); }
+void BuildSlotMachineScene() {
+    BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}, "banner_win", "banner_bigwin"});
+}
 
-void BuildSlotMachine2Scene() { BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}}); }
+void BuildSlotMachine2Scene() {
+    BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}, "s2_ribbon_win", "s2_ribbon_bigwin"});
+}
 
 }  // namespace q

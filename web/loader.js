@@ -1,5 +1,5 @@
 // The page shell's side: the loading screen and its progress bar, errors shown to the player, the offline
-// copy (service worker) and the landscape lock of an installed app. The game's runtime calls back through
+// copy (service worker), and full screen with the landscape lock on the first tap. The game's runtime calls back through
 // Module.onQuintaroEvent.
 (function () {
   var loader = document.getElementById("loader");
@@ -143,11 +143,22 @@
     startGame();
   }
 
-  // An installed app runs full screen; it may keep itself in landscape (browsers refuse this in a tab).
-  function lockLandscape() {
+  // The first tap of a finger asks for full screen where the browser allows it (a tap is what lets a page ask,
+  // on its release), so a phone's toolbars give the game their room; full screen or installed, the game may
+  // keep itself in landscape. Scripted runs keep the page as it is.
+  function firstTap(e) {
+    if (e.pointerType === "mouse") return;
+    removeEventListener("pointerup", firstTap, true);
+    var landscape = function () {
+      if (screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
+    };
     var installed = matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
-    if (installed && screen.orientation && screen.orientation.lock) screen.orientation.lock("landscape").catch(function () {});
-    removeEventListener("pointerdown", lockLandscape, true);
+    var root = document.documentElement;
+    if (!installed && !/[?&]script=/.test(location.search) && !document.fullscreenElement && root.requestFullscreen) {
+      root.requestFullscreen({ navigationUI: "hide" }).then(landscape, function () {});
+    } else if (installed) {
+      landscape();
+    }
   }
-  addEventListener("pointerdown", lockLandscape, { capture: true, passive: true });
+  addEventListener("pointerup", firstTap, { capture: true, passive: true });
 })();

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/Lifetimes.h"
@@ -17,8 +18,6 @@
 
 namespace q {
 namespace {
-constexpr float kCanvasW = 1920, kCanvasH = 1080;
-
 Vector2 CenterOf(GameObject* obj) {
     Vector3 c[4];
     obj->transform->GetWorldCorners(c);
@@ -42,10 +41,9 @@ std::vector<T*> Live() {
 }
 
 // A press at its centre would reach it (no popup, blocker or panel above it).
-// Popups rest off the canvas while closed: what is out there is out of a finger's reach.
+// Popups rest off the screen while closed: what is out there is out of a finger's reach.
 bool OnCanvas(GameObject* obj) {
-    Vector2 c = CenterOf(obj);
-    return c.x >= 0 && c.y >= 0 && c.x <= kCanvasW && c.y <= kCanvasH;
+    return Screen::View().Contains(CenterOf(obj));
 }
 
 bool Reachable(GameObject* obj) {
@@ -237,9 +235,10 @@ bool Monkey::Avoided(Vector2 at) const {
 }
 
 Vector2 Monkey::RandomPoint() {
-    // A little outside the canvas too: the letter-box bars take presses as well.
-    return {std::uniform_real_distribution<float>(-20, kCanvasW + 20)(rng_),
-            std::uniform_real_distribution<float>(-20, kCanvasH + 20)(rng_)};
+    // A little outside the view too: presses past the edges must do no harm either.
+    const Rect v = Screen::View();
+    return {std::uniform_real_distribution<float>(v.xMin() - 20, v.xMax() + 20)(rng_),
+            std::uniform_real_distribution<float>(v.yMin() - 20, v.yMax() + 20)(rng_)};
 }
 
 void Monkey::PressControl() {

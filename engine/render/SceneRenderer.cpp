@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -119,8 +120,8 @@ void SceneRenderer::BuildWorld(DrawList& list) {
         std::sort(s.items.begin(), s.items.end(), [](const Scratch::Item& a, const Scratch::Item& b) {
             return a.key != b.key ? a.key > b.key : a.order < b.order;
         });
-        bool full = cam->viewport.x <= 0 && cam->viewport.y <= 0 && cam->viewport.xMax() >= kCanvasWidth &&
-                    cam->viewport.yMax() >= kCanvasHeight;
+        bool full = cam->viewport.x <= 0 && cam->viewport.y <= 0 && cam->viewport.xMax() >= Screen::kReferenceWidth &&
+                    cam->viewport.yMax() >= Screen::kReferenceHeight;
         const Rect* clip = full ? nullptr : &cam->viewport;
         for (auto& it : s.items) DrawMesh(list, *cam, *it.renderer, it.toView, clip);
     }

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchAudit.h"
 
 namespace q {
 namespace {
@@ -130,6 +131,22 @@ R Key(ScriptRunner& sr, const Line& l) {
     return R::Ok();
 }
 
+// wheel NAME NOTCHES: the mouse wheel over an object (positive: away from the player).
+R WheelCommand(ScriptRunner& sr, const Line& l) {
+    long long notches = 0;
+    if (l.args.size() != 2 || !ParseLong(l.args[1], notches) || notches == 0 || notches < -100 || notches > 100)
+        return R::Failed("wheel NAME NOTCHES (-100 to 100, not 0)");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.position = CenterOf(obj);
+    e.wheel = static_cast<float>(notches);
+    sr.engine().QueueEvent(e);
+    return R::Ok();
+}
+
 bool ParsePoint(const std::vector<std::string>& args, size_t at, Vector2& out) {
     long long x = 0, y = 0;
     if (args.size() < at + 2 || !ParseLong(args[at], x) || !ParseLong(args[at + 1], y)) return false;
@@ -196,6 +213,8 @@ R ExpectText(ScriptRunner& sr, const Line& l) {
     auto* t = TextOn(obj);
     if (!t) return R::Failed("a text on " + l.args[0] + ", got none");
     std::string want = ScriptRunner::Unescape(l.tail);
+    // "double quotes" may hold the whole text (it may end in spaces).
+    if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
     if (t->text == want) return R::Ok();
     return R::Failed("text \"" + want + "\" on " + l.args[0] + ", got \"" + t->text + "\"");
 }
@@ -226,6 +245,35 @@ R ExpectLook(ScriptRunner& sr, const Line& l, bool wantLit) {
     const bool lit = s->IsInteractable() && !s->dimmed;
     if (lit == wantLit) return R::Ok();
     return R::Failed(l.rest + (wantLit ? " lit, got dimmed" : " dimmed, got lit"));
+}
+
+// Lists every finding on its own line of the failure.
+R Findings(const std::string& want, const std::vector<std::string>& found) {
+    if (found.empty()) return R::Ok();
+    std::string all = want + ", got " + std::to_string(found.size()) + ":";
+    for (const auto& f : found) all += "\n  " + f;
+    return R::Failed(all);
+}
+
+// expect-touch-sizes CONTROL TEXT: every text at least TEXT points (CSS pixels) and grown texts inside their
+// boxes; every control a press can reach now takes the presses in its CONTROL-point square, drawn over none.
+R ExpectTouchSizes(ScriptRunner&, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("expect-touch-sizes CONTROL_PX TEXT_PX");
+    long long control = 0, text = 0;
+    if (!ParseLong(l.args[0], control) || !ParseLong(l.args[1], text)) return R::Failed("sizes in whole pixels");
+    auto found = TouchAudit::Texts(static_cast<float>(text));
+    for (auto& f : TouchAudit::Controls(static_cast<float>(control))) found.push_back(std::move(f));
+    return Findings("every control and text at least " + l.args[0] + " and " + l.args[1] + " px", found);
+}
+
+// expect-apart NAME PX: no other control a press can reach is drawn closer than PX points to NAME.
+R ExpectApart(ScriptRunner& sr, const Line& l) {
+    long long gap = 0;
+    if (l.args.size() != 2 || !ParseLong(l.args[1], gap)) return R::Failed("expect-apart NAME PX");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why);
+    if (!obj) return R::Failed(why);
+    return Findings(l.args[0] + " " + l.args[1] + " px apart from the rest", TouchAudit::Crowding(obj, static_cast<float>(gap)));
 }
 
 R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
@@ -315,6 +363,8 @@ struct Running {
     std::unordered_map<uint64_t, int> tweens, routines, invokes;
 };
 
+R WaitUntil(ScriptRunner& sr, const Line& l) { return sr.WaitUntil(l); }
+
 void PrintObject(const GameObject* o, int depth, const Running& running) {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
     line += o->name;
@@ -358,11 +408,19 @@ void ScriptRunner::PrintTree() const {
 void RegisterCoreScriptCommands() {
     g_soundCursor = 0;
     ScriptRunner::AddCommand("wait", WaitSeconds, false);
+    ScriptRunner::AddCommand("wait-until", WaitUntil, false);
+    ScriptRunner::AddCondition("active", ExpectActive);
+    ScriptRunner::AddCondition("inactive", ExpectInactive);
+    ScriptRunner::AddCondition("lit", ExpectLit);
+    ScriptRunner::AddCondition("dimmed", ExpectDimmed);
+    ScriptRunner::AddCondition("text", ExpectText);
+    ScriptRunner::AddCondition("scene", ExpectScene);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
     ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
     ScriptRunner::AddCommand("key", Key, true, true);
+    ScriptRunner::AddCommand("wheel", WheelCommand, true, true);
     ScriptRunner::AddCommand("press-at", PressAt, true, true);
     ScriptRunner::AddCommand("drag", DragCommand, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);
@@ -372,6 +430,8 @@ void RegisterCoreScriptCommands() {
     ScriptRunner::AddCommand("expect-image", ExpectImage, false);
     ScriptRunner::AddCommand("expect-dimmed", ExpectDimmed, false);
     ScriptRunner::AddCommand("expect-lit", ExpectLit, false);
+    ScriptRunner::AddCommand("expect-touch-sizes", ExpectTouchSizes, false);
+    ScriptRunner::AddCommand("expect-apart", ExpectApart, false);
     ScriptRunner::AddCommand("expect-pref", ExpectPref, false);
     ScriptRunner::AddCommand("expect-no-pref", ExpectNoPref, false);
     ScriptRunner::AddCommand("set-pref", SetPref, true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Input.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
@@ -23,12 +24,19 @@ struct Pointer {
     Vector2 downPos, lastPos;
 };
 
+// A target under the point: on its own rectangle, or only within a control's reach around it.
+struct Hit {
+    GameObject* obj = nullptr;
+    bool reach = false;
+    float distance = 0;  // canvas pixels from the point to the rectangle (reach only)
+};
+
 struct State {
     std::vector<Pointer> pointers;
     ObjectHandle focusObj;
     InputField* focus = nullptr;
     std::vector<GameObject*> roots;  // reused by the raycasts
-    std::vector<GameObject*> hits;
+    std::vector<Hit> hits;
 };
 State& S() {
     static auto* s = new State;  // never destroyed: input fields may end their edit during exit
@@ -43,8 +51,11 @@ Pointer& PointerFor(int id) {
     return S().pointers.back();
 }
 
-void CollectHits(Vector2 pos, std::vector<GameObject*>& out) {
+// The targets under `pos`, top-most first. A control's own graphic also answers within its reach: its
+// rectangle grown to a thumb's width on the screen now, however small its art.
+void CollectHits(Vector2 pos, std::vector<Hit>& out) {
     out.clear();
+    const float reachPx = EventSystem::kThumbPoints / Screen::PointScale();
     UIWalker::CollectRoots(S().roots);
     for (GameObject* root : S().roots) {
         UIWalker::Walk(root, [&](GameObject* obj, const UINode* node, const UIWalkState& s) {
@@ -53,20 +64,47 @@ void CollectHits(Vector2 pos, std::vector<GameObject*>& out) {
             Affine2 m = Graphic::ToAffine(s.toCanvas);
             if (std::fabs(m.a * m.d - m.b * m.c) < 1e-6f) return true;  // scaled to nothing
             Vector2 local = m.Inverse().Apply(pos);
-            for (Graphic* g : node->graphics)
-                if (g->enabled() && g->raycastTarget && g->Raycast(local)) {
-                    out.push_back(obj);
+            const bool control = node->selectable || node->pointer;
+            for (Graphic* g : node->graphics) {
+                if (!g->enabled() || !g->raycastTarget) continue;
+                if (g->Raycast(local)) {
+                    out.push_back({obj, false, 0});
                     break;
                 }
+                if (!control || !s.isRect) continue;
+                // The reach, in canvas pixels around the canvas bounds of the rectangle.
+                const Rect b = UIWalker::Bounds(s.toCanvas, s.rect);
+                const float padX = std::max(0.f, (reachPx - b.width) / 2), padY = std::max(0.f, (reachPx - b.height) / 2);
+                const float dx = std::max({0.f, b.xMin() - pos.x, pos.x - b.xMax()});
+                const float dy = std::max({0.f, b.yMin() - pos.y, pos.y - b.yMax()});
+                if (dx <= padX && dy <= padY) {
+                    out.push_back({obj, true, std::max(dx, dy)});
+                    break;
+                }
+            }
             return true;
         });
     }
     std::reverse(out.begin(), out.end());
 }
 
+// What a press at the point reaches: the top-most target on its own rectangle when that is (part of) a
+// control; otherwise the nearest control whose reach covers the point above it (a thumb beside a small button
+// on a panel presses the button), else that target.
+GameObject* Resolve(const std::vector<Hit>& hits) {
+    size_t real = 0;
+    while (real < hits.size() && hits[real].reach) ++real;
+    if (real < hits.size() && EventSystem::HandlerOf(hits[real].obj)) return hits[real].obj;
+    const Hit* best = nullptr;
+    for (size_t i = 0; i < real; ++i)
+        if (!best || hits[i].distance < best->distance) best = &hits[i];
+    if (best) return best->obj;
+    return real < hits.size() ? hits[real].obj : nullptr;
+}
+
 GameObject* TopHandler(Vector2 pos, GameObject** target) {
     CollectHits(pos, S().hits);
-    GameObject* t = S().hits.empty() ? nullptr : S().hits.front();
+    GameObject* t = Resolve(S().hits);
     if (target) *target = t;
     return t ? EventSystem::HandlerOf(t) : nullptr;
 }
@@ -178,6 +216,9 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
             case InputEvent::Type::TextInput:
                 if (s.focus && s.focusObj.Get()) s.focus->ProcessEvent(e);
                 break;
+            case InputEvent::Type::Wheel:
+                if (Selectable* sel = SelectableOf(TopHandler(e.position, nullptr))) sel->OnScroll(e.wheel);
+                break;
             case InputEvent::Type::KeyDown:
                 // Keys go to the focused field first: Return ends the edit and does nothing else.
                 if (s.focus && s.focusObj.Get()) {
@@ -198,14 +239,16 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
 }
 
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 canvasPos) {
+    CollectHits(canvasPos, S().hits);
     std::vector<GameObject*> out;
-    CollectHits(canvasPos, out);
+    for (const Hit& h : S().hits)
+        if (!h.reach) out.push_back(h.obj);
     return out;
 }
 
 GameObject* EventSystem::Raycast(Vector2 canvasPos) {
     CollectHits(canvasPos, S().hits);
-    return S().hits.empty() ? nullptr : S().hits.front();
+    return Resolve(S().hits);
 }
 
 GameObject* EventSystem::HandlerOf(GameObject* target) {

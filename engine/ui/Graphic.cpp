@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/UIRegistry.h"
 
@@ -61,8 +62,18 @@ void Graphic::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, co
     Affine2 m = ToAffine(localToCanvas);
     Color f = DrawFactor(alpha);
     bool plain = f == Color(1, 1, 1, 1) && drawSaturation >= 1;
+    const Rect safe = Screen::SafeArea(), view = Screen::View();
+    auto bleed = [](float& v, float safeEdge, float viewEdge, bool low) {
+        if (low ? v <= safeEdge + 0.5f : v >= safeEdge - 0.5f) v = viewEdge;
+    };
     for (auto& v : mesh.vertices) {
         v.pos = m.Apply(v.pos);
+        if (bleedsToEdges) {
+            bleed(v.pos.x, safe.xMin(), view.xMin(), true);
+            bleed(v.pos.x, safe.xMax(), view.xMax(), false);
+            bleed(v.pos.y, safe.yMin(), view.yMin(), true);
+            bleed(v.pos.y, safe.yMax(), view.yMax(), false);
+        }
         if (!plain) v.color = Shade(v.color, f, drawSaturation);
     }
     list.AddTriangles(mesh.texture, mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(),

@@ -33,6 +33,8 @@ public:
     bool raycastTarget = true;  // takes pointer input (and blocks what lies below)
     // Multiplied into `color` when drawing; a Selectable sets it on its target (normal, pressed, disabled).
     Color tint{1, 1, 1, 1};
+    // Sides drawn on the safe area's sides are drawn out to the view's (a bar under a notch).
+    bool bleedsToEdges = false;
 
     // Fills `mesh` in local space. Text graphics emit text runs instead (see Text).
     virtual void Populate(UIMesh& mesh) = 0;

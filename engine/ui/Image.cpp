@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 
 namespace q {
@@ -63,9 +64,47 @@ void Image::Populate(UIMesh& mesh) {
     Rect r = t->rect();
     Color32 c = Color32::From(color);
     mesh.texture = Texture();
+    if (coversScreen) return PopulateScreen(mesh, c);
     if (!sprite_ || type == Type::Simple) PopulateSimple(mesh, AspectRect(r), c);
     else if (type == Type::Sliced) PopulateSliced(mesh, r, c);
     else PopulateFilled(mesh, AspectRect(r), c);
+}
+
+void Image::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, const Rect* clip) {
+    // A screen-covering mesh is made in canvas pixels already.
+    Graphic::Draw(list, coversScreen ? Matrix4{} : localToCanvas, alpha, clip);
+}
+
+bool Image::Raycast(Vector2 localPoint) const { return coversScreen || Graphic::Raycast(localPoint); }
+
+void Image::PopulateScreen(UIMesh& mesh, Color32 c) const {
+    const Rect view = Screen::View();
+    const float w = Screen::kReferenceWidth, h = Screen::kReferenceHeight;
+    if (!sprite_ || sprite_->size.x != w || sprite_->size.y != h) {
+        Vector2 uv0 = sprite_ ? sprite_->uvMin : Vector2{0, 0}, uv1 = sprite_ ? sprite_->uvMax : Vector2{1, 1};
+        mesh.AddQuad({view.xMin(), view.yMin()}, {view.xMax(), view.yMax()}, uv0, uv1, c);
+        return;
+    }
+    // Copies of the play area tile the view, every other one mirrored, so the seams continue the picture. The
+    // copies reach a pixel under their neighbours (no gap where their edges round apart) and the play area's
+    // own picture comes last, on top.
+    const Vector2 uv0 = sprite_->uvMin, uv1 = sprite_->uvMax;
+    auto at = [](float lo, float hi, float f, int k) { return Lerp(lo, hi, Clamp01(k % 2 != 0 ? 1 - f : f)); };
+    auto tile = [&](int kx, int ky) {
+        const float pad = kx == 0 && ky == 0 ? 0.f : 1.f;
+        const float x0 = std::max(view.xMin(), kx * w - pad), x1 = std::min(view.xMax(), (kx + 1) * w + pad);
+        const float y0 = std::max(view.yMin(), ky * h - pad), y1 = std::min(view.yMax(), (ky + 1) * h + pad);
+        if (x1 <= x0 || y1 <= y0) return;
+        auto u = [&](float x) { return at(uv0.x, uv1.x, x / w - static_cast<float>(kx), kx); };
+        auto v = [&](float y) { return at(uv1.y, uv0.y, y / h - static_cast<float>(ky), ky); };  // v runs down
+        mesh.AddQuad({x0, y0}, {x1, y1}, {u(x0), v(y1)}, {u(x1), v(y0)}, c);
+    };
+    const int kx0 = static_cast<int>(std::floor(view.xMin() / w)), kx1 = static_cast<int>(std::ceil(view.xMax() / w));
+    const int ky0 = static_cast<int>(std::floor(view.yMin() / h)), ky1 = static_cast<int>(std::ceil(view.yMax() / h));
+    for (int ky = ky0; ky < ky1; ++ky)
+        for (int kx = kx0; kx < kx1; ++kx)
+            if (kx != 0 || ky != 0) tile(kx, ky);
+    tile(0, 0);
 }
 
 void Image::PopulateSimple(UIMesh& mesh, Rect r, Color32 c) const {

@@ -20,6 +20,10 @@ public:
     bool fillClockwise = true;
     bool fillCenter = true;  // sliced: draw the middle
     bool preserveAspect = false;
+    // Drawn over the whole view whatever its rectangle, and takes presses everywhere (a dim layer, a room's
+    // background). A full-screen picture lies over the play area and is mirrored beyond it, so what the layout
+    // placed on it stays where it was.
+    bool coversScreen = false;
 
     // By sprite id; the name is kept even when the sprite is missing (logged by the asset catalogue).
     void SetSprite(const std::string& name);
@@ -30,8 +34,11 @@ public:
     void SetNativeSize();
 
     void Populate(UIMesh& mesh) override;
+    void Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, const Rect* clip) override;
+    bool Raycast(Vector2 localPoint) const override;
 
 private:
+    void PopulateScreen(UIMesh& mesh, Color32 c) const;
     void PopulateSimple(UIMesh& mesh, Rect r, Color32 c) const;
     void PopulateSliced(UIMesh& mesh, Rect r, Color32 c) const;
     void PopulateFilled(UIMesh& mesh, Rect r, Color32 c) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Assets.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/Utf8.h"
 
@@ -111,7 +112,8 @@ void Text::UpdateLayout() {
         fontIdName_ = font;
         fontLooked_ = true;
     }
-    bool same = key_.text == text && key_.font == font && key_.fontSize == fontSize &&
+    const int legible = LegibleSize();
+    bool same = key_.text == text && key_.font == font && key_.fontSize == fontSize && key_.legible == legible &&
                 key_.minSize == bestFitMinSize && key_.maxSize == bestFitMaxSize && key_.width == r.width &&
                 key_.height == r.height && key_.lineSpacing == lineSpacing &&
                 key_.alignment == static_cast<int>(alignment) && key_.hwrap == static_cast<int>(horizontalOverflow) &&
@@ -135,6 +137,7 @@ void Text::UpdateLayout() {
     key_.text = text;
     key_.font = font;
     key_.fontSize = fontSize;
+    key_.legible = legible;
     key_.minSize = bestFitMinSize;
     key_.maxSize = bestFitMaxSize;
     key_.width = r.width;
@@ -148,10 +151,10 @@ void Text::UpdateLayout() {
     keyX_ = r.x;
     keyY_ = r.y;
 
-    int size = std::max(1, fontSize);
+    int size = std::max(legible, fontSize);
     if (bestFit) {
         // Largest size that fits, by bisection; the smallest size when none does.
-        int lo = std::max(1, std::min(bestFitMinSize, bestFitMaxSize)), hi = std::max(lo, bestFitMaxSize);
+        int lo = std::max(legible, std::min(bestFitMinSize, bestFitMaxSize)), hi = std::max(lo, bestFitMaxSize);
         if (Break(hi, r.width, r.height, lines_)) {
             size = hi;
         } else {
@@ -171,12 +174,14 @@ void Text::UpdateLayout() {
     metrics_ = MetricsAt(size);
 
     float step = metrics_.lineHeight * lineSpacing;
+    truncated_ = false;
     if (verticalOverflow == VerticalWrap::Truncate) {
         // Keep the lines that fit entirely (the first one always).
         size_t keep = 1;
         while (keep < lines_.size() &&
                step * static_cast<float>(keep) + metrics_.ascent + metrics_.descent <= r.height + 0.5f)
             ++keep;
+        truncated_ = keep < lines_.size();
         lines_.resize(keep);
     }
     float blockH = step * static_cast<float>(lines_.size() - 1) + metrics_.ascent + metrics_.descent;
@@ -195,9 +200,18 @@ const std::vector<Text::Line>& Text::Lines() {
     return lines_;
 }
 
+int Text::LegibleSize() {
+    return std::max(1, static_cast<int>(std::ceil(kLegiblePoints / Screen::PointScale() - 0.01f)));
+}
+
 int Text::ResolvedFontSize() {
     UpdateLayout();
     return size_;
+}
+
+bool Text::Truncated() {
+    UpdateLayout();
+    return truncated_;
 }
 
 FontMetrics Text::ResolvedMetrics() {

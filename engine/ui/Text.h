@@ -44,8 +44,15 @@ public:
     };
     // The laid-out lines (the layout is brought up to date first).
     const std::vector<Line>& Lines();
-    int ResolvedFontSize();  // fontSize, or the size best fit chose
+    int ResolvedFontSize();  // fontSize, or the size best fit chose, at least the legible size
+    // No text is drawn smaller than this many points (a browser's CSS pixels) on any screen: on a small one
+    // the sizes below it grow.
+    static constexpr float kLegiblePoints = 12;
+    // The smallest size in canvas pixels that is legible on the screen now.
+    static int LegibleSize();
     FontMetrics ResolvedMetrics();
+    // Lines were left out for want of height (VerticalWrap::Truncate).
+    bool Truncated();
     // Width of the widest line when nothing wraps, at fontSize.
     float PreferredWidth();
 
@@ -55,7 +62,7 @@ public:
 private:
     struct Key {
         std::string text, font;
-        int fontSize = 0, minSize = 0, maxSize = 0;
+        int fontSize = 0, minSize = 0, maxSize = 0, legible = 0;
         float width = -1, height = -1, lineSpacing = 0;
         int alignment = 0, hwrap = 0, vwrap = 0;
         bool bestFit = false;
@@ -77,6 +84,7 @@ private:
     std::vector<Line> lines_;
     std::vector<Line> scratch_;
     int size_ = 0;
+    bool truncated_ = false;
     FontMetrics metrics_;
 };
 

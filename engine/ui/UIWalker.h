@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -57,7 +58,7 @@ private:
         UIWalkState s = parent;
         Vector3 pos;
         if (t->isRect()) {
-            Rect pr = parent.isRect ? parent.rect : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+            Rect pr = parent.isRect ? parent.rect : Screen::SafeArea();
             float w = (t->anchorMax.x - t->anchorMin.x) * pr.width + t->sizeDelta.x;
             float h = (t->anchorMax.y - t->anchorMin.y) * pr.height + t->sizeDelta.y;
             s.rect = {-t->pivot.x * w, -t->pivot.y * h, w, h};

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 
 namespace q {
 namespace {
@@ -157,6 +158,7 @@ bool CanvasRenderer::Upload(Texture& t, DecodedPicture& d) {
 }
 
 bool CanvasRenderer::Create(Texture& t) {
+    t.loadScale = textureScale_;
     DecodedPicture d = DecodePicture(t.path, textureScale_);
     return Upload(t, d);
 }
@@ -264,7 +266,13 @@ void CanvasRenderer::ChooseBlend(const Texture& t, SDL_Texture* tex, bool faded)
 TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     auto it = byPath_.find(path);
     if (it != byPath_.end()) {
-        ++textures_[static_cast<size_t>(it->second)].refs;
+        Texture& t = textures_[static_cast<size_t>(it->second)];
+        ++t.refs;
+        // Named ahead and not decoded yet (or unreadable): now it is wanted.
+        if (!loader_.running() && !t.texture && (t.reported || !Create(t))) {
+            --t.refs;
+            return kNoTexture;
+        }
         return it->second;
     }
     Texture t;
@@ -276,6 +284,33 @@ TextureId CanvasRenderer::LoadTexture(const std::string& path) {
     byPath_.emplace(path, id);
     if (loader_.running()) Request(id);
     return id;
+}
+
+void CanvasRenderer::DecodeAhead(const std::vector<std::string>& paths) {
+    if (loader_.running()) return;  // the loader decodes each scene's pictures as it is built
+    decodingAhead_ = true;
+    for (const auto& path : paths) {
+        if (byPath_.count(path)) continue;
+        Texture t;
+        t.path = path;
+        t.ahead = true;
+        textures_.push_back(std::move(t));
+        byPath_.emplace(path, static_cast<TextureId>(textures_.size() - 1));
+    }
+}
+
+bool CanvasRenderer::DecodeOneAhead() {
+    for (; nextAhead_ < textures_.size(); ++nextAhead_) {
+        Texture& t = textures_[nextAhead_];
+        const bool missing = t.ahead && !t.texture && !t.reported;
+        const bool resized = t.texture && t.loadScale != textureScale_;
+        if (!missing && !resized) continue;
+        if (t.texture) DestroyTexture(t);
+        Create(t);  // a picture that cannot be read is reported, and fails the same way when loaded
+        ++nextAhead_;
+        return true;
+    }
+    return false;
 }
 
 const CanvasRenderer::Texture* CanvasRenderer::Find(TextureId tex) const {
@@ -315,6 +350,12 @@ void CanvasRenderer::SetTextureScale(float scale) {
     scale = std::clamp(scale, 0.05f, 2.f);
     if (std::fabs(scale - textureScale_) < 1e-4f) return;
     textureScale_ = scale;
+    if (!loader_.running() && decodingAhead_) {
+        // Without a loader the pictures held are drawn at their old size meanwhile and decode again one a
+        // DecodeOneAhead call: all of them at once would freeze the page (a phone going full screen).
+        nextAhead_ = 0;
+        return;
+    }
     for (size_t i = 0; i < textures_.size(); ++i) {
         Texture& t = textures_[i];
         if (!t.texture) continue;
@@ -327,8 +368,8 @@ void CanvasRenderer::SetClip(const DrawCmd& cmd, float scale) {
     SDL_Rect r{};
     if (cmd.clip) {
         auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
-        int x0 = px(cmd.clipRect.xMin()), x1 = px(cmd.clipRect.xMax());
-        int y0 = px(kCanvasHeight - cmd.clipRect.yMax()), y1 = px(kCanvasHeight - cmd.clipRect.yMin());
+        int x0 = px(cmd.clipRect.xMin() - view_.x), x1 = px(cmd.clipRect.xMax() - view_.x);
+        int y0 = px(view_.yMax() - cmd.clipRect.yMax()), y1 = px(view_.yMax() - cmd.clipRect.yMin());
         r = {x0, y0, x1 - x0, y1 - y0};
     }
     if (cmd.clip == clipOn_ && (!cmd.clip || SDL_RectEquals(&r, &clip_))) return;
@@ -356,6 +397,7 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
             it = stretched_.erase(it);
         }
     copyTicks_ = 0;
+    view_ = Screen::View();
 
     // Canvas (y up) to target pixels (y down), once for all vertices of the frame.
     size_t n = list.vertices.size();
@@ -363,8 +405,8 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
     uv_.resize(2 * n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = list.vertices[i];
-        xy_[2 * i] = v.pos.x * scale;
-        xy_[2 * i + 1] = (kCanvasHeight - v.pos.y) * scale;
+        xy_[2 * i] = (v.pos.x - view_.x) * scale;
+        xy_[2 * i + 1] = (view_.yMax() - v.pos.y) * scale;
         // SDL refuses the whole call for a coordinate outside 0..1, even by a rounding error.
         uv_[2 * i] = std::clamp(v.uv.x, 0.f, 1.f);
         uv_[2 * i + 1] = std::clamp(v.uv.y, 0.f, 1.f);
@@ -417,7 +459,8 @@ size_t CanvasRenderer::DrawCachedLayers(const DrawList& list, float scale) {
     }
     lastDigests_.swap(digests_);
     const bool sameTarget = cache_.texture && cache_.scale == scale && cache_.w == viewport.w &&
-                            cache_.h == viewport.h && cache_.clear == list.clearColor;
+                            cache_.h == viewport.h && cache_.clear == list.clearColor &&
+                            cache_.viewX == view_.x && cache_.viewY == view_.y;
     bool valid = sameTarget && cache_.count > 0 && cache_.count <= stable;
     // A longer run stopped changing (the popup over the scene came to rest): cache that instead, once it has
     // kept its length for two frames (a run still growing, or broken for one frame, is not worth a redraw).
@@ -467,6 +510,8 @@ bool CanvasRenderer::FillLayerCache(const DrawList& list, size_t count, float sc
     SDL_RenderSetViewport(renderer_, &viewport);
     cache_.count = count;
     cache_.scale = scale;
+    cache_.viewX = view_.x;
+    cache_.viewY = view_.y;
     cache_.clear = list.clearColor;
     return true;
 }
@@ -509,6 +554,15 @@ void CanvasRenderer::DrawTriangles(const DrawList& list, const DrawCmd& cmd) {
 namespace {
 // Edges longer than this (target pixels) are halved before the software rasteriser sees them.
 constexpr float kMaxSoftwareEdge = 256;
+}  // namespace
+
+namespace {
+// Gives a source span of `len` texels from `at` the length `want` (one texel more or less), growing towards
+// the far side where the texture has room (an atlas's extruded edge), else towards the near side.
+void FitSourceSpan(int& at, int& len, int want, int textureLen) {
+    if (want > len && at + want > textureLen) at = std::max(0, textureLen - want);
+    len = std::min(want, textureLen - at);
+}
 }  // namespace
 
 bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uint32_t* q) {
@@ -563,15 +617,18 @@ bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uin
     const bool upright = std::fabs(angle) < 0.01;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     if (upright) {
-        // Whole pixels, edges rounded (the parts of a framed panel meet without seams). A sprite within a
-        // pixel of its pre-scaled size is copied as it is: the software renderer's plain copy is many times
-        // faster than its stretch, and a pixel's difference cannot be seen.
-        float x0 = std::round(dst.x), y0 = std::round(dst.y);
-        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        // Whole pixels, edges rounded, so the parts of a framed panel meet without a gap or an overlap. A
+        // sprite within a pixel of its pre-scaled size is copied, not stretched (the software renderer's plain
+        // copy is many times faster): its source takes or gives the one texel, the edges stay where they are.
+        // The corners themselves, not centre and size: neighbours share their corners exactly.
+        const float xs[4] = {p[2 * a], p[2 * b], p[2 * c], p[2 * d]};
+        const float ys[4] = {p[2 * a + 1], p[2 * b + 1], p[2 * c + 1], p[2 * d + 1]};
+        const float x0 = std::round(*std::min_element(xs, xs + 4)), x1 = std::round(*std::max_element(xs, xs + 4));
+        const float y0 = std::round(*std::min_element(ys, ys + 4)), y1 = std::round(*std::max_element(ys, ys + 4));
         dst = {x0, y0, x1 - x0, y1 - y0};
-        if (std::fabs(w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
-        if (std::fabs(h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
         if (dst.w <= 0 || dst.h <= 0) return true;
+        if (std::fabs(w - static_cast<float>(src.w)) < 1) FitSourceSpan(src.x, src.w, static_cast<int>(dst.w), tw);
+        if (std::fabs(h - static_cast<float>(src.h)) < 1) FitSourceSpan(src.y, src.h, static_cast<int>(dst.h), th);
         if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) {
             if (const Stretched* copy = StretchedCopy(tx, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
                 if (copy->solid) {
@@ -709,7 +766,7 @@ void CanvasRenderer::DrawText(const DrawCmd& cmd, float scale) {
     const Affine2& m = cmd.transform;
     auto corner = [&](float x, float y, float u, float v) {
         Vector2 p = m.Apply({x, y});
-        textVerts_.push_back({{p.x * scale, (kCanvasHeight - p.y) * scale}, color, {u, v}});
+        textVerts_.push_back({{(p.x - view_.x) * scale, (view_.yMax() - p.y) * scale}, color, {u, v}});
     };
     // One batch is one colour: the software path copies glyphs with the colour as a texture tint.
     if (!textVerts_.empty()) {

@@ -16,9 +16,6 @@
 
 namespace q {
 
-constexpr int kCanvasWidth = 1920;
-constexpr int kCanvasHeight = 1080;
-
 class CanvasRenderer {
 public:
     explicit CanvasRenderer(SDL_Renderer* renderer);
@@ -33,13 +30,14 @@ public:
     void UnloadTexture(TextureId tex);
     FontCache& fonts() { return fonts_; }
 
-    // Draws `list` into the renderer's current target, which holds the canvas at `scale` times the
-    // reference size (canvas y up becomes target y down).
+    // Draws `list` into the renderer's current target, which holds the screen's view of the canvas at `scale`
+    // target pixels per canvas pixel (canvas y up becomes target y down).
     void Draw(const DrawList& list, float scale);
     // The render device lost its textures: load them again from their files.
     void ReloadTextures();
     // Keeps every texture scaled by `scale` (target pixels per picture pixel), loading them again when it
-    // changes. 1 keeps them as they are (headless screenshots).
+    // changes (without the loader and decoding ahead: one a DecodeOneAhead call). 1 keeps them as they are
+    // (headless screenshots).
     void SetTextureScale(float scale);
     // SDL 2.26's software rasteriser overflows on large textured triangles; split them for it.
     void SetSplitLargeTriangles(bool split) { splitLarge_ = split; }
@@ -63,6 +61,12 @@ public:
     void SetFrameStart(Uint64 counter) { frameStart_ = counter; }
     // Textures holding pixels now (the loader frees undrawn ones).
     size_t LoadedTextures() const;
+    // Without the loader: `paths` decode ahead of the frames that draw them, one a DecodeOneAhead call, so a
+    // scene's entry finds its pictures in instead of decoding them all in one frame.
+    void DecodeAhead(const std::vector<std::string>& paths);
+    // Decodes the next of those not held yet, or of those held at another scale than the one asked now (the
+    // window changed size); false when none is left.
+    bool DecodeOneAhead();
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
     bool TexturesArrived() { return loader_.running() && loader_.HasFinished(); }
 
@@ -77,6 +81,7 @@ private:
         float loadScale = 1;     // the scale it was asked for
         long lastDrawn = 0;      // frame_
         bool reported = false;   // a failed read was logged
+        bool ahead = false;      // named to decode ahead before anything loaded it
     };
     const Texture* Find(TextureId tex) const;
     bool Create(Texture& t);
@@ -138,6 +143,8 @@ private:
     long frame_ = 0;
     Uint64 frameStart_ = 0;
     bool decodeAhead_ = false;  // the scene changed: the next frame asks for its pictures
+    size_t nextAhead_ = 0;      // DecodeOneAhead looks from here
+    bool decodingAhead_ = false;  // DecodeAhead was asked (no loader): a new scale decodes a picture a call
     std::vector<char> sceneUses_;  // by id: the live scene's objects use it
     bool SceneUses(size_t id) const { return id < sceneUses_.size() && sceneUses_[id]; }
     const Stretched* StretchedCopy(const Texture& t, const SDL_Rect& src, int dw, int dh);
@@ -160,12 +167,14 @@ private:
     SDL_Texture* textPage_ = nullptr;
     bool clipOn_ = false;
     SDL_Rect clip_{};
+    Rect view_;  // the canvas the target shows, as of this frame
 
     bool layerCache_ = false;
     struct LayerCache {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         float scale = 0;
+        float viewX = 0, viewY = 0;
         Color clear;
         size_t count = 0;  // commands drawn into it
     } cache_;

@@ -7,6 +7,10 @@
 
 #include "engine/script/ScriptRunner.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace q {
 namespace {
 struct PhaseData {
@@ -47,6 +51,10 @@ double Percentile(const std::vector<double>& sorted, double p) {
 }  // namespace
 
 void FrameTimes::Phase(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+    // The page's own timeline gets the phase too (long tasks are told apart by it).
+    EM_ASM({ performance.mark(UTF8ToString($0)); }, name.c_str());
+#endif
     Close();
     if (name == "end") return;
     PhaseData p;

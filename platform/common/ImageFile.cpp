@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include "engine/FileReplace.h"
 #include "engine/Log.h"
 
 namespace q {
@@ -19,9 +20,12 @@ bool WriteRgbPNG(const CapturedImage& image, const std::string& path) {
         Debug::LogError(std::string("screenshot: ") + SDL_GetError());
         return false;
     }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    // A picture shared earlier stays whole until the new one is complete.
+    std::string error;
+    bool ok = ReplaceFileWith(
+        path, [s](const std::string& temporary) { return IMG_SavePNG(s, temporary.c_str()) == 0; }, error);
     SDL_FreeSurface(s);
-    if (!ok) Debug::LogError("screenshot: cannot write " + path + ": " + IMG_GetError());
+    if (!ok) Debug::LogError("screenshot: " + error + ": " + IMG_GetError());
     return ok;
 }
 

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/Assets.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/SceneTextures.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
@@ -122,7 +124,9 @@ bool SdlPlatform::Open(const SdlOptions& o) {
     // The old scene's pictures go when the next one is built, not seconds later while both are held; the new
     // scene's start decoding at once, hidden ones too.
     SceneManager::SetOnSceneChanged([this] {
-        if (renderer_) renderer_->SceneChanged(TexturesTheSceneUses());
+        if (!renderer_) return;
+        renderer_->SceneChanged(TexturesTheSceneUses());
+        renderer_->DecodeAhead(Assets::TexturePaths());  // without the loader: every picture, a frame each
     });
     audio_ = std::make_unique<SdlAudio>();
     SDL_StopTextInput();  // desktop SDL starts with text input on; the game asks for it when a field is edited
@@ -149,19 +153,13 @@ double SdlPlatform::Seconds() {
 void SdlPlatform::Relayout() {
     int ow = 0, oh = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) return;
-    // Largest 16:9 rectangle that fits, centred; the rest stays black.
-    SDL_Rect vp;
-    if (static_cast<long>(ow) * 9 > static_cast<long>(oh) * 16) {
-        vp.h = oh;
-        vp.w = static_cast<int>(std::lround(oh * 16.0 / 9.0));
-    } else {
-        vp.w = ow;
-        vp.h = static_cast<int>(std::lround(ow * 9.0 / 16.0));
-    }
-    vp.x = (ow - vp.w) / 2;
-    vp.y = (oh - vp.h) / 2;
-    viewport_ = vp;
-    float scale = static_cast<float>(vp.w) / kCanvasWidth;
+    // The whole window shows the canvas: the play area fits the safe area, the rest shows what lies around it.
+    viewport_ = {0, 0, ow, oh};
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float pixelsPerPoint = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.f;
+    Screen::Fit(static_cast<float>(ow), static_cast<float>(oh), SafeInsets(ow, oh), pixelsPerPoint);
+    float scale = Screen::Scale();
     if (scale != scale_) {
         scale_ = scale;
         renderer_->SetTextureScale(scale);
@@ -171,6 +169,8 @@ void SdlPlatform::Relayout() {
         Present();
     }
 }
+
+bool SdlPlatform::DecodeOnePictureAhead() { return renderer_ && renderer_->DecodeOneAhead(); }
 
 void SdlPlatform::Render(const DrawList& list) {
     if (&list != &last_) {
@@ -184,12 +184,6 @@ void SdlPlatform::Render(const DrawList& list) {
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     SDL_RenderSetViewport(sdlRenderer_, nullptr);
     SDL_RenderSetClipRect(sdlRenderer_, nullptr);
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-    if (viewport_.w < ow || viewport_.h < oh) {  // the bars
-        SDL_SetRenderDrawColor(sdlRenderer_, 0, 0, 0, 255);
-        SDL_RenderClear(sdlRenderer_);
-    }
     SDL_RenderSetViewport(sdlRenderer_, &viewport_);
     renderer_->SetFrameStart(frameStart_);
     renderer_->Draw(list, scale_);
@@ -198,15 +192,23 @@ void SdlPlatform::Render(const DrawList& list) {
 
 bool SdlPlatform::Capture(CapturedImage& out) {
     if (!haveFrame_) return false;
-    // The frame once more at the reference size, into a target of its own (the window keeps its frame).
-    if (!reference_) reference_ = MakeTarget(sdlRenderer_, kCanvasWidth, kCanvasHeight);
+    // The frame once more at one pixel a canvas pixel, into a target of its own (the window keeps its frame).
+    const Rect view = Screen::View();
+    const int w = static_cast<int>(std::lround(view.width)), h = static_cast<int>(std::lround(view.height));
+    if (reference_ && (referenceW_ != w || referenceH_ != h)) {
+        SDL_DestroyTexture(reference_);
+        reference_ = nullptr;
+    }
+    if (!reference_) reference_ = MakeTarget(sdlRenderer_, w, h);
     if (!reference_) return false;
+    referenceW_ = w;
+    referenceH_ = h;
     SDL_SetRenderTarget(sdlRenderer_, reference_);
     renderer_->Draw(last_, 1.f);
-    out.width = kCanvasWidth;
-    out.height = kCanvasHeight;
-    out.rgb.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight * 3);
-    bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), kCanvasWidth * 3) == 0;
+    out.width = w;
+    out.height = h;
+    out.rgb.resize(static_cast<size_t>(w) * h * 3);
+    bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, out.rgb.data(), w * 3) == 0;
     SDL_SetRenderTarget(sdlRenderer_, nullptr);
     if (!ok) Debug::LogError(std::string("window: capture failed: ") + SDL_GetError());
     return ok;
@@ -307,10 +309,8 @@ bool SdlPlatform::PointerEvent(InputEvent::Type type, int pointerId, float outX,
     InputEvent ev;
     ev.type = type;
     ev.pointerId = pointerId;
-    // Output pixels to canvas pixels; the letter-box bars map outside 0..1920 x 0..1080.
-    ev.position.x = (outX - static_cast<float>(viewport_.x)) * kCanvasWidth / static_cast<float>(viewport_.w);
-    ev.position.y =
-        kCanvasHeight - (outY - static_cast<float>(viewport_.y)) * kCanvasHeight / static_cast<float>(viewport_.h);
+    // Output pixels to canvas pixels; beyond the play area they lie outside 0..1920 x 0..1080.
+    ev.position = Screen::ToCanvas(outX, outY);
     out.push_back(std::move(ev));
     return true;
 }
@@ -400,6 +400,17 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         PointerEvent(InputEvent::Type::PointerMove, 0, x, y, out);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float x = static_cast<float>(mx), y = static_cast<float>(my);
+        windowToOutput(x, y);
+        if (!PointerEvent(InputEvent::Type::Wheel, 0, x, y, out)) break;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.back().wheel = static_cast<float>(notches);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -430,7 +441,8 @@ float SdlPlatform::TextWidth(FontId font, int pixelSize, std::string_view utf8) 
 FontMetrics SdlPlatform::Metrics(FontId font, int pixelSize) { return renderer_->fonts().Metrics(font, pixelSize); }
 
 ClipId SdlPlatform::LoadClip(const std::string& path, bool music) { return audio_->Load(path, music); }
-void SdlPlatform::PlayOneShot(ClipId clip, float volume) { audio_->PlayOneShot(clip, volume); }
+void SdlPlatform::PlayOneShot(ClipId clip, float volume, SoundBus bus) { audio_->PlayOneShot(clip, volume, bus); }
+size_t SdlPlatform::EffectsPlaying() const { return audio_->Playing(); }
 void SdlPlatform::PlayMusic(ClipId clip, bool loop, float volume) { audio_->PlayMusic(clip, loop, volume); }
 void SdlPlatform::SetMusicVolume(float volume) { audio_->SetMusicVolume(volume); }
 void SdlPlatform::StopMusic() { audio_->StopMusic(); }

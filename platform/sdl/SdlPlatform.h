@@ -1,7 +1,8 @@
 #pragma once
-// The desktop window: SDL2 video, input, SDL_mixer audio. Each frame is drawn straight into the window at the
-// letter-box size (16:9, black bars around it): no offscreen canvas scaled afterwards, and the textures are
-// kept pre-scaled to that size, so most sprites are plain copies (what SDL's software renderer does fast).
+// The desktop window: SDL2 video, input, SDL_mixer audio. Each frame is drawn straight into the whole window
+// at the scale that fits the play area (see Screen; no black bars): no offscreen canvas scaled afterwards, and
+// the textures are kept pre-scaled to that size, so most sprites are plain copies (what SDL's software
+// renderer does fast).
 // The frame rate is capped at 60 by a timed sleep where the display does not pace it.
 #include <SDL2/SDL.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/Platform.h"
+#include "engine/Screen.h"
 #include "platform/Platforms.h"
 
 namespace q {
@@ -46,7 +48,7 @@ public:
     bool Fullscreen() const override;
 
     ClipId LoadClip(const std::string& path, bool music) override;
-    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayOneShot(ClipId clip, float volume, SoundBus bus) override;
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     void SetMusicVolume(float volume) override;
     void StopMusic() override;
@@ -56,14 +58,23 @@ public:
     // Ends a WaitForEvent early; safe from any thread (an HTTP answer arriving on the worker).
     static void WakeUp();
     SDL_Window* Window() const { return window_; }
-    // The letter-box rectangle in window output pixels (where the canvas is shown).
+    // Without the loader thread: decodes one more of the game's pictures before a scene draws it; false when
+    // all are in.
+    bool DecodeOnePictureAhead();
+    // Effects sounding now (tests).
+    size_t EffectsPlaying() const;
+    // Where the canvas is shown, in window output pixels: the whole output.
     SDL_Rect Viewport() const { return viewport_; }
+
+protected:
+    // What of an output of `w` x `h` pixels controls must keep clear of (a notch); nothing on the desktop.
+    virtual Insets SafeInsets(int /*w*/, int /*h*/) { return {}; }
 
 private:
     void Translate(const SDL_Event& e, std::vector<InputEvent>& out);
     bool PointerEvent(InputEvent::Type type, int pointerId, float outX, float outY, std::vector<InputEvent>& out);
     int FingerPointer(SDL_FingerID finger, bool press, bool release);
-    // Window size or output changed: new letter box and texture scale; shows the last frame again.
+    // Window size or output changed: new view of the canvas and texture scale; shows the last frame again.
     void Relayout();
     // Sleeps what is left of the frame's 1/60 s when the present did not wait for the display.
     void CapFrameRate();
@@ -72,7 +83,8 @@ private:
     SDL_Renderer* sdlRenderer_ = nullptr;
     std::unique_ptr<CanvasRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;
-    SDL_Texture* reference_ = nullptr;  // 1920 x 1080 target for captures
+    SDL_Texture* reference_ = nullptr;  // target for captures, one pixel a canvas pixel
+    int referenceW_ = 0, referenceH_ = 0;
     float scale_ = 1;                   // window pixels per canvas pixel
     SDL_Rect viewport_{0, 0, 0, 0};
     Uint64 lastPresent_ = 0;  // on the 60 Hz schedule

@@ -60,6 +60,10 @@ void OneAnimationFrame() {
     if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
         g_loop.firstFrameSeen = true;
         EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
+    } else if (g_loop.firstFrameSeen) {
+        // The page has no thread to decode pictures beside the frames: one a frame from the first one on, so
+        // entering a game finds its pictures in instead of decoding them all in its first frame.
+        g_loop.platform->DecodeOnePictureAhead();
     }
     if (engine.quitting()) {
         emscripten_cancel_main_loop();

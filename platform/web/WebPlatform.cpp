@@ -35,6 +35,30 @@ void WebPlatform::ShowLatest() {
     presentDue_ = false;
 }
 
+Insets WebPlatform::SafeInsets(int w, int) {
+    // env() is only readable through a style: a hidden probe padded by the four insets.
+    auto side = [w](int i) {
+        return static_cast<float>(EM_ASM_DOUBLE(
+            {
+                var probe = document.getElementById("quintaro-safe-area");
+                if (!probe) {
+                    probe = document.createElement("div");
+                    probe.id = "quintaro-safe-area";
+                    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+                        "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) " +
+                        "env(safe-area-inset-left)";
+                    document.body.appendChild(probe);
+                }
+                var css = parseFloat(getComputedStyle(probe)[["paddingLeft", "paddingTop", "paddingRight",
+                                                              "paddingBottom"][$0]]) || 0;
+                var canvas = Module.canvas;
+                return canvas && canvas.clientWidth > 0 ? css * $1 / canvas.clientWidth : 0;
+            },
+            i, w));
+    };
+    return {side(0), side(1), side(2), side(3)};
+}
+
 void WebPlatform::StartTextInput() {
     SdlPlatform::StartTextInput();
     EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(true); });

@@ -1,6 +1,7 @@
 #pragma once
 // The browser build's platform: the desktop SDL window drawn through SDL's WebGL renderer into the page's
-// canvas (at the device's pixel ratio, letter-boxed like the desktop), with the browser's own ways for what
+// canvas (at the device's pixel ratio, filled to its edges like the desktop window, controls kept clear of the
+// page's safe-area insets), with the browser's own ways for what
 // a page does differently: no blocking waits (the page's animation frames drive the loop), links in a new
 // tab, and a hidden text field that raises the phone's keyboard while a number is typed.
 #include <memory>
@@ -33,6 +34,10 @@ public:
     // Draws and presents the last frame the engine produced, if it has not been shown yet.
     void ShowLatest();
 
+protected:
+    // The page's CSS safe-area insets (a notch, a home bar) in output pixels.
+    Insets SafeInsets(int w, int h) override;
+
 private:
     const DrawList* latest_ = nullptr;  // the engine's list; it lives in the engine until its next frame
     bool presentDue_ = false;
@@ -49,7 +54,9 @@ void ScheduleWebStorageSync();
 void MirrorWebPrefsChange(const std::string& key, const std::optional<Prefs::StoredValue>& value);
 void RestoreWebPrefsMirror();
 
-// HTTP GETs through the browser's fetch, answered on a later frame, with the desktop client's rules:
+// The page's own origin ("https://host:port"): the game's service when the settings name none.
+std::string PageOrigin();
+// HTTP requests through the browser's fetch, answered on a later frame, with the desktop client's rules:
 // the same time-out bounds, http and https only, answers over `maxBodyBytes` fail.
 std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes = 64 * 1024);
 // True while a fetch has been sent and not answered yet.

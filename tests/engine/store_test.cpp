@@ -132,6 +132,25 @@ TEST(SettingsTest, OverridesWinAndBadNumbersFallBack) {
     Settings::Clear();
 }
 
+// A setting may be megabytes long (a hand-edited file, a --set): the log quotes a short cut of it.
+TEST(SettingsTest, BadValuesOfAnyLengthAreLoggedCut) {
+    Debug::SetEcho(false);
+    Debug::ClearCapture();
+    Settings::Clear();
+    const std::string huge(10 << 20, '9');
+    Settings::Set("huge", huge + "x");
+    Settings::Set(huge, "x");
+    EXPECT_FALSE(Settings::ApplyOverride(huge));
+    for (const std::string& key : {std::string("huge"), huge}) {
+        Settings::GetInt(key, 0);
+        Settings::GetDouble(key, 0);
+        Settings::GetBool(key, false);
+    }
+    ASSERT_GE(Debug::Lines().size(), 7u);
+    for (const auto& line : Debug::Lines()) EXPECT_LT(line.text.size(), 600u) << line.text.substr(0, 80);
+    Settings::Clear();
+}
+
 TEST(RandomTest, SeededRunsRepeatAndRangesHoldTheirEnds) {
     Random::Seed(7);
     std::vector<int> first;

@@ -116,6 +116,34 @@ TEST_F(CanvasRendererTest, BlitPathsMatchTheTriangles) {
     }
 }
 
+// The pieces of a framed panel or a button, side by side at fractional places with each drawn within a pixel
+// of its source size (the copy without stretching): they meet with no gap and no missing column.
+TEST_F(CanvasRendererTest, PiecesDrawnAtFractionalPlacesMeetWithoutASeam) {
+    for (float start : {100.3f, 100.5f, 100.7f}) {
+        for (float width : {7.6f, 8.45f, 8.5f}) {
+            SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(width));
+            Target t(400, 100);
+            t.canvas->SetSplitLargeTriangles(true);
+            DrawList list;
+            list.clearColor = Color::Black();
+            const TextureId tex = t.canvas->LoadTexture(png);
+            float x = start;
+            for (int i = 0; i < 8; ++i) {  // eight columns of 8 texels across the red half
+                const float u0 = i / 8.f, u1 = (i + 1) / 8.f;
+                Vector2 pos[4] = {{x, 1030}, {x, 1060}, {x + width, 1060}, {x + width, 1030}};
+                Vector2 uv[4] = {{u0, 0.4f}, {u0, 0.1f}, {u1, 0.1f}, {u1, 0.4f}};
+                list.AddQuad(tex, pos, uv, {255, 255, 255, 255}, nullptr);
+                x += width;
+            }
+            t.canvas->Draw(list, 1);
+            int gaps = 0;
+            for (int px = static_cast<int>(std::ceil(start)) + 1; px < static_cast<int>(x) - 1; ++px)
+                gaps += !Near(t.At(px, 35), {255, 0, 0}, 8);
+            EXPECT_EQ(gaps, 0);
+        }
+    }
+}
+
 TEST_F(CanvasRendererTest, AQuarterTurnPutsTheTopOnTheLeft) {
     Target t(960, 540);
     t.canvas->SetSplitLargeTriangles(true);
@@ -325,6 +353,41 @@ TEST_F(CanvasRendererTest, SceneChangeKeepsWhatTheNewSceneUsesAndFreesTheRest) {
         t.canvas->Draw(home, 0.5f);
     }
     EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "`old` came back before any frame drew it";
+}
+
+// Without a loader thread the game's pictures decode ahead, one a call, before anything draws them: loading
+// one later finds it in, an unreadable one still fails to load, and a picture loaded already is not named
+// again.
+TEST_F(CanvasRendererTest, WithoutALoaderPicturesDecodeAheadOneACall) {
+    Target t(960, 540);
+    const std::string other = (dir / "other.png").string(), missing = (dir / "missing.png").string();
+    ASSERT_TRUE(test::WriteTwoColourPNG(other, 16, 16, {0, 255, 0, 255}, {0, 255, 0, 255}));
+    const TextureId first = t.canvas->LoadTexture(png);
+    ASSERT_NE(first, kNoTexture);
+    t.canvas->DecodeAhead({png, other, missing});
+    EXPECT_EQ(t.canvas->LoadedTextures(), 1u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead()) << "the unreadable one is tried too";
+    EXPECT_FALSE(t.canvas->DecodeOneAhead());
+    const TextureId again = t.canvas->LoadTexture(other);
+    EXPECT_NE(again, kNoTexture);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u) << "found in, not decoded again";
+    int w = 0, h = 0;
+    t.canvas->TextureSize(again, w, h);
+    EXPECT_EQ(w, 16);
+    EXPECT_EQ(t.canvas->LoadTexture(missing), kNoTexture);
+    EXPECT_EQ(t.canvas->LoadTexture(png), first);
+
+    // The window changed size: what is held stays and decodes again at the new scale, one a call.
+    t.canvas->SetTextureScale(0.5f);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_FALSE(t.canvas->DecodeOneAhead());
+    EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
+    t.canvas->TextureSize(again, w, h);
+    EXPECT_EQ(w, 16) << "the file's size, whatever size it is kept at";
 }
 
 }  // namespace

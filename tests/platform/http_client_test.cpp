@@ -111,6 +111,13 @@ protected:
             LoopbackServer::Send(fd, "0\r\n\r\n");
         };
         server.routes["/to-ok"] = LoopbackServer::Answer(302, "", "Location: /ok\r\n");
+        elsewhere.routes["/ok"] = [this](int fd) {
+            ++elsewhereHits;
+            LoopbackServer::Answer(200, "from elsewhere")(fd);
+        };
+        elsewhere.Start();
+        server.routes["/to-elsewhere"] = LoopbackServer::Answer(
+            307, "", "Location: http://127.0.0.1:" + std::to_string(elsewhere.port()) + "/ok\r\n");
         server.routes["/to-file"] = LoopbackServer::Answer(302, "", "Location: file:///etc/hostname\r\n");
         server.Start();
         port = server.port();
@@ -131,6 +138,8 @@ protected:
     }
 
     LoopbackServer server;
+    LoopbackServer elsewhere;  // another port: a redirect's target, never to be asked
+    std::atomic<int> elsewhereHits{0};
     int port = 0;
     std::atomic<int> wakeUps{0};
     std::unique_ptr<CurlHttpClient> client;
@@ -150,7 +159,9 @@ TEST_F(HttpClientTest, AnswersArriveOnlyThroughPoll) {
         {"/missing", false, 404, std::string::npos, "404"},
         {"/big", false, 200, 0, "larger"},
         {"/big-chunked", false, 200, 0, "larger"},
-        {"/to-ok", true, 200, 5, ""},
+        // The answer is the asked host's own: no redirect is followed, not even on the same host.
+        {"/to-ok", false, 302, std::string::npos, "redirects are not followed"},
+        {"/to-elsewhere", false, 307, std::string::npos, "redirects are not followed"},
         {"/to-file", false, 302, std::string::npos, ""},
     };
     std::vector<std::shared_ptr<HttpResponse>> rs;
@@ -176,6 +187,7 @@ TEST_F(HttpClientTest, AnswersArriveOnlyThroughPoll) {
         EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     }
     EXPECT_EQ(rs[0]->body, "hello");
+    EXPECT_EQ(elsewhereHits.load(), 0);
     EXPECT_FALSE(rs.back()->ok) << "only http and https are fetched";
     EXPECT_EQ(rs.back()->status, 0);
 }

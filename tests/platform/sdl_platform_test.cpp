@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/Screen.h"
 #include "platform/Platforms.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/platform/PlatformTestSupport.h"
@@ -67,7 +68,7 @@ protected:
     SDL_Window* window = nullptr;
 };
 
-TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsThroughTheLetterBox) {
+TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsAcrossTheWholeWindow) {
     EXPECT_EQ(sdl->Viewport().w, 1280);
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 640, 360));
     Push(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));  // a copy of a touch: ignored
@@ -82,18 +83,20 @@ TEST_F(SdlPlatformTest, PointersMapToCanvasPixelsThroughTheLetterBox) {
     EXPECT_NEAR(ev[1].position.x, 0, 0.01);
     EXPECT_NEAR(ev[1].position.y, 0, 0.01) << "the bottom of the window is canvas y 0";
 
-    // A taller window: bars above and below, and a point in the top bar lies above the canvas.
+    // A taller window shows canvas above and below the play area, no bars: a point near its top lies above it.
     ASSERT_NE(window, nullptr);
     SDL_SetWindowSize(window, 1280, 1000);
     Poll();
     SDL_Rect vp = sdl->Viewport();
-    EXPECT_EQ(vp.x, 0);
-    EXPECT_EQ(vp.y, 140);
-    EXPECT_EQ(vp.h, 720);
+    EXPECT_EQ(vp.y, 0);
+    EXPECT_EQ(vp.h, 1000);
+    EXPECT_NEAR(Screen::View().y, -210, 0.01);
+    EXPECT_NEAR(Screen::View().height, 1500, 0.01);
     Push(Mouse(SDL_MOUSEBUTTONUP, 640, 50));
     ev = Poll();
     ASSERT_EQ(ev.size(), 1u);
-    EXPECT_GT(ev[0].position.y, 1080);
+    EXPECT_NEAR(ev[0].position.x, 960, 0.01);
+    EXPECT_NEAR(ev[0].position.y, 1215, 0.01);
 
     // Fingers get ids from 1; a lifted finger's id is given to the next one.
     SDL_SetWindowSize(window, 1280, 720);
@@ -217,18 +220,20 @@ TEST_F(SdlPlatformTest, AudioOnTheDummyDeviceLoadsAndPlaysClips) {
     ClipId clip = platform->LoadClip(path, false);
     ASSERT_GE(clip, 0);
     EXPECT_EQ(platform->LoadClip(path, false), clip);
-    if (Mix_AllocateChannels(-1) == 0) GTEST_SKIP() << "the dummy audio device did not open";
-    EXPECT_EQ(Mix_AllocateChannels(-1), 32);
-    for (int i = 0; i < 40; ++i) platform->PlayOneShot(clip, 0.5f);  // more than there are channels
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) GTEST_SKIP() << "the dummy audio device did not open";
+    EXPECT_EQ(format, AUDIO_F32SYS) << "the mix stage sums floats";
+    for (int i = 0; i < 40; ++i) platform->PlayOneShot(clip, 0.5f, SoundBus::Effect);  // more than there are voices
     // The effect decodes beside the frame loop; the plays asked for meanwhile start once it is in.
     std::vector<InputEvent> events;
-    for (int i = 0; i < 500 && Mix_Playing(-1) < 32; ++i) {
+    for (int i = 0; i < 500 && sdl->EffectsPlaying() < 32; ++i) {
         SDL_Delay(2);
         platform->PollEvents(events);
     }
-    EXPECT_EQ(Mix_Playing(-1), 32);
-    for (int i = 0; i < 8; ++i) platform->PlayOneShot(clip, 0.5f);
-    EXPECT_EQ(Mix_Playing(-1), 32) << "the oldest one-shots give way";
+    EXPECT_EQ(sdl->EffectsPlaying(), 32u);
+    for (int i = 0; i < 8; ++i) platform->PlayOneShot(clip, 0.5f, SoundBus::Effect);
+    EXPECT_EQ(sdl->EffectsPlaying(), 32u) << "the oldest one-shots give way";
     EXPECT_EQ(platform->LoadClip("/nonexistent/beep.wav", false), -1);
 
     ClipId music = platform->LoadClip(path, true);

@@ -22,9 +22,16 @@ public:
     std::string body = "abbreviation: UTC\nclient_ip: 127.0.0.1\ndatetime: 2026-12-22T18:14:15.5+00:00\n";
     int status = 200;
     bool hang = false;
+    std::string redirectTo;  // answers 302 to this address when set
+    std::atomic<int> requests{0};
 
     TimeService() {
         server_.Get(TimeManager::kServicePath, [this](const httplib::Request&, httplib::Response& res) {
+            ++requests;
+            if (!redirectTo.empty()) {
+                res.set_redirect(redirectTo);
+                return;
+            }
             if (hang) {
                 std::unique_lock lock(mutex_);
                 wake_.wait_for(lock, std::chrono::seconds(10), [this] { return stopping_; });
@@ -154,6 +161,45 @@ TEST_F(TimeManagerTest, EveryFailedAnswerEndsAsAnUntrustedRefresh) {
     }
 }
 
+// Times no clock reads, and answers that come from elsewhere: the clock stays untrusted, nothing is claimed or
+// stored, and the log says why.
+TEST_F(TimeManagerTest, TimesOutsideTheGamesLifetimeAndRedirectedAnswersGiveNoClaim) {
+    TimeService elsewhere;  // a redirect's target: a good time, never to be asked
+    struct Case {
+        const char* what;
+        std::string datetime;
+        bool redirect;
+        const char* logged;
+    } cases[] = {
+        {"far past", "1970-01-01T00:00:00Z", false, "outside"},
+        {"before the game was built", "2025-12-31T12:00:00Z", false, "outside"},
+        {"past the year 2100", "2101-01-02T00:00:00Z", false, "outside"},
+        {"the year 9999", "9999-12-31T23:59:59Z", false, "outside"},
+        {"redirect to another port", "2026-12-22T18:14:15Z", true, "redirects are not followed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimeService service;
+        service.body = "a\nb\ndatetime: " + c.datetime + "\n";
+        if (c.redirect) service.redirectTo = elsewhere.host() + TimeManager::kServicePath;
+        Settings::Set("time.host", service.host());
+        results.clear();
+        Debug::ClearCapture();
+        StartAndRefresh();
+        EXPECT_EQ(service.requests.load(), 1);
+        EXPECT_FALSE(TimeManager::Trusted());
+        EXPECT_EQ(results, std::vector<bool>{false});
+        EXPECT_TRUE(Debug::Contains(c.logged));
+        // Three starts against the same service pay nothing.
+        for (int start = 0; start < 3; ++start) EXPECT_FALSE(TimeManager::TryClaim("dailyReward"));
+        EXPECT_FALSE(Prefs::HasKey("daily_tracker_time.dailyReward"));
+        World::Clear();
+        TimeManager::ResetState();
+        TimeManager::OnRefresh.Add([this](bool trusted) { results.push_back(trusted); });
+    }
+    EXPECT_EQ(elsewhere.requests.load(), 0);
+}
+
 TEST_F(TimeManagerTest, RefusedConnectionAndNoHostStayUntrusted) {
     std::string refused;
     {
@@ -173,7 +219,7 @@ TEST_F(TimeManagerTest, RefusedConnectionAndNoHostStayUntrusted) {
         TimeManager::ResetState();
         TimeManager::OnRefresh.Add([this](bool trusted) { results.push_back(trusted); });
     }
-    EXPECT_TRUE(Debug::Contains("time.host is not set"));
+    EXPECT_TRUE(Debug::Contains("neither services.host nor time.host is set"));
 }
 
 TEST_F(TimeManagerTest, ARefreshWhileOneRunsReturnsTheRunningOne) {
@@ -236,6 +282,10 @@ TEST_F(TimeManagerTest, StoredClaimMomentsAreReadLenientlyAndBadOnesCountAsAbsen
     Prefs::SetString("daily_tracker_time.b", later.ToUniversalTime().ToString().replace(10, 1, "T") + "Z");
     Prefs::SetString("daily_tracker_time.c", "22/12/2026 18:14:15");
     Prefs::SetString("daily_tracker_time.d", "");
+    // A claim stored from the last trusted day there is reads back as the future it is.
+    Prefs::SetString("daily_tracker_time.e", "10000-01-01 23:59:59");
+    EXPECT_FALSE(TimeManager::CanClaim("e", true));
+    EXPECT_FALSE(TimeManager::TryClaim("e"));
     for (const char* id : {"a", "b"}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(TimeManager::CanClaim(id, true));
@@ -253,7 +303,16 @@ TEST(TimeParse, AcceptsTheStoredFormAndIso8601Only) {
     EXPECT_EQ(TimeManager::ParseDateTime(" 2026-12-22T18:14 "), DateTime::FromCivil(2026, 12, 22, 18, 14, 0));
     EXPECT_EQ(TimeManager::ParseDateTime("2024-02-29"), DateTime::FromCivil(2024, 2, 29, 0, 0, 0));
     EXPECT_EQ(TimeManager::ParseDateTime("2026-12-22T18:14:15-0130"), Local(2026, 12, 22, 19, 44, 15));
+    // Whatever the writer can write reads back, the day after the year 9999's last included.
+    const DateTime dayAfter9999 = DateTime::FromCivil(9999, 12, 31, 23, 59, 59) + TimeSpan{TimeSpan::TicksPerDay};
+    EXPECT_EQ(TimeManager::FormatDateTime(dayAfter9999), "10000-01-01 23:59:59");
+    for (DateTime t :
+         {DateTime::FromCivil(1, 1, 1, 0, 0, 0), DateTime::FromCivil(2026, 12, 22, 18, 14, 15), dayAfter9999}) {
+        SCOPED_TRACE(TimeManager::FormatDateTime(t));
+        EXPECT_EQ(TimeManager::ParseDateTime(TimeManager::FormatDateTime(t)), t);
+    }
     for (const char* bad : {"", "2026-12-22X", "2026-13-01", "2025-02-29", "2026-12-22T24:00:00", "12/22/2026",
+                            "99999-01-01", "026-12-22", "002026-12-22",
                             "2026-12-22T18:14:15+15:00", "2026-12-22T18:14:15.", "2026-12-22T18:14:15 junk"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(TimeManager::ParseDateTime(bad));

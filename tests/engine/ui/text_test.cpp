@@ -75,19 +75,19 @@ TEST_F(TextTest, AlignsAndTruncatesInItsRectangle) {
 TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     Text* t = Label("12345678", {200, 100});
     t->bestFit = true;
-    t->bestFitMinSize = 10;
+    t->bestFitMinSize = 14;
     t->bestFitMaxSize = 80;
     t->horizontalOverflow = Text::HorizontalWrap::Overflow;
     EXPECT_EQ(t->ResolvedFontSize(), 50);  // 8 glyphs of 25 px = 200
     t->text = "1234567890123456789012345678901234567890";
-    EXPECT_EQ(t->ResolvedFontSize(), 10);  // nothing fits: the smallest size
+    EXPECT_EQ(t->ResolvedFontSize(), 14);  // nothing fits: the smallest size
     t->text = std::string(1, '1');  // (a literal assignment trips a GCC 12 -O3 false warning)
     EXPECT_EQ(t->ResolvedFontSize(), 80);
     t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     t->text = "aaaa aaaa aaaa aaaa";  // wraps into lines; the height decides
     int s = t->ResolvedFontSize();
     EXPECT_LE(static_cast<float>(t->Lines().size() - 1) * s + s, 100.5f);
-    EXPECT_GT(s, 10);
+    EXPECT_GT(s, 14);
 }
 
 TEST_F(TextTest, EmitsOneRunPerLineWithTheFullTransformAndCachesTheLayout) {

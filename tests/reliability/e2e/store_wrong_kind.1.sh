@@ -1,5 +1,5 @@
-# Another program (or an old build) left the balance as text and the video count far below zero.
+# Another program (or an old build) left the balance and the video count as text and as a real.
 set -e
 sqlite3 "$DATA_DIR/prefs.sqlite3" "PRAGMA journal_mode=WAL;
   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value);
-  INSERT INTO prefs VALUES ('coins', '5000'), ('FreeAdsNumber', -2147483648);" >/dev/null
+  INSERT INTO prefs VALUES ('coins', '5000'), ('FreeAdsNumber', 3.9);" >/dev/null
