@@ -29,9 +29,6 @@ namespace q {
 void WireRewardServices(const std::string& dataDir) {
     ShareSheet::SetDataFolder(dataDir);
     LocalNotifications::SetFile((fs::path(dataDir) / "notifications.json").string());
-    InstallPurchaseDialog();
-    InstallShareSheetPanel();
-    InstallNotificationBanner();
     InstallLuckyWheelAdvertRule();
 }
 

@@ -2,7 +2,7 @@
 // Puts the browser build together as a site folder: the compiled module (quintaro.js, .wasm, .data), the
 // page shell from web/, the home-screen icons, and a service worker that lists every file with a hash of its
 // bytes (a new build downloads only the files whose hash changed). Large files get precompressed twins
-// (NAME.br, NAME.gz) that web/serve.mjs sends as they are.
+// (NAME.br, NAME.gz) that quintaro-server sends as they are.
 //
 // --test-page adds test.html, the page scripted runs play on (the player's page takes no script): the same
 // page with a marker no link can set, over a data folder of its own. Only test sites have it. --build and
