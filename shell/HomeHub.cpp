@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/EscapeKey.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
 #include "services/DailyEvent.h"
 #include "services/DailyRewardController.h"
@@ -295,16 +296,17 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1560, 1040}, "BtnCloseHelp", popups);
     BuildHelp(hub.helpFrame);
 
-    // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
+    // Top bar: quit beside the logo, apart from what follows it; settings, leaderboard, help and shop from the
+    // right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    auto* quit = ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
+    auto* quit = ui::BarIcon(topBar, ui::BarSide::Left, "BtnQuit", "icon_quit", move(hub.quitFrame),
+                             ui::BarItem::KeptApart);
     // Back at home closes what is open, else asks to quit.
     layer->AddComponent<EscapeKey>()->fallback = quit;
-    ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
-    ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
-                   [popups] { popups->ShowLeaderBoard(); });
-    ui::IconButton(topBar, "BtnHelp", "icon_help", ui::kRight, {-320, 0}, move(hub.helpFrame));
-    ui::IconButton(topBar, "BtnShop", "icon_shop", ui::kRight, {-456, 0}, move(hub.shopFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnSettings", "icon_settings", move(hub.settingFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnLeaderboard", "icon_leaderboard", [popups] { popups->ShowLeaderBoard(); });
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnHelp", "icon_help", move(hub.helpFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnShop", "icon_shop", move(hub.shopFrame));
 
     BuildRewardPopup(hub);
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
 #include "services/HomeRewardControls.h"
 #include "services/LuckyWheelPanel.h"
@@ -50,7 +51,7 @@ void BuildHomeScene() {
 
     // Top bar: logo and balance (the hub adds its controls).
     auto* bar = ui::TopBar(root);
-    ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {260, 96})->preserveAspect = true;
+    ui::BarPicture(bar, ui::BarSide::Left, "Logo", "logo", {260, 96})->preserveAspect = true;
     auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
     root->AddComponent<BalanceLabel>()->label = coins;
 
@@ -94,6 +95,7 @@ void BuildHomeScene() {
     BuildLuckyWheelPanel(hub.wheelHolder);
     BindCoinShop(hub.packs, hub.packPrices, hub.shopContent);
     BuildDailyClaim(root->Find("Gifts"), {720, kGiftRowY}, hub.rewardUI, hub.rewardUIBG);
+    // The bar's groups fill from their edges in the order built: share and rate after quit, STATS after the shop.
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
     BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {
