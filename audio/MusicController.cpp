@@ -27,9 +27,21 @@ void MusicController::OnDestroy() {
 void MusicController::Play(int index) {
     bool muted = !audiosource || audiosource->mute();
     SoundHistory::Record(Names()[static_cast<size_t>(index)], true, muted);
-    if (!audiosource) return;
-    audiosource->clip = MusicClips[static_cast<size_t>(index)];
+    waiting_ = StartTrack(index) ? -1 : index;
+}
+
+bool MusicController::StartTrack(int index) {
+    if (!audiosource) return true;
+    auto& clip = MusicClips[static_cast<size_t>(index)];
+    if (!clip) clip = Assets::Clip(Names()[static_cast<size_t>(index)], true);
+    if (!clip) return false;
+    audiosource->clip = clip;
     audiosource->Play();
+    return true;
+}
+
+void MusicController::Update() {
+    if (waiting_ >= 0 && StartTrack(waiting_)) waiting_ = -1;
 }
 
 void MusicController::BG_Home() { Play(0); }

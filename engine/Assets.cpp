@@ -105,7 +105,12 @@ void Assets::LoadCatalog() {
         if (e.path().extension() == ".json") atlases.push_back(e.path());
     std::sort(atlases.begin(), atlases.end());
     for (auto& p : atlases) LoadAtlasFile(p);
-    for (auto& e : fs::directory_iterator(root / "textures", ec)) {
+    AddFolderTextures();
+}
+
+void Assets::AddFolderTextures() {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(S().root) / "textures", ec)) {
         if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
         auto sp = std::make_unique<Sprite>();
         sp->name = e.path().stem().string();
@@ -164,6 +169,8 @@ std::vector<std::string> Assets::TexturePaths() {
         if (!s->texturePath.empty()) out.push_back(TextureFile(s->texturePath));
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::error_code ec;
+    std::erase_if(out, [&](const std::string& path) { return !fs::exists(path, ec); });
     return out;
 }
 
@@ -206,7 +213,6 @@ AudioClip* Assets::Clip(const std::string& name, bool music) {
     std::error_code ec;
     if (!fs::exists(p, ec)) {
         ReportOnce("sound not found: " + p.string());
-        S().clips[key] = nullptr;
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();

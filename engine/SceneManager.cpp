@@ -15,6 +15,7 @@ struct State {
     std::string pending;
     bool hasPending = false;
     std::function<void()> onChanged;
+    std::function<bool(const std::string&)> assetsReady;
 };
 State& S() {
     static State s;
@@ -39,6 +40,7 @@ bool SceneManager::LoadPending() { return S().hasPending; }
 
 void SceneManager::ApplyPendingLoad() {
     if (!S().hasPending) return;
+    if (S().assetsReady && !S().assetsReady(S().pending)) return;
     S().hasPending = false;
     std::string name = S().pending;
     World::DestroySceneObjects();
@@ -51,6 +53,10 @@ void SceneManager::ApplyPendingLoad() {
 }
 
 void SceneManager::SetOnSceneChanged(std::function<void()> fn) { S().onChanged = std::move(fn); }
+
+void SceneManager::SetAssetsGate(std::function<bool(const std::string&)> ready) {
+    S().assetsReady = std::move(ready);
+}
 
 void SceneManager::Clear() {
     scene_static_detail::ResetAll(true);

@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -17,6 +19,15 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
     o.renderer = "gpu";
     auto p = std::make_unique<WebPlatform>();
     if (!p->Open(o)) return nullptr;
+    // A game's art and music come in its own package, fetched (and mounted) by the page when the game is
+    // first asked for; the scene is built once they are in.
+    SceneManager::SetAssetsGate([](const std::string& scene) {
+        if (!EM_ASM_INT({ return Module.quintaroSceneAssets ? Module.quintaroSceneAssets(UTF8ToString($0)) : 1; },
+                        scene.c_str()))
+            return false;
+        Assets::AddFolderTextures();
+        return true;
+    });
     return p;
 }
 
