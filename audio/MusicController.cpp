@@ -8,7 +8,9 @@ const std::array<const char*, 4>& MusicController::Names() {
 }
 
 void MusicController::LoadClips() {
-    for (size_t i = 0; i < MusicClips.size(); ++i) MusicClips[i] = Assets::Clip(Names()[i], true);
+    // A track not in yet (a game's package in the browser) is looked up when it is asked for.
+    for (size_t i = 0; i < MusicClips.size(); ++i)
+        if (Assets::HasClip(Names()[i], true)) MusicClips[i] = Assets::Clip(Names()[i], true);
 }
 
 void MusicController::Awake() {
@@ -33,7 +35,8 @@ void MusicController::Play(int index) {
 bool MusicController::StartTrack(int index) {
     if (!audiosource) return true;
     auto& clip = MusicClips[static_cast<size_t>(index)];
-    if (!clip) clip = Assets::Clip(Names()[static_cast<size_t>(index)], true);
+    const char* name = Names()[static_cast<size_t>(index)];
+    if (!clip && Assets::HasClip(name, true)) clip = Assets::Clip(name, true);
     if (!clip) return false;
     audiosource->clip = clip;
     audiosource->Play();

@@ -205,14 +205,26 @@ FontId Assets::Font(const std::string& name) {
     return id;
 }
 
+namespace {
+fs::path ClipFile(const std::string& name, bool music) {
+    return fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
+}
+}  // namespace
+
+bool Assets::HasClip(const std::string& name, bool music) {
+    std::error_code ec;
+    return fs::exists(ClipFile(name, music), ec);
+}
+
 AudioClip* Assets::Clip(const std::string& name, bool music) {
     std::string key = (music ? "music/" : "sfx/") + name;
     auto it = S().clips.find(key);
     if (it != S().clips.end()) return it->second.get();
-    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
+    fs::path p = ClipFile(name, music);
     std::error_code ec;
     if (!fs::exists(p, ec)) {
         ReportOnce("sound not found: " + p.string());
+        S().clips[key] = nullptr;
         return nullptr;
     }
     auto clip = std::make_unique<AudioClip>();

@@ -57,9 +57,11 @@ public:
     // "display", "text", "text_bold", "jp": fonts/<name>.ttf.
     static FontId Font(const std::string& name);
 
-    // audio/sfx/<name>.ogg or, when `music`, audio/music/<name>.ogg; nullptr while missing (logged once).
+    // audio/sfx/<name>.ogg or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
     // The sound itself is read on first play (Load), so effects a scene never plays cost no memory.
     static AudioClip* Clip(const std::string& name, bool music = false);
+    // Whether the clip's file is in the folder (in the browser a game's music arrives with its package).
+    static bool HasClip(const std::string& name, bool music = false);
     static ClipId Load(AudioClip* clip);
 };
 

@@ -14,6 +14,7 @@ struct State {
     std::string active;
     std::string pending;
     bool hasPending = false;
+    bool waitingForAssets = false;
     std::function<void()> onChanged;
     std::function<bool(const std::string&)> assetsReady;
 };
@@ -37,10 +38,12 @@ void SceneManager::LoadScene(const std::string& name) {
 
 const std::string& SceneManager::ActiveSceneName() { return S().active; }
 bool SceneManager::LoadPending() { return S().hasPending; }
+bool SceneManager::WaitingForAssets() { return S().hasPending && S().waitingForAssets; }
 
 void SceneManager::ApplyPendingLoad() {
     if (!S().hasPending) return;
-    if (S().assetsReady && !S().assetsReady(S().pending)) return;
+    S().waitingForAssets = S().assetsReady && !S().assetsReady(S().pending);
+    if (S().waitingForAssets) return;
     S().hasPending = false;
     std::string name = S().pending;
     World::DestroySceneObjects();
@@ -64,6 +67,7 @@ void SceneManager::Clear() {
     S().active.clear();
     S().pending.clear();
     S().hasPending = false;
+    S().waitingForAssets = false;
 }
 
 }  // namespace q
