@@ -3,8 +3,12 @@
 #   ./setup.sh play   install what is missing, build a release and start the game
 #   ./setup.sh test   install what is missing, build (release and sanitizer) and run every test, the browser
 #                     tests of the web build included
+#   ./setup.sh play [--server URL] [game options]
+#                     as above, with a local quintaro-server started beside the game (or the server at URL)
 #   ./setup.sh web [--host ADDR] [--port N]
-#                     build the web version and serve it (http://127.0.0.1:8000 unless told otherwise)
+#                     build the web version and serve it through quintaro-server (http://127.0.0.1:8000)
+#   ./setup.sh server [--db URL] [--port N] [server options]
+#                     build and start quintaro-server alone, in the foreground
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -12,12 +16,13 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libstb-dev libcpp-httplib-dev
+  libssl-dev libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-dev libcairo2-dev libfreetype-dev libharfbuzz-dev libimagequant-dev libpng-dev libjpeg-dev
   fluidsynth libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
   xvfb xauth openbox
-  sqlite3 clang-14 libclang-rt-14-dev
+  sqlite3 clang-14 libclang-rt-14-dev clang-format
   emscripten nodejs chromium tcl
 )
 
@@ -61,6 +66,35 @@ build_web() {
   node tools/web/stage.mjs --build build/web --icons build/release/web_icons --out build/web/site
 }
 
+SERVER=./build/release/server/quintaro-server
+SERVER_DATA="${XDG_DATA_HOME:-$HOME/.local/share}/Quintaro Studio/Quintaro Server"
+
+# A local quintaro-server in the background on a free loopback port: sets SERVER_PID and SERVER_URL.
+start_local_server() {
+  local out
+  out=$(mktemp)
+  "$SERVER" --host 127.0.0.1 --port 0 --data "$SERVER_DATA" >"$out" 2>>"${SERVER_LOG:-/dev/null}" &
+  SERVER_PID=$!
+  for _ in $(seq 100); do
+    SERVER_URL=$(sed -n 's|^quintaro-server listening on \(http://[^ ]*\)/$|\1|p' "$out")
+    [ -n "$SERVER_URL" ] && break
+    kill -0 "$SERVER_PID" 2>/dev/null || { echo "quintaro-server did not start"; rm -f "$out"; exit 1; }
+    sleep 0.05
+  done
+  rm -f "$out"
+  [ -n "$SERVER_URL" ] || { echo "quintaro-server did not say where it listens"; exit 1; }
+}
+
+# The tests' PostgreSQL: a throw-away cluster, stopped when this script ends.
+start_test_postgres() {
+  local out
+  out=$(tools/server/pg-cluster.sh start)
+  PG_DIR=$(head -n 1 <<<"$out")
+  trap 'tools/server/pg-cluster.sh stop "$PG_DIR"' EXIT
+  export QUINTARO_TEST_PG
+  QUINTARO_TEST_PG=$(tail -n 1 <<<"$out")
+}
+
 browser_test_packages() {
   if [ ! -d tests/web/node_modules ] || [ tests/web/package-lock.json -nt tests/web/node_modules ]; then
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
@@ -69,14 +103,30 @@ browser_test_packages() {
 
 case "${1:-}" in
   play)
+    shift
+    server_url=
+    game_args=()
+    while [ $# -gt 0 ]; do
+      case "$1" in
+        --server) server_url="${2:?--server needs an address}"; shift 2 ;;
+        *) game_args+=("$1"); shift ;;
+      esac
+    done
     install_missing
     build release
-    shift
+    if [ -z "$server_url" ]; then
+      mkdir -p "$SERVER_DATA"
+      SERVER_LOG="$SERVER_DATA/server.log" start_local_server
+      server_url=$SERVER_URL
+      # The server ends with the game.
+      trap 'kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null || true' EXIT
+    fi
+    game=(./build/release/quintaro --set "services.host=$server_url" "${game_args[@]}")
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
       echo "No display found: starting under a virtual X server (xvfb-run)."
-      exec xvfb-run -a -s "-screen 0 1920x1080x24" ./build/release/quintaro "$@"
+      game=(xvfb-run -a -s "-screen 0 1920x1080x24" "${game[@]}")
     fi
-    exec ./build/release/quintaro "$@"
+    "${game[@]}"
     ;;
   test)
     install_missing
@@ -85,12 +135,14 @@ case "${1:-}" in
     build asan -DQUINTARO_PREBUILT_ASSETS="$PWD/build/release/assets"
     # The fuzz targets are built with clang for its libFuzzer.
     build fuzz
+    start_test_postgres
     ctest --preset release -j "$(jobs)"
     ctest --preset asan -j "$(jobs)"
     ctest --preset fuzz -j "$(jobs)"
     build_web
     browser_test_packages
     node tests/web/run.mjs --site build/web/site
+    node tests/web/dashboard.mjs
     ;;
   web)
     shift
@@ -106,11 +158,17 @@ case "${1:-}" in
     install_missing
     build release
     build_web
-    # In the foreground: ending this process (group) ends the server.
-    exec node web/serve.mjs --root build/web/site --host "$host" --port "$port"
+    # In the foreground: ending this process ends the server.
+    exec "$SERVER" --site build/web/site --host "$host" --port "$port"
+    ;;
+  server)
+    shift
+    install_missing
+    build release
+    exec "$SERVER" "$@"
     ;;
   *)
-    echo "usage: ./setup.sh play | test | web [--host ADDR] [--port N]"
+    echo "usage: ./setup.sh play [--server URL] | test | web [--host ADDR] [--port N] | server [--db URL] [--port N]"
     exit 2
     ;;
 esac

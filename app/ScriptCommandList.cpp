@@ -3,6 +3,7 @@
 #include "blackjack/BlackjackScriptCommands.h"
 #include "engine/script/ScriptRunner.h"
 #include "platform/common/FrameTimes.h"
+#include "platform/headless/HeadlessPlatform.h"
 #include "poker/PokerScriptCommands.h"
 #include "services/AdScriptCommands.h"
 #include "services/RewardScriptCommands.h"
@@ -20,6 +21,7 @@ void RegisterAllScriptCommands() {
     RegisterBlackjackScriptCommands();
     RegisterSlotScriptCommands();
     RegisterBenchScriptCommands();
+    RegisterMixScriptCommands();
 }
 
 }  // namespace q

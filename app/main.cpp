@@ -24,6 +24,7 @@
 #include "engine/monkey/Monkey.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/WalletAudit.h"
+#include "sdk/OnlineService.h"
 #include "platform/Platforms.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPlatform.h"
@@ -155,6 +156,10 @@ int main(int argc, char** argv) {
     for (auto& s : opt.sets)
         if (!Settings::ApplyOverride(s)) return 2;
 
+#ifdef __EMSCRIPTEN__
+    // Served by the game's own server, the page's origin is the service; a scripted run names one itself.
+    if (!scripted && Settings::Get("services.host").empty()) Settings::Set("services.host", PageOrigin());
+#endif
     Random::Seed(opt.seeded ? opt.seed
                             : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 
@@ -268,6 +273,7 @@ int main(int argc, char** argv) {
     } else {
         status = engine.Run();
     }
+    OnlineService::SealEvents();  // the run's last events leave with the next start's first send
     if (opt.report) {
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);

@@ -1,5 +1,7 @@
 #include "audio/MusicController.h"
 
+#include "engine/SingleInstance.h"
+
 namespace q {
 
 const std::array<const char*, 4>& MusicController::Names() {
@@ -14,16 +16,12 @@ void MusicController::LoadClips() {
 }
 
 void MusicController::Awake() {
-    if (Music && Music != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Music = this;
+    if (!ClaimInstance(this, Music)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void MusicController::OnDestroy() {
-    if (Music == this) Music = nullptr;
+    ReleaseInstance(this, Music);
 }
 
 void MusicController::Play(int index) {

@@ -1,8 +1,26 @@
 #include "audio/SoundController.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "engine/Assets.h"
+#include "engine/SingleInstance.h"
 
 namespace q {
+namespace {
+// Wins and gift openings duck the music and the reel and wheel loops while they sound.
+constexpr std::string_view kCelebrations[] = {"VideoPoker_Win", "BlackJack_Win", "WinSmall",    "WinMedium",
+                                              "WinBig",         "WinSpecial",    "EarnSmall",   "EarnBig",
+                                              "CallBackSuccess", "Bonus",        "SpinBonus",   "OpenGift",
+                                              "OpenGiftEnd"};
+constexpr std::string_view kLoops[] = {"SpinLoop", "SpinLoopFast", "SpinningSound"};
+
+SoundBus BusOf(std::string_view name) {
+    auto in = [name](const auto& list) { return std::find(std::begin(list), std::end(list), name) != std::end(list); };
+    if (in(kCelebrations)) return SoundBus::Celebration;
+    return in(kLoops) ? SoundBus::Loop : SoundBus::Effect;
+}
+}  // namespace
 
 const std::array<const char*, SoundController::kClipCount>& SoundController::Names() {
     static const std::array<const char*, kClipCount> names = {
@@ -15,20 +33,19 @@ const std::array<const char*, SoundController::kClipCount>& SoundController::Nam
 }
 
 void SoundController::Awake() {
-    if (Sound && Sound != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Sound = this;
+    if (!ClaimInstance(this, Sound)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void SoundController::OnDestroy() {
-    if (Sound == this) Sound = nullptr;
+    ReleaseInstance(this, Sound);
 }
 
 void SoundController::LoadClips() {
-    for (int i = 0; i < kClipCount; ++i) SoundClips[static_cast<size_t>(i)] = Assets::Clip(Names()[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < kClipCount; ++i) {
+        SoundClips[i] = Assets::Clip(Names()[i]);
+        if (SoundClips[i]) SoundClips[i]->bus = BusOf(Names()[i]);
+    }
 }
 
 void SoundController::SoundON() {

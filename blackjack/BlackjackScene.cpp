@@ -31,7 +31,10 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
+#include "kit/LeaveRound.h"
 #include "kit/FlatHider.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
@@ -94,7 +97,7 @@ void BuildTopBar(Table& t) {
     t.bar = ui::TopBar(t.root);
     t.money = ui::BalancePlate(t.bar, ui::kTop, {0, -12}, "TxtMoney");
     auto* menu = t.menu;
-    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->BackToHomeScene(); });
+    ui::IconButton(t.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [menu] { menu->LeaveTable(); });
 }
 
 void BuildFreeCoinHint(Table& t) {
@@ -243,11 +246,10 @@ void BuildResultPanel(Table& t) {
 void BuildMenuPopup(Table& t) {
     auto* menu = t.menu;
     auto* btnMenu = ui::IconButton(t.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(t.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    menu->overlay = overlay->gameObject;
-    auto popup = ui::MenuPopup(t.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->BackToHomeScene(); }},
+    t.root->AddComponent<EscapeKey>()->fallback = btnMenu;
+    auto popup = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [menu] { menu->LeaveTable(); }},
                                [menu](Transform* tr) { menu->Move(tr); });
+    menu->overlay = popup.overlay;
     menu->target = popup.target;
     popup.options->SetActive(false);
     menu->OptionsObj = popup.options;
@@ -295,6 +297,19 @@ void BuildBlackjackScene() {
     BuildResultPanel(t);
     BuildMenuPopup(t);
     BuildBlackjackAdvice(t.root, t.game);
+    // Leaving mid-hand: the hand stands and is settled; the player is told first.
+    auto* leave = LeaveRound::Build(t.root, "LEAVE THIS HAND?",
+                                    "The hand is finished for you as a stand: the dealer plays out and the hand "
+                                    "is settled.");
+    CardGame* game = t.game;
+    leave->underWay = [game] { return game->RoundUnderWay(); };
+    leave->finish = [game] { game->FinishForLeave(); };
+    t.menu->leaveRound = leave;
+    // Space or Return: DEAL between hands, HIT during one; S stands.
+    auto* keys = t.root->AddComponent<ActionKeys>();
+    keys->main = {t.game->BetBtn, t.game->_HitBtn};
+    keys->keyed = {{"S", t.game->StayBtn}, {"H", t.game->_HitBtn}};
+    keys->covers = {t.menu->overlay, leave->popup};
 }
 
 }  // namespace q

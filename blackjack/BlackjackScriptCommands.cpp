@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "blackjack/CardDeck.h"
+#include "blackjack/CardGame.h"
+#include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
 
 namespace q {
@@ -22,11 +24,19 @@ R BjNext(ScriptRunner&, const ScriptRunner::Line& l) {
     CardDeck::QueueNext(std::move(cards));
     return R::Ok();
 }
+
+R CardsLanded(ScriptRunner&, const ScriptRunner::Line&) {
+    auto* table = World::FindObjectOfType<CardGame>();
+    if (!table) return R::Failed("blackjack cards landed, got no blackjack table");
+    if (table->AllLanded()) return R::Ok();
+    return R::Failed("blackjack cards landed, got cards flying");
+}
 }  // namespace
 
 void RegisterBlackjackScriptCommands() {
     CardDeck::ClearQueue();
     ScriptRunner::AddCommand("bj-next", BjNext, false);
+    ScriptRunner::AddCondition("cards-landed", CardsLanded);
 }
 
 }  // namespace q

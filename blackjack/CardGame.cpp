@@ -174,6 +174,16 @@ Routine CardGame::OnStop() {
     }
 }
 
+void CardGame::FinishForLeave() {
+    if (!RoundUnderWay()) return;
+    StopAllRoutines();  // the deal or the dealer's play under way: finished here instead
+    // Bounded: an empty deck deals nothing.
+    for (int i = 0; i < 2 && m_dealer.size() < 2; ++i) HitDealer();
+    for (int i = 0; i < 2 && m_player.size() < 2; ++i) HitPlayer();
+    const int32_t p = GetPlayerScore();
+    for (int draws = 0; draws < 52 && !TryFinalize(p, GetDealerScore()); ++draws) HitDealer();
+}
+
 bool CardGame::AllLanded() const {
     for (const auto* hand : {&m_dealer, &m_player})
         for (const Card* c : *hand)
@@ -190,7 +200,7 @@ void CardGame::OnHitMe() {
     const int32_t stake = Stake();
     SessionStats::Staked(StatsGame::Blackjack, stake);
     SessionStats::Settled(StatsGame::Blackjack, stake, 0);
-    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake, CoinSource::Win);
     // The sound belongs to the bust itself: a new deal or leaving the table must not swallow it.
     if (Sound()) Sound()->VideoPoker_Lose();
     StartRoutine(ShowBust(dealCount_, stake));
@@ -292,7 +302,7 @@ bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
             m_state = GameState::PlayerWins;
             ShowResult("+" + std::to_string(stake));
             if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackGameWin(stake);
-            if (wallet) wallet->AddCoins(stake);
+            if (wallet) wallet->AddCoins(stake, CoinSource::Win);
             if (Sound()) Sound()->BlackJack_Win();
             if (winEffect) winEffect->Emit(48);
             break;
@@ -301,13 +311,13 @@ bool CardGame::TryFinalize(int32_t playerScore, int32_t dealer) {
             m_state = GameState::DealerWins;
             ShowResult("-" + std::to_string(stake));
             if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackGameLoss();
-            if (wallet) wallet->RemoveCoins(stake);
+            if (wallet) wallet->RemoveCoins(stake, CoinSource::Win);
             if (Sound()) Sound()->VideoPoker_Lose();
             break;
         case Outcome::Push:
             ShowMessage("Nobody");
             ShowResult("");  // the banner reads PUSH: no bet was taken
-            if (wallet) wallet->AddCoins(0);
+            if (wallet) wallet->AddCoins(0, CoinSource::Win);
             if (Sound()) Sound()->VideoPoker_Lose();
             m_state = GameState::NobodyWins;
             break;

@@ -83,6 +83,11 @@ public:
     static int32_t Value(const Card* card);
     static Vector3 GetDeckPosition() { return {-7, 0, 0}; }
 
+    // Leaving mid-hand: the deal completes at once and the hand stands; the dealer plays out and it is settled.
+    bool RoundUnderWay() const { return m_state == GameState::Started || m_state == GameState::Resolving; }
+    void FinishForLeave();
+    // No card of either hand is still flying to its place.
+    bool AllLanded() const;
     // The stake shown by the bet bar; 0 when there is none.
     static int32_t Stake();
 
@@ -101,7 +106,6 @@ private:
     void Place(std::vector<Card*>& hand, bool dealer);
     void ShowResult(const std::string& text);
     void UpdateTotals();
-    bool AllLanded() const;
     int32_t dealCount_ = 0;  // tells a later deal from the one a delayed banner belongs to
 };
 

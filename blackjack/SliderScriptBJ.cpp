@@ -1,5 +1,6 @@
 #include "blackjack/SliderScriptBJ.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "engine/Prefs.h"
@@ -78,7 +79,9 @@ void SliderScriptBJ::SetBet(int32_t bet) {
 
 void SliderScriptBJ::OnValueChange() {
     const float value = slider ? slider->value() : 0.f;
-    const int32_t bet = RoundHalfEven(static_cast<double>(value) * Balance());
+    // Stepped in magnitude (1, 2, 5, 10 ...), so a small bet is as easy to reach as the whole balance.
+    const int32_t bet = BetAt(value, Balance());
+    if (slider) slider->scrollStep = 1.f / static_cast<float>(std::max<size_t>(1, BetSteps(Balance()).size() - 1));
     if (inputField) inputField->SetTextWithoutNotify(std::to_string(bet));
     SetBet(bet);
 }
@@ -89,8 +92,9 @@ void SliderScriptBJ::ApplyTyped(const std::string& text) {
     const int32_t balance = Balance();
     if (v < 1) v = 1;
     if (v > balance) v = balance;
-    // The rule divides by the balance; with none the slider rests at 0.
-    if (slider) slider->SetValue(balance > 0 ? static_cast<float>(static_cast<double>(v) / balance) : 0.f);
+    if (slider) slider->SetValue(SliderPosition(static_cast<int32_t>(v), balance));
+    // The slider stops at its steps: the exact amount is written again after it has moved.
+    if (inputField) inputField->SetTextWithoutNotify(std::to_string(v));
     SetBet(static_cast<int32_t>(v));
 }
 

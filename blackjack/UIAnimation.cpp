@@ -10,6 +10,7 @@
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
+#include "kit/LeaveRound.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FreeCoinRewardUI.h"
@@ -55,6 +56,11 @@ void UIAnimation::BackToHomeScene() {
     if (auto* ads = Ads()) ads->ShowAd("video");
     if (Sound()) Sound()->ClickBtn();
     SceneManager::LoadScene("HomeScene");
+}
+
+void UIAnimation::LeaveTable() {
+    if (leaveRound) leaveRound->Request([this] { BackToHomeScene(); });
+    else BackToHomeScene();
 }
 
 void UIAnimation::ShowRewardedVideo() {

@@ -5,6 +5,8 @@
 
 namespace q {
 
+class LeaveRound;
+
 class Animator;
 
 class UIAnimation : public InGameMenu {
@@ -16,6 +18,9 @@ public:
     void ResetAnimationParameters();
     void Show_Bar();
     void BackToHomeScene();
+    // The lobby and home buttons: ask first while a hand is under way (it is then finished as a stand).
+    void LeaveTable();
+    LeaveRound* leaveRound = nullptr;
     void ShowRewardedVideo();
     void ReshowStartBtn();
 };

@@ -24,6 +24,7 @@ struct AudioClip {
     std::string name;
     std::string path;
     bool music = false;
+    SoundBus bus = SoundBus::Effect;  // effects only
     ClipId id = -1;       // loaded on first use
     bool tried = false;   // a load was attempted
 };

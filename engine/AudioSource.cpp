@@ -27,7 +27,7 @@ void AudioSource::SetMute(bool value) {
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot || mute_ || Assets::Load(oneShot) < 0) return;
-    if (auto* p = Assets::GetPlatform()) p->PlayOneShot(oneShot->id, volume * volumeScale);
+    if (auto* p = Assets::GetPlatform()) p->PlayOneShot(oneShot->id, volume * volumeScale, oneShot->bus);
 }
 
 void AudioSource::Play() {
@@ -39,7 +39,7 @@ void AudioSource::Play() {
         musicOwner_ = this;
         if (p && clip->id >= 0) p->PlayMusic(clip->id, loop, mute_ ? 0.f : volume);
     } else if (!mute_ && p && clip->id >= 0) {
-        p->PlayOneShot(clip->id, volume);
+        p->PlayOneShot(clip->id, volume, clip->bus);
     }
 }
 

@@ -12,7 +12,14 @@ void Http::SetClient(HttpClient* client) { g_client = client; }
 HttpClient* Http::Client() { return g_client; }
 
 std::shared_ptr<HttpResponse> Http::Get(const std::string& url, double timeoutSeconds) {
-    if (g_client) return g_client->Get(url, timeoutSeconds);
+    HttpRequest r;
+    r.url = url;
+    r.timeoutSeconds = timeoutSeconds;
+    return Send(r);
+}
+
+std::shared_ptr<HttpResponse> Http::Send(const HttpRequest& request) {
+    if (g_client) return g_client->Send(request);
     auto r = std::make_shared<HttpResponse>();
     r->error = "no HTTP client";
     g_unserved.push_back(r);

@@ -13,14 +13,18 @@ namespace q {
 
 using ClipId = int;  // -1: not loaded
 
+// Where an effect plays in the mix: loops sit with the music and duck under celebrations with it.
+enum class SoundBus { Effect, Loop, Celebration };
+
 struct InputEvent {
-    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, TextInput, Quit };
+    enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, TextInput, Wheel, Quit };
     Type type = Type::PointerMove;
     int pointerId = 0;   // 0 mouse, 1.. touch fingers
     Vector2 position;    // canvas pixels (origin lower left, y up); outside the canvas in the letter-box bars
     std::string key;     // SDL key name: "Space", "Return", "Escape", "F1", "1", "A" ...
     std::string text;    // TextInput: UTF-8
     bool repeat = false; // KeyDown: auto-repeat
+    float wheel = 0;     // Wheel: notches at `position`, positive away from the player
 };
 
 struct FontMetrics {
@@ -72,7 +76,7 @@ public:
 
     // Audio. Effects are short clips played on free mixer channels; music is one looping stream.
     virtual ClipId LoadClip(const std::string& path, bool music) = 0;
-    virtual void PlayOneShot(ClipId clip, float volume) = 0;
+    virtual void PlayOneShot(ClipId clip, float volume, SoundBus bus) = 0;
     virtual void PlayMusic(ClipId clip, bool loop, float volume) = 0;
     virtual void SetMusicVolume(float volume) = 0;  // 0 keeps it playing silently
     virtual void StopMusic() = 0;

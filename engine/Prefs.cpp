@@ -43,6 +43,7 @@ struct State {
     std::vector<Prefs::DamagedValue> damaged;
     std::set<std::string> damagedKeys;
     bool inMemory = false;  // nothing could be opened: the store lasts this run only
+    int batchDepth = 0;     // changes wait for the outermost Batch to end
 };
 State& S() {
     static State s;
@@ -326,7 +327,7 @@ void Change(const std::string& key, Value v) {
         OnChange()(key, shown);
     }
     S().unsaved[key] = std::move(v);
-    Flush();
+    if (S().batchDepth == 0) Flush();
 }
 
 // Opens an existing store that may be read but not written: through its log files when they exist, or, when
@@ -618,6 +619,29 @@ std::optional<std::string> Prefs::Describe(const std::string& key) {
 void Prefs::DeleteKey(const std::string& key) { Change(key, Value{}); }
 
 void Prefs::SetOnCommit(std::function<void()> fn) { OnCommit() = std::move(fn); }
+
+std::vector<std::string> Prefs::KeysWithPrefix(const std::string& prefix) {
+    std::set<std::string> keys;
+    if (sqlite3_stmt* st = Prepare("SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1;")) {
+        BindKey(st, prefix);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            if (const unsigned char* k = sqlite3_column_text(st, 0))
+                keys.emplace(reinterpret_cast<const char*>(k), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+        sqlite3_finalize(st);
+    }
+    for (const auto& [key, value] : S().unsaved) {
+        if (key.compare(0, prefix.size(), prefix) != 0) continue;
+        if (value.kind == Value::Kind::Absent) keys.erase(key);
+        else keys.insert(key);
+    }
+    return {keys.begin(), keys.end()};
+}
+
+Prefs::Batch::Batch() { ++S().batchDepth; }
+
+Prefs::Batch::~Batch() {
+    if (--S().batchDepth == 0) Flush();
+}
 
 void Prefs::SetOnChange(std::function<void(const std::string&, const std::optional<StoredValue>&)> fn) {
     OnChange() = std::move(fn);

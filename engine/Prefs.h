@@ -64,6 +64,17 @@ public:
     static std::optional<std::string> Describe(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
+    // Every key that starts with `prefix`, in byte order.
+    static std::vector<std::string> KeysWithPrefix(const std::string& prefix);
+    // The changes made while a Batch lives reach the file together, in one transaction, when the outermost
+    // one ends: a crash keeps all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     // Kept for callers that ask for a flush; every set is already committed.
     static void Save() {}
     // Called after each change that reached the file (a store that must copy the file elsewhere, e.g. a

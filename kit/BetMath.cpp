@@ -1,5 +1,6 @@
 #include "kit/BetMath.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -31,12 +32,37 @@ int32_t ClampBet(int64_t v, int32_t balance) {
     return static_cast<int32_t>(v);
 }
 
-int32_t RoundHalfEven(double v) {
-    if (!(v == v)) return 0;
-    double r = std::nearbyint(v);  // the default rounding mode is to nearest, ties to even
-    if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return static_cast<int32_t>(r);
+std::vector<int32_t> BetSteps(int32_t balance) {
+    std::vector<int32_t> steps;
+    if (balance < 1) return steps;
+    for (int64_t decade = 1; decade <= balance; decade *= 10)
+        for (int64_t m : {10, 20, 25, 50}) {
+            const int64_t v = decade * m / 10;
+            if (v * 10 == decade * m && v < balance && (steps.empty() || v > steps.back()))
+                steps.push_back(static_cast<int32_t>(v));
+        }
+    steps.push_back(balance);
+    return steps;
+}
+
+int32_t BetAt(float t, int32_t balance) {
+    const auto steps = BetSteps(balance);
+    if (steps.empty()) return 0;
+    const double last = static_cast<double>(steps.size() - 1);
+    const auto i = static_cast<size_t>(std::lround(std::clamp(static_cast<double>(t), 0.0, 1.0) * last));
+    return steps[i];
+}
+
+float SliderPosition(int32_t bet, int32_t balance) {
+    const auto steps = BetSteps(balance);
+    if (steps.size() < 2) return steps.empty() ? 0.f : 1.f;
+    if (bet <= steps.front()) return 0.f;
+    const double last = static_cast<double>(steps.size() - 1);
+    for (size_t i = 0; i + 1 < steps.size(); ++i)
+        if (bet < steps[i + 1])
+            return static_cast<float>((static_cast<double>(i) +
+                                       static_cast<double>(bet - steps[i]) / (steps[i + 1] - steps[i])) / last);
+    return 1.f;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace q {
 
@@ -13,8 +14,13 @@ bool ParseWholeNumber(std::string_view text, int32_t& out);
 int32_t ReadBet(std::string_view text);
 // v held to 1 ... balance, the lower bound tested first (so a balance below 1 wins over it).
 int32_t ClampBet(int64_t v, int32_t balance);
-// Half-way values go to the even neighbour; the result is held to the 32-bit range.
-int32_t RoundHalfEven(double v);
+// The bet slider's stops, about evenly spaced in magnitude: 1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500 ...
+// below the balance, then the balance itself; none for a balance below 1.
+std::vector<int32_t> BetSteps(int32_t balance);
+// The bet at slider position t (0 ... 1): the nearest stop; 0 for a balance below 1.
+int32_t BetAt(float t, int32_t balance);
+// Where a bet sits on the slider (between its neighbouring stops); 0 for a balance below 1.
+float SliderPosition(int32_t bet, int32_t balance);
 // The double-up prize after k right cards: stake x 2^k for a colour, x 4^k for a suit.
 int32_t DoubleUpPrize(int32_t stake, int k, bool suitPick);
 // Coin sums and products held to the 32-bit range instead of wrapping: the one home of this rule.

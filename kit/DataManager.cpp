@@ -5,10 +5,24 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SingleInstance.h"
 #include "kit/BetMath.h"
 #include "kit/SaveBanner.h"
 
 namespace q {
+
+const char* CoinSourceName(CoinSource source) {
+    switch (source) {
+    case CoinSource::Win: return "win";
+    case CoinSource::Gift: return "gift";
+    case CoinSource::Wheel: return "wheel";
+    case CoinSource::Advert: return "advert";
+    case CoinSource::Shop: return "shop";
+    case CoinSource::Transfer: return "transfer";
+    case CoinSource::Other: break;
+    }
+    return "other";
+}
 
 void DataManager::InstallDefaultSubscribers() {
     if (CoinsUpdated.Count() == 0) CoinsUpdated.Add([](int) {});
@@ -16,12 +30,8 @@ void DataManager::InstallDefaultSubscribers() {
 }
 
 void DataManager::Awake() {
-    if (Instance && Instance != this) {
-        // A copy in a scene loaded again: it goes before it can load or write anything.
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    // A copy in a scene loaded again: it goes before it can load or write anything.
+    if (!ClaimInstance(this, Instance)) return;
     DontDestroyOnLoad(gameObject);
     InstallDefaultSubscribers();
     SaveBanner::Install();
@@ -32,16 +42,16 @@ void DataManager::Awake() {
 void DataManager::Start() { Reset(); }
 
 void DataManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
-void DataManager::AddCoins(int amount) {
-    SetCoins(SaturatingAdd(_coins, amount));
+void DataManager::AddCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingAdd(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
-void DataManager::RemoveCoins(int amount) {
-    SetCoins(SaturatingSub(_coins, amount));
+void DataManager::RemoveCoins(int amount, CoinSource source) {
+    SetCoins(SaturatingSub(_coins, amount), source);
     CoinsUpdated.Invoke(_coins);
 }
 
@@ -57,11 +67,13 @@ void DataManager::RemoveFreeAdNumber(int amount) {
     FreeAdNumberUpdated.Invoke(_freeadnum);
 }
 
-void DataManager::SetCoins(int coins) {
+void DataManager::SetCoins(int coins, CoinSource source) {
     // The ledger: every movement is logged before it is stored, so a check (or a crash) can account for it.
     Debug::Log("wallet: coins " + std::to_string(_coins) + " -> " + std::to_string(coins));
+    const int moved = SaturatingSub(coins, _coins);
     _coins = coins;
     Prefs::SetInt("coins", _coins);
+    if (moved != 0) CoinsMoved.Invoke(moved, source);
 }
 
 void DataManager::Reset() {

@@ -6,11 +6,17 @@
 
 namespace q {
 
+// Why coins moved, as the studio's reports group them (a game's stakes and pays are both "win").
+enum class CoinSource { Win, Gift, Wheel, Advert, Shop, Transfer, Other };
+const char* CoinSourceName(CoinSource source);  // "win", "gift" ...
+
 class DataManager : public Behaviour {
 public:
     static inline DataManager* Instance = nullptr;
     static inline Event<int> CoinsUpdated;
     static inline Event<int> FreeAdNumberUpdated;
+    // After every change of the balance: the coins moved (negative for a sink) and why.
+    static inline Event<int, CoinSource> CoinsMoved;
 
     int initialCoins = 1000;
     int initialFreeAdNumber = 10;
@@ -19,8 +25,8 @@ public:
     int FreeAdNumber() const { return _freeadnum; }
 
     // The balance saturates at the limits of a 32-bit int instead of wrapping.
-    void AddCoins(int amount);
-    void RemoveCoins(int amount);
+    void AddCoins(int amount, CoinSource source = CoinSource::Other);
+    void RemoveCoins(int amount, CoinSource source = CoinSource::Other);
     void AddFreeAdNumber(int amount);
     void RemoveFreeAdNumber(int amount);
     void Reset();
@@ -34,7 +40,7 @@ public:
     static void InstallDefaultSubscribers();
 
 private:
-    void SetCoins(int coins);
+    void SetCoins(int coins, CoinSource source);
     int _coins = 0;
     int _freeadnum = 0;
 };

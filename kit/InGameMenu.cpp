@@ -4,6 +4,7 @@
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
+#include "kit/PopupQueue.h"
 #include "sdk/AdvertSdk.h"
 
 namespace q {
@@ -18,7 +19,10 @@ void InGameMenu::Move(Transform* popup) {
     if (killRunningFlight) Tweens::Kill(popup->gameObject);
     if (isOpen) {
         if (overlay) overlay->SetActive(false);
-        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] { isOpen = false; });
+        Tw::Move(popup->gameObject, oriPos, 0.7f).SetEase(easeTypeGoTo).OnComplete([this] {
+            isOpen = false;
+            PopupQueue::Closed(kQueueName);
+        });
         if (ExitGameObj) ExitGameObj->SetActive(false);
         if (OptionsObj) OptionsObj->SetActive(false);
     } else {
@@ -26,6 +30,7 @@ void InGameMenu::Move(Transform* popup) {
         oriPos = popup->position();
         Tw::Move(popup->gameObject, target ? target->position() : oriPos, 0.7f).SetEase(easeTypeGoTo);
         isOpen = true;
+        PopupQueue::Opened(kQueueName);
         if (ExitGameObj) ExitGameObj->SetActive(true);
         if (OptionsObj) OptionsObj->SetActive(true);
     }

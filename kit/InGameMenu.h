@@ -13,6 +13,7 @@ class Transform;
 
 class InGameMenu : public Behaviour {
 public:
+    static constexpr const char* kQueueName = "Menu";  // its name in the popup queue (kit/PopupQueue)
     Button* VideoAdsBtn = nullptr;
     GameObject* overlay = nullptr;
     GameObject* OptionsObj = nullptr;

@@ -1,5 +1,7 @@
 #include "kit/UiKit.h"
 
+#include <algorithm>
+
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
 #include "engine/Screen.h"
@@ -134,6 +136,32 @@ Image* Blocker(GameObject* parent, const std::string& name) {
     return img;
 }
 
+RibbonSpot RibbonLettering(Vector2 size) {
+    constexpr float kArtW = 760, kArtH = 220;
+    const float scale = std::min(size.x / kArtW, size.y / kArtH);
+    // The band's lettering centre sits 10 art pixels above the picture's centre.
+    return {{0, 10 * scale}, {480 * scale, 76 * scale}};
+}
+
+ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
+    ModalParts parts;
+    parts.layer = Canvas(name, kModalOrder);
+    parts.blocker = Blocker(parts.layer, blockerName)->gameObject;
+    parts.blocker->SetActive(false);
+    return parts;
+}
+
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
+    // Room for two lines at the smallest legible size a phone grows them to; the text hangs from the top.
+    auto* t = Label(button, name, text, kBottom, {0, -128}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
+                    "text");
+    t->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    t->lineSpacing = 0.8f;
+    t->verticalOverflow = Text::VerticalWrap::Overflow;
+    t->raycastTarget = false;
+    return t;
+}
+
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size) {
     auto* frame = Box(parent, name, kCenter, {0, 0}, size);
     auto* img = frame->AddComponent<Image>();
@@ -211,8 +239,11 @@ SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, cons
     return parts;
 }
 
-MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
+MenuPopupParts MenuPopup(Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle) {
     MenuPopupParts parts;
+    const ModalParts modal = ModalLayer("MenuLayer", "MenuOverlay");
+    GameObject* root = modal.layer;
+    parts.overlay = modal.blocker;
     parts.target = Box(root, "MenuTarget", kCenter, {0, 0}, {10, 10})->transform;
     parts.popup = PopupFrame(root, "MenuPopup", "MENU", {860, 660});
     parts.popup->transform->SetAnchors(kTop, kTop);  // parked above the screen's top whatever its shape

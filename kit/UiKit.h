@@ -70,10 +70,30 @@ Button* TextButton(GameObject* parent, const std::string& name, const std::strin
 // A round icon button (112 px by default); `icon` is one of the round icon sprites.
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
                    std::function<void()> onClick, float size = 112);
+// Every ribbon's art (ui_art/banner.svg, slots2/ribbon.svg) is 760 x 220 with the lettering area of its band
+// at x 140..620, y 62..138. Where a label goes on a ribbon drawn at `size` keeping that shape, from the
+// ribbon's centre.
+struct RibbonSpot {
+    Vector2 pos;
+    Vector2 size;
+};
+RibbonSpot RibbonLettering(Vector2 size);
+
+// The small line under a round button's pill that says what the button gives and when (two short lines at most).
+Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text);
 // A popup frame with a title, centred in `parent`; returns the frame (content goes under it).
 GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::string& title, Vector2 size);
 // The black-at-60 % blocker behind popups; it covers the whole screen and swallows pointer input.
 Image* Blocker(GameObject* parent, const std::string& name);
+// Modal layers draw above every scene canvas (0), under the gift popup (500) and the scene-entry transition.
+inline constexpr int kModalOrder = 200;
+// A layer of its own for one modal popup: a canvas above the whole scene holding the blocker `blockerName`
+// (off until the popup opens), so while it shows nothing below it reacts, whatever was built after it.
+struct ModalParts {
+    GameObject* layer = nullptr;
+    GameObject* blocker = nullptr;
+};
+ModalParts ModalLayer(const std::string& name, const std::string& blockerName);
 // The balance plate with the coin icon; the number is a Text named `textName`.
 Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::string& textName = "TxtCoins");
 // A number field: the pill with a centred gold label, whole numbers only.
@@ -95,9 +115,10 @@ struct SliderPanelParts {
 };
 SliderPanelParts SliderPanel(GameObject* parent, Vector2 pos, Vector2 size, const std::string& caption,
                              const std::string& fieldName);
-// The in-game menu of the tables and machines: a "MenuTarget" mark in the middle of `root` and the "MenuPopup"
-// frame parked above the screen, holding "Options" (the music and sound toggles) and "ExitGame" (one red
-// button); its close button and `menuButton` call `toggle` with the popup's transform.
+// The in-game menu of the tables and machines, on its modal layer "MenuLayer" (blocker "MenuOverlay"): a
+// "MenuTarget" mark in the middle and the "MenuPopup" frame parked above the screen, holding "Options" (the
+// music and sound toggles) and "ExitGame" (one red button); its close button and `menuButton` call `toggle`
+// with the popup's transform.
 struct MenuExit {
     std::string name;
     std::string label;
@@ -105,13 +126,14 @@ struct MenuExit {
     std::function<void()> onClick;
 };
 struct MenuPopupParts {
+    GameObject* overlay = nullptr;
     Transform* target = nullptr;
     GameObject* popup = nullptr;
     GameObject* options = nullptr;
     GameObject* exitGame = nullptr;
     Button* exit = nullptr;
 };
-MenuPopupParts MenuPopup(GameObject* root, Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle);
+MenuPopupParts MenuPopup(Button* menuButton, MenuExit exit, std::function<void(Transform*)> toggle);
 // The burst of sparkles a win throws up over an area `spread` wide.
 ParticleSystem* WinSparkles(GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 spread);
 // What a table shows when its data cannot be read: `title` and the error, over the room.

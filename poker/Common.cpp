@@ -9,6 +9,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
+#include "kit/InGameMenu.h"
+#include "kit/LeaveRound.h"
+#include "kit/PopupQueue.h"
 #include "poker/RotateCard.h"
 #include "services/AdManager.h"
 
@@ -32,15 +35,19 @@ void Common::OnDestroy() {
 void Common::Move(Transform* popup) {
     if (!popup) return;
     if (isOpen) {
-        if (overlay) overlay->SetActive(false);
-        TweenPosition(popup, oriPos, 0.7f, easeTypeGoTo, [this] { isOpen = false; });
+        if (menuOverlay) menuOverlay->SetActive(false);
+        TweenPosition(popup, oriPos, 0.7f, easeTypeGoTo, [this] {
+            isOpen = false;
+            PopupQueue::Closed(InGameMenu::kQueueName);
+        });
         if (ExitGameObj) ExitGameObj->SetActive(false);
         if (OptionsObj) OptionsObj->SetActive(false);
     } else {
-        if (overlay) overlay->SetActive(true);
+        if (menuOverlay) menuOverlay->SetActive(true);
         oriPos = popup->position();
         TweenPosition(popup, target ? target->position() : oriPos, 0.7f, easeTypeGoTo, nullptr);
         isOpen = true;
+        PopupQueue::Opened(InGameMenu::kQueueName);
         if (ExitGameObj) ExitGameObj->SetActive(true);
         if (OptionsObj) OptionsObj->SetActive(true);
     }
@@ -95,6 +102,11 @@ void Common::LoadHomeScene() {
     if (AdManager::ads) AdManager::ads->ShowAd("video");
     if (SoundController::Sound) SoundController::Sound->ClickBtn();
     SceneManager::LoadScene("HomeScene");
+}
+
+void Common::LeaveTable() {
+    if (leaveRound) leaveRound->Request([this] { LoadHomeScene(); });
+    else LoadHomeScene();
 }
 
 void Common::QuitGame() {

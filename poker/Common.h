@@ -15,12 +15,14 @@ namespace q {
 
 class Animator;
 class Button;
+class LeaveRound;
 class Transform;
 
 class Common : public Behaviour {
 public:
     Button* VideoAdsBtn = nullptr;
-    GameObject* overlay = nullptr;
+    GameObject* overlay = nullptr;      // while a win shows or the help is open
+    GameObject* menuOverlay = nullptr;  // the menu's own layer
     GameObject* overlayMoney = nullptr;
     std::vector<int32_t> valueOri;   // nine multipliers, top hand first
     std::vector<std::string> CARDS;  // the 52 face sprites
@@ -47,6 +49,9 @@ public:
     void OnOff(GameObject* obj);
     void ShowRewardedVideo();
     void LoadHomeScene();
+    // The home button: asks first while a hand is under way (the hand is then finished for the player).
+    void LeaveTable();
+    LeaveRound* leaveRound = nullptr;
     void QuitGame();
     void IncreaseCount();
 };

@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "kit/BetMath.h"
 #include "poker/Common.h"
 #include "poker/HandEvaluator.h"
+#include "poker/Reward.h"
 
 namespace q {
 
-std::string CoinLevelText() { return std::to_string(static_cast<int64_t>(Common::countNumberBet) + 1) + "$"; }
+std::string CoinLevelText() { return std::to_string(static_cast<int64_t>(Common::countNumberBet) + 1); }
 
 void ControlBet::Start() {
     if (mainInputField) mainInputField->onEndEdit.Add([this](const std::string& t) { ValueChangeCheck(t); });
@@ -38,7 +40,7 @@ void ControlBet::Fill(int factor) {
 
 void ControlBet::ValueChangeCheck(const std::string& text) {
     int32_t n = 0;
-    // "3$" (the field's own display) and anything else that is not a whole number change nothing.
+    // Anything that is not a whole number changes nothing.
     if (!ParseWholeNumber(text, n) || n - 1 < 0) return;
     Common::countNumberBet = n - 1;
     if (Common::countNumberBet < 5) Fill(order + 1);
@@ -76,7 +78,16 @@ void InputBet::ValueChangeCheck(const std::string&) { StartRoutine(Delay()); }
 
 Routine InputBet::Delay() {
     co_await Wait::NextFrame();
+    // Every column has read the level by now; the bet follows it, which may bring it back within the balance.
+    if (Reward::reward) Reward::reward->SetBetFromLevel(Common::countNumberBet + 1);
     if (mainInputField) mainInputField->SetTextWithoutNotify(CoinLevelText());
+}
+
+void InputBet::FollowBet(int32_t bet) {
+    if (bet < 1 || bet - 1 == Common::countNumberBet) return;
+    for (auto* column : World::FindObjectsOfType<ControlBet>()) column->ValueChangeCheck(std::to_string(bet));
+    for (auto* field : World::FindObjectsOfType<InputBet>())
+        if (field->mainInputField) field->mainInputField->SetTextWithoutNotify(CoinLevelText());
 }
 
 }  // namespace q

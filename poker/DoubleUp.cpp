@@ -2,6 +2,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/BetMath.h"
@@ -11,6 +12,7 @@
 #include "poker/HandEvaluator.h"
 #include "poker/PokerMotion.h"
 #include "poker/Reward.h"
+#include "poker/RotateCard.h"
 
 namespace q {
 namespace {
@@ -72,9 +74,10 @@ void DoubleUp::OpenDoubleUpPanel() {
     sumDoubleWin = stake;
     if (imgOpenDoubleUp) imgOpenDoubleUp->SetSprite(douldZeroCard);
     Show(DoubleUpImgObj, true);
+    ShowPlayable(true);
     Show(doubleUpPanel, true);
     StartRoutine(BlinkHelp());
-    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake);
+    if (DataManager::Instance) DataManager::Instance->RemoveCoins(stake, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid -= stake;
 }
 
@@ -85,7 +88,7 @@ void DoubleUp::CloseDoubleUp() {
     PlayState(reward->doubleUpAnimator, "zoom in");
     reward->ShowScore();
     if (Common::common) Show(Common::common->overlay, false);
-    reward->StartRoutine(reward->DelayResetLose(1.1f));
+    if (RotateCard::rotateCard) RotateCard::rotateCard->Reset();
     Show(DoubleUpImgObj, false);
 }
 
@@ -120,10 +123,7 @@ void DoubleUp::OpenCard() {
     if (kindChose == result) {
         sumDoubleWin = DoubleUpPrize(Stake(), k, IsSuitPick(kindChose));
         if (txtTake) txtTake->text = std::to_string(sumDoubleWin);
-        std::string banner = "+";
-        banner += std::to_string(sumDoubleWin);
-        banner += '$';
-        if (reward) reward->ShowWin(banner, reward->winAnimator);
+        if (reward) reward->ShowWin("+" + std::to_string(sumDoubleWin), reward->winAnimator);
         if (txtX2) txtX2->text = Times(sumDoubleWin, 2);
         if (txtX4) txtX4->text = Times(sumDoubleWin, 4);
         if (Sfx()) Sfx()->VideoPoker_Win();
@@ -133,9 +133,13 @@ void DoubleUp::OpenCard() {
         if (Sfx()) Sfx()->VideoPoker_MoreCoin();
     } else {
         if (reward) reward->ShowWin("You lose", reward->loseAnimator);
+        // Nothing is left to pick or take: the panel says so until it closes.
+        if (txtLost) txtLost->text = "WRONG CARD\nTHE WIN OF " + std::to_string(sumDoubleWin) + " IS LOST";
+        ShowPlayable(false);
+        if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::kDoubleUpLost;
         losed = true;
         sumDoubleWin = 0;
-        if (txtTake) txtTake->text = "0$";
+        if (txtTake) txtTake->text = "LOST";
         closing_ = true;
         StartRoutine(CloseDoubleUpPanel(1.6f));
         if (Sfx()) Sfx()->VideoPoker_Lose();
@@ -152,7 +156,8 @@ void DoubleUp::Take() {
     StartRoutine(CloseDoubleUpPanel(0.2f));
     Show(DoubleUpImgObj, false);
     int32_t prize = count == 0 ? Stake() : sumDoubleWin;
-    if (DataManager::Instance) DataManager::Instance->AddCoins(prize);
+    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine("DOUBLE UP", prize);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(prize, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid += prize;
 }
 
@@ -171,8 +176,15 @@ Routine DoubleUp::CloseDoubleUpPanel(float time) {
     kindChose = q::kindChose::none;
     Show(effectCard, false);
     for (auto* h : helpBlinkArr) Show(h, false);
-    if (reward) reward->StartRoutine(reward->DelayResetLose(0.5f));
+    if (RotateCard::rotateCard) RotateCard::rotateCard->Reset();
     Show(DoubleUpImgObj, false);
+}
+
+void DoubleUp::ShowPlayable(bool on) {
+    for (auto* group : pickGroups) Show(group, on);
+    if (takeButton) takeButton->interactable = on;
+    if (txtTapCard) Show(txtTapCard->gameObject, on);
+    if (txtLost) Show(txtLost->gameObject, !on);
 }
 
 Routine DoubleUp::DownCard() {

@@ -12,6 +12,7 @@
 
 namespace q {
 
+class Button;
 class Image;
 class ParticleSystem;
 class Text;
@@ -38,6 +39,11 @@ public:
     Image* imgOpenDoubleUp = nullptr;
     GameObject* DoubleUpImgObj = nullptr;
     Text* txtTake = nullptr;
+    Button* takeButton = nullptr;
+    Text* txtTapCard = nullptr;              // how to play the game
+    Text* txtLost = nullptr;                 // in the picks' place once a card has lost the win
+    std::vector<GameObject*> pickGroups;     // the colour and the suit picks
+    static constexpr const char* kTapCard = "PICK, THEN TAP THE CARD";
     Text* txtX2 = nullptr;
     Text* txtX4 = nullptr;
     static inline SceneStatic<q::kindChose> result{q::kindChose::none};
@@ -68,6 +74,8 @@ public:
     static int32_t Stake();
 
 private:
+    // The picks and TAKE WIN while the game can go on; gone (TAKE WIN dimmed) once a card lost it.
+    void ShowPlayable(bool on);
     void Pick(q::kindChose pick);
     // A game may be accepted or declined once, and paid out once.
     bool taken_ = false;

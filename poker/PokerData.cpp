@@ -23,16 +23,24 @@ bool PokerData::Load(const std::string& path, PokerData& out, std::string& error
             if (!values[i].Int(v, 0, INT32_MAX)) return false;
             d.valueOri.push_back(v);
         }
-        auto seconds = [&](const char* field, float& target) {
-            auto f = root[field];
-            if (!f.Number(target, 0, 60)) return false;
-            return target > 0 || f.Fail("expected seconds above 0 and at most 60, got " + f->dump());
+        auto pace = [&](auto obj, PokerPace& p) {
+            auto seconds = [&](const char* field, float& target) {
+                auto f = obj[field];
+                if (!f.Number(target, 0, 60)) return false;
+                return target > 0 || f.Fail("expected seconds above 0 and at most 60, got " + f->dump());
+            };
+            if (!seconds("time", p.time) || !seconds("timeDelay", p.timeDelay) ||
+                !seconds("settleDelay", p.settleDelay))
+                return false;
+            // The result is read when the last replaced card has shown its face only if the stagger exceeds this.
+            return obj["timeDelay"].Check(p.timeDelay > p.time - p.settleDelay,
+                                          "must exceed time - settleDelay (" +
+                                              std::to_string(p.time - p.settleDelay) + ")");
         };
-        if (!seconds("time", d.time) || !seconds("timeDelay", d.timeDelay)) return false;
-        // The result is read when the last replaced card has shown its face only if the stagger exceeds this.
-        if (!root["timeDelay"].Check(d.timeDelay > d.time - 1.0f,
-                                     "must exceed time - 1 s (" + std::to_string(d.time - 1.0f) + ")"))
-            return false;
+        if (!pace(root, d.pace)) return false;
+        auto fast = root["fast"];
+        if (!fast.Object()) return false;
+        if (fast.present() && !pace(fast, d.fast)) return false;
         auto symbols = root["suitSymbols"];
         if (!symbols.List(4, 4, "expected 4 texts (spades, clubs, diamonds, hearts)")) return false;
         for (size_t i = 0; i < symbols.size(); ++i)

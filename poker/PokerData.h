@@ -8,10 +8,18 @@
 
 namespace q {
 
+// How fast the cards turn: each half of a turn, the stagger between turns, and the pause from the draw's
+// last turn start to the result (the stagger must exceed time - settleDelay, so the last face shows first).
+struct PokerPace {
+    float time = 1.3f;
+    float timeDelay = 0.4f;
+    float settleDelay = 1.0f;
+};
+
 struct PokerData {
     std::vector<int32_t> valueOri;
-    float time = 1.3f;       // each half of a card turn
-    float timeDelay = 0.4f;  // between the starts of successive turns
+    PokerPace pace;                      // the table's own pace
+    PokerPace fast{0.15f, 0.1f, 0.3f};  // with FAST on
     // How the trainer writes the suits of spades, clubs, diamonds and hearts.
     std::array<std::string, 4> suitSymbols = {"s", "c", "d", "h"};
 

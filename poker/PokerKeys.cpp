@@ -25,7 +25,7 @@ void Press(GameObject* obj) {
 void PokerKeys::Update() {
     auto* round = RotateCard::rotateCard;
     if (!round) return;
-    if (Common::common && Shown(Common::common->overlay)) return;
+    if (Common::common && (Shown(Common::common->overlay) || Shown(Common::common->menuOverlay))) return;
     if (DoubleUp::doubleUp && Shown(DoubleUp::doubleUp->doubleUpPanel)) return;
     for (auto* field : World::FindObjectsOfType<InputField>())
         if (field->isFocused()) return;

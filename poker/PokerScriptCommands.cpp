@@ -6,6 +6,7 @@
 #include "engine/script/ScriptRunner.h"
 #include "poker/CardDraw.h"
 #include "poker/HandEvaluator.h"
+#include "poker/RotateCard.h"
 
 namespace q {
 namespace {
@@ -22,11 +23,19 @@ R DealNext(ScriptRunner&, const ScriptRunner::Line& l) {
     CardDraw::QueueNext(std::move(faces));
     return R::Ok();
 }
+
+R CardsLanded(ScriptRunner&, const ScriptRunner::Line&) {
+    auto* round = RotateCard::rotateCard;
+    if (!round) return R::Failed("poker cards landed, got no poker table");
+    if (round->CardsLanded()) return R::Ok();
+    return R::Failed("poker cards landed, got cards turning");
+}
 }  // namespace
 
 void RegisterPokerScriptCommands() {
     CardDraw::ClearQueue();
     ScriptRunner::AddCommand("deal-next", DealNext, false);
+    ScriptRunner::AddCondition("cards-landed", CardsLanded);
 }
 
 }  // namespace q

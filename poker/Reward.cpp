@@ -10,6 +10,7 @@
 #include "kit/BetMath.h"
 #include "kit/DataManager.h"
 #include "poker/Common.h"
+#include "poker/ControlBet.h"
 #include "poker/DoubleUp.h"
 #include "poker/PokerMotion.h"
 #include "poker/RotateCard.h"
@@ -33,6 +34,12 @@ int32_t Reward::Bet() const { return txtShowBet ? ReadBet(txtShowBet->text) : 1;
 
 void Reward::SetBet(int32_t bet) {
     if (txtShowBet) txtShowBet->text = std::to_string(bet);
+    InputBet::FollowBet(bet);
+}
+
+void Reward::SetBetFromLevel(int64_t level) {
+    if (!InDealStage() || level == Bet()) return;
+    SetBet(ClampBet(level, Balance()));
 }
 
 void Reward::Start() {
@@ -94,9 +101,10 @@ void Reward::CalculateMoney() {
         OpenNotifyDouble(kPayLabels[row], bet, row);
         return;
     }
-    ShowWin("", loseAnimator);
+    // No banner over the final hand: the instruction line says it.
+    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::kNoWin;
     if (Sfx()) Sfx()->VideoPoker_Lose();
-    StartRoutine(DelayResetLose(1.0f));
+    if (RotateCard::rotateCard) RotateCard::rotateCard->Reset();
     if (Balance() <= 0) {
         if (auto* rc = RotateCard::rotateCard) rc->StartRoutine(rc->FingerActive());
         SetBet(1);
@@ -120,10 +128,11 @@ void Reward::OpenNotifyDouble(const std::string& strNameReward, int32_t value, i
     roundPaid += win;
     if (Common::common && Common::common->overlay) Common::common->overlay->SetActive(true);
     offerDue_ = true;
-    ShowWin(strNameReward + "\n$" + std::to_string(win), winAnimator);
+    ShowWin(strNameReward + "\n+" + std::to_string(win), winAnimator);
+    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine(strNameReward, win);
     if (Sfx()) Sfx()->VideoPoker_Win();
     if (winEffect) winEffect->Emit(index <= 3 ? 64 : 28);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(win);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(win, CoinSource::Win);
 }
 
 void Reward::StopRowBlink() {
@@ -141,11 +150,19 @@ void Reward::ShowWin(const std::string& str, Animator* anim) {
         MoveTextInto(txtWin, anim);
     }
     PlayState(anim, "zoom out");
-    StartRoutine(OffWin(anim));
+    StartRoutine(OffWin(anim, ++bannersShown_));
 }
 
-Routine Reward::OffWin(Animator* anim) {
+void Reward::HideBanners() {
+    ++bannersShown_;
+    for (Animator* banner : {winAnimator, loseAnimator})
+        if (GameObject* obj = AnimatorObject(banner); obj && obj->transform->localScale.x > 0.5f)
+            PlayState(banner, "zoom in");
+}
+
+Routine Reward::OffWin(Animator* anim, int32_t shown) {
     co_await Wait::Seconds(1.0);
+    if (shown != bannersShown_) co_return;
     PlayState(anim, "zoom in");
     co_await Wait::Seconds(0.3);
     bool lose = AnimatorObject(anim) && AnimatorObject(anim)->name == "lose bg";
@@ -156,11 +173,6 @@ Routine Reward::OffWin(Animator* anim) {
         offerOpen = true;
         PlayState(doubleUpAnimator, "zoom out");
     }
-}
-
-Routine Reward::DelayResetLose(float time) {
-    co_await Wait::Seconds(time);
-    if (RotateCard::rotateCard) RotateCard::rotateCard->Reset();
 }
 
 void Reward::ShowScore() {
@@ -193,7 +205,7 @@ void Reward::GetMoreCoin() {
     if (Balance() != 0 && Balance() >= Bet()) return;
     if (DataManager::Instance) {
         const int coins = Random::Range(50, 100);
-        DataManager::Instance->AddCoins(coins);
+        DataManager::Instance->AddCoins(coins, CoinSource::Gift);
         ShowCoinGrant(coins);  // the amount is seen, not only the balance jumping
     }
     if (auto* rc = RotateCard::rotateCard; rc && rc->finger) rc->finger->SetActive(false);

@@ -46,9 +46,10 @@ public:
     void CalculateMoney();
     void OpenNotifyDouble(const std::string& strNameReward, int32_t value, int index);
     void ShowWin(const std::string& str, Animator* anim);
-    Routine DelayResetLose(float time);
     void ShowScore();
-    // The paying row stops pulsing when the table is turned face down.
+    // The win and lose banners go as the next deal starts.
+    void HideBanners();
+    // The paying row stops pulsing when the round ends.
     void StopRowBlink();
 
     // Bet controls
@@ -61,11 +62,14 @@ public:
     // The bet label read back and written as plain digits.
     int32_t Bet() const;
     void SetBet(int32_t bet);
+    // A coin level typed into the pay table's field: the bet between rounds, within the balance.
+    void SetBetFromLevel(int64_t level);
     // Whether the offer of the double-up game is waiting for its answer (accept or decline act once).
     bool offerOpen = false;
 
 private:
-    Routine OffWin(Animator* anim);
+    Routine OffWin(Animator* anim, int32_t shown);
+    int32_t bannersShown_ = 0;  // the banner shown last decides when the banners go
     bool InDealStage() const;
     static int32_t Balance();
     // A paying hand's banner leads to the offer; the double-up game's own banners do not.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/SoundController.h"
+#include "engine/Prefs.h"
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,6 +12,7 @@
 #include "kit/DataManager.h"
 #include "poker/CardDraw.h"
 #include "poker/Common.h"
+#include "poker/DoubleUp.h"
 #include "poker/PokerTrainer.h"
 #include "poker/Reward.h"
 #include "poker/SliderScript.h"
@@ -24,10 +26,36 @@ int32_t RotateCard::Balance() { return DataManager::Instance ? DataManager::Inst
 void RotateCard::Start() {
     rotateCard = this;
     if (TutText) TutText->text = kWelcome;
+    ApplyPace();
 }
 
 void RotateCard::Update() {
     if (BetButton) BetButton->interactable = st == StageDealAndDraw::deal;
+    // DEAL and DRAW look usable exactly when a press acts.
+    for (auto [obj, stage] : {std::pair{DealBtn, StageDealAndDraw::deal}, std::pair{DrawBtn, StageDealAndDraw::draw}})
+        if (auto* b = obj ? obj->GetComponent<Button>() : nullptr) b->interactable = st == stage;
+}
+
+bool RotateCard::Fast() const { return Prefs::GetInt(kFastPref, 0) == 1; }
+
+void RotateCard::ToggleFast() {
+    Prefs::SetInt(kFastPref, Fast() ? 0 : 1);
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    ApplyPace();
+}
+
+void RotateCard::ApplyPace() {
+    const PokerPace& p = Fast() ? fastPace : pace;
+    time = p.time;
+    timeDelay = p.timeDelay;
+    settleDelay = p.settleDelay;
+    if (fastLabel) fastLabel->text = Fast() ? "FAST ON" : "FAST OFF";
+    if (auto* img = fastButton ? fastButton->gameObject->GetComponent<Image>() : nullptr)
+        img->color = Fast() ? Color{1, 0.85f, 0.3f, 1} : Color::White();
+}
+
+std::string RotateCard::WinLine(const std::string& hand, int32_t win) {
+    return hand + " - YOU WIN " + std::to_string(win) + "!";
 }
 
 void RotateCard::OnDestroy() {
@@ -70,7 +98,7 @@ void RotateCard::Draw() {
             if (TutText) TutText->text = stakeCheck_.Line();
             return;
         }
-        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet);
+        if (DataManager::Instance) DataManager::Instance->RemoveCoins(bet, CoinSource::Win);
         roundStake = bet;
         if (reward) reward->roundPaid = 0;
         SessionStats::Staked(StatsGame::VideoPoker, bet);
@@ -79,6 +107,8 @@ void RotateCard::Draw() {
         if (DealBtn) DealBtn->SetActive(false);
         if (DrawBtn) DrawBtn->SetActive(true);
         if (txtTabDraw) txtTabDraw->SetActive(false);
+        // The last hand stayed face up until now; the new one is dealt over it.
+        if (reward) reward->HideBanners();
         for (int n = 1; n <= 5; ++n) ShowFace(Slot(n), cardZero);
         if (countClickDraw == 10) {
             if (AdManager::ads) AdManager::ads->ShowAd("video");
@@ -88,9 +118,13 @@ void RotateCard::Draw() {
         if (overlayBet) overlayBet->SetActive(true);
         Common::holdList.clear();
         Common::cardsOut = common ? common->CARDS : std::vector<std::string>{};
+        drawPressed_ = false;
         st = StageDealAndDraw::inprocess;
         StartRoutine(ChangeStage(StageDealAndDraw::draw));
-        for (int i = 0; i < 5; ++i) StartRoutine(DelayRotation(ObjectHandle(Slot(i + 1)), i));
+        for (int i = 0; i < 5; ++i) {
+            facePending_[static_cast<size_t>(i)] = true;
+            StartRoutine(DelayRotation(ObjectHandle(Slot(i + 1)), i));
+        }
     } else if (st == StageDealAndDraw::draw) {
         if (PokerTrainer::trainer) PokerTrainer::trainer->OnDraw(Common::holdList);
         if (TutText) TutText->text = kGoodLuck;
@@ -100,8 +134,10 @@ void RotateCard::Draw() {
         for (int n = 1; n <= 5; ++n) {
             if (std::find(Common::holdList.begin(), Common::holdList.end(), n) != Common::holdList.end()) continue;
             ShowFace(Slot(n), cardZero);
+            facePending_[static_cast<size_t>(n - 1)] = true;
             StartRoutine(DelayRotation2(ObjectHandle(Slot(n)), k++));
         }
+        drawPressed_ = true;
         st = StageDealAndDraw::inprocess;
         StartRoutine(EndRotation());
     }
@@ -127,7 +163,8 @@ void RotateCard::Show_Bar() {
 }
 
 void RotateCard::Reset() {
-    // Every round ends here: a loss, a declined double-up, or the end of the double-up game.
+    // Every round ends here: a loss, a declined double-up, or the end of the double-up game. The final hand
+    // stays face up to be read until the next deal turns it over.
     if (roundStake >= 0)
         SessionStats::Settled(StatsGame::VideoPoker, roundStake, Reward::reward ? Reward::reward->roundPaid : 0);
     roundStake = -1;
@@ -135,8 +172,31 @@ void RotateCard::Reset() {
     if (Reward::reward) Reward::reward->StopRowBlink();
     for (auto* tag : holds)
         if (tag && tag->transform->localScale.x > 0.5f) PlayState(FindAnimator(tag), "zoom in");
-    for (int n = 1; n <= 5; ++n) RotateChangeCard(Slot(n));
-    StartRoutine(ChangeStage(StageDealAndDraw::end));
+    st = StageDealAndDraw::deal;
+    if (overlayBet) overlayBet->SetActive(false);
+    StartRoutine(SHOWTABDRAWPLAY());
+}
+
+void RotateCard::FinishForLeave() {
+    if (!RoundUnderWay()) return;
+    if (st == StageDealAndDraw::end) {
+        // Settled and paid; a double-up game under way is taken as it stands.
+        if (DoubleUp::doubleUp) DoubleUp::doubleUp->Take();
+        Reset();
+        return;
+    }
+    StopAllRoutines();  // the turns waiting for their stagger, the stage change, the result
+    turnsLeft_ = 0;     // the turns in flight end without a face of their own
+    for (int n = 1; n <= 5; ++n) {
+        const bool held = std::find(Common::holdList.begin(), Common::holdList.end(), n) != Common::holdList.end();
+        bool& pending = facePending_[static_cast<size_t>(n - 1)];
+        // Before DRAW every card not held is replaced; after it, those still waiting for their new face.
+        if (drawPressed_ ? pending : !held) ShowFace(Slot(n), CardDraw::TakeFrom(Common::cardsOut));
+        pending = false;
+    }
+    st = StageDealAndDraw::end;
+    if (Reward::reward) Reward::reward->Result();
+    if (RoundUnderWay()) Reset();  // a win: no double-up offer for a player who is leaving
 }
 
 Routine RotateCard::FingerActive() {
@@ -148,11 +208,6 @@ Routine RotateCard::FingerActive() {
 Routine RotateCard::ChangeStage(StageDealAndDraw to) {
     co_await Wait::Seconds(2.0 * time);
     st = to;
-    if (to == StageDealAndDraw::end) {
-        st = StageDealAndDraw::deal;
-        if (overlayBet) overlayBet->SetActive(false);
-        StartRoutine(SHOWTABDRAWPLAY());
-    }
 }
 
 Routine RotateCard::SHOWTABDRAWPLAY() {
@@ -164,20 +219,21 @@ Routine RotateCard::SHOWTABDRAWPLAY() {
 }
 
 Routine RotateCard::DelayRotation(ObjectHandle slot, int index) {
+    ++turnsLeft_;
     if (index > 0) co_await Wait::Seconds(index * static_cast<double>(timeDelay));
     RotateChangeCard(slot.Get());
 }
 
 Routine RotateCard::DelayRotation2(ObjectHandle slot, int index) {
+    ++turnsLeft_;
     if (index > 0) co_await Wait::Seconds(index * static_cast<double>(timeDelay));
     Rotate2(slot.Get());
 }
 
 Routine RotateCard::EndRotation() {
-    co_await Wait::Seconds(timeDelay * (5.0 - static_cast<double>(Common::holdList.size())) + 1.0);
+    co_await Wait::Seconds(timeDelay * (5.0 - static_cast<double>(Common::holdList.size())) + settleDelay);
     st = StageDealAndDraw::end;
     if (Reward::reward) Reward::reward->Result();
-    if (TutText) TutText->text = kAfterResult;
     if (PokerTrainer::trainer) PokerTrainer::trainer->OnResult();
 }
 
@@ -201,11 +257,15 @@ void RotateCard::OnComplete(ObjectHandle h) {
     GameObject* slot = h.Get();
     if (!slot) return;
     if (SoundController::Sound) SoundController::Sound->VideoPoker_DealOrDrawCard();
-    if (st == StageDealAndDraw::end)
-        ShowFace(slot, cardZero);
-    else
+    int32_t n = 0;
+    // A hand finished early already holds this slot's card.
+    if (ParseWholeNumber(slot->name, n) && n >= 1 && n <= 5 && facePending_[static_cast<size_t>(n - 1)]) {
+        facePending_[static_cast<size_t>(n - 1)] = false;
         ShowFace(slot, CardDraw::TakeFrom(Common::cardsOut));
-    TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, nullptr);
+    }
+    TweenRotation(slot->transform, {0, 0, 0}, time, easeTypeGoTo, [this, self = ObjectHandle(gameObject)] {
+        if (self.Get() && turnsLeft_ > 0) --turnsLeft_;
+    });
 }
 
 void RotateCard::OnComplete2(ObjectHandle h) { OnComplete(h); }

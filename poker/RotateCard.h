@@ -7,6 +7,7 @@
 
 #include "engine/Behaviour.h"
 #include "kit/BetMath.h"
+#include "poker/PokerData.h"
 #include "poker/PokerMotion.h"
 
 namespace q {
@@ -25,7 +26,11 @@ public:
     GameObject* txtTabDraw = nullptr;
     GameObject* overlayBet = nullptr;
     float time = 1.3f;
-    float timeDelay = 0.4f;  // above time - 1 s, so the result reads the last card after it shows its face
+    float timeDelay = 0.4f;    // above time - settleDelay, so the result reads the last card after it shows its face
+    float settleDelay = 1.0f;  // from the draw's last turn start to the result
+    PokerPace pace, fastPace;  // the table's own pace and FAST's
+    Button* fastButton = nullptr;
+    Text* fastLabel = nullptr;
     Ease easeTypeGoTo = Ease::InBack;
     std::array<GameObject*, 5> holds{};
     std::string cardZero = "back";
@@ -39,7 +44,12 @@ public:
     static constexpr const char* kWelcome = "WELCOME -TAP DEAL TO START!";
     static constexpr const char* kHoldHint = "TAP CARDS TO HOLD. PRESS DRAW TO SHOW RESULT!";
     static constexpr const char* kGoodLuck = "SHOW RESULT- GOOD LUCK!";
-    static constexpr const char* kAfterResult = "BETTER LUCK NEXT TIME!!!";
+    // The instruction line after the result says what happened (the hand's own words, see Reward).
+    static constexpr const char* kNoWin = "NO WIN - BETTER LUCK NEXT TIME!!!";
+    static constexpr const char* kDoubleUpLost = "DOUBLE UP LOST - BETTER LUCK NEXT TIME!!!";
+    static constexpr const char* kFastPref = "poker.fast";
+    // The instruction line after a paying hand: "FULL HOUSE - YOU WIN 90!".
+    static std::string WinLine(const std::string& hand, int32_t win);
 
     void Start() override;
     void Update() override;
@@ -48,12 +58,21 @@ public:
     void Draw();                 // the deal and the draw button
     void Hold(GameObject* btn);  // a slot's hold button, named like the slot
     void Show_Bar();
+    // FAST: the cards turn several times quicker; kept across visits.
+    void ToggleFast();
+    bool Fast() const;
     void Reset();
     Routine FingerActive();
+    // Leaving mid-round: the hand is finished at once, as if DRAW were pressed with the cards held now (a
+    // win waiting for its double-up answer is taken), and paid.
+    bool RoundUnderWay() const { return roundStake >= 0; }
+    void FinishForLeave();
 
     // Slot n (1 to 5) of the table.
     GameObject* Slot(int n) const;
     bool HoldShown(int n) const;
+    // No card is turning or waiting for its turn.
+    bool CardsLanded() const { return turnsLeft_ == 0; }
 
 private:
     Routine ChangeStage(StageDealAndDraw to);
@@ -66,7 +85,11 @@ private:
     void OnComplete(ObjectHandle slot);
     void OnComplete2(ObjectHandle slot);
     void ShowFace(GameObject* slot, const std::string& sprite);
+    void ApplyPace();
     static int32_t Balance();
+    int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
+    std::array<bool, 5> facePending_{};  // slot n - 1 gets its card at the midpoint of a turn under way
+    bool drawPressed_ = false;           // this round's DRAW was pressed
     StakeCheck stakeCheck_;  // a large stake is shown on the hint line before it deals
 };
 

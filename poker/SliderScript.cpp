@@ -1,5 +1,6 @@
 #include "poker/SliderScript.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Transform.h"
@@ -47,7 +48,9 @@ void SliderScript::ClickBet() {
 void SliderScript::OnValueChange(float value) {
     int32_t balance = Balance();
     maxBet = static_cast<float>(balance);
-    int32_t v = RoundHalfEven(static_cast<double>(value) * balance);
+    // Stepped in magnitude (1, 2, 5, 10 ...), so a small bet is as easy to reach as the whole balance.
+    int32_t v = BetAt(value, balance);
+    if (slider) slider->scrollStep = 1.f / static_cast<float>(std::max<size_t>(1, BetSteps(balance).size() - 1));
     std::string text = std::to_string(v);
     if (inputField) inputField->SetTextWithoutNotify(text);
     if (Reward::reward) Reward::reward->SetBet(v);
@@ -55,7 +58,7 @@ void SliderScript::OnValueChange(float value) {
 
 void SliderScript::PlaceSlider(int32_t bet) {
     int32_t balance = Balance();
-    if (slider) slider->SetValue(balance > 0 ? static_cast<float>(static_cast<double>(bet) / balance) : 0.f);
+    if (slider) slider->SetValue(SliderPosition(bet, balance));
     // The slider is a float: the exact amount is written again after it has moved.
     if (inputField) inputField->SetTextWithoutNotify(std::to_string(bet));
     if (Reward::reward) Reward::reward->SetBet(bet);

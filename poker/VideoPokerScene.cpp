@@ -31,7 +31,9 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
 #include "kit/FlatHider.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "poker/BannerCaption.h"
 #include "poker/Common.h"
@@ -92,7 +94,7 @@ GameObject* BuildTopBar(const Table& t) {
     Common* common = t.common;
     Reward* reward = t.reward;
     auto* bar = ui::TopBar(root);
-    ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LoadHomeScene(); });
+    ui::IconButton(bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [common] { common->LeaveTable(); });
     reward->txtMoney = ui::BalancePlate(bar, ui::kTop, {0, -12}, "TxtMoney");
     return bar;
 }
@@ -109,8 +111,8 @@ TopBarButtons BuildTopBarControls(const Table& t, GameObject* bar) {
     b.help = ui::IconButton(bar, "BtnHelp", "icon_help", ui::kRight, {-184, 0}, nullptr);
     common->valueOri = data.valueOri;
     for (const auto& face : AllCardNames()) common->CARDS.push_back(face);
-    round->time = data.time;
-    round->timeDelay = data.timeDelay;
+    round->pace = data.pace;
+    round->fastPace = data.fast;
     return b;
 }
 
@@ -396,14 +398,20 @@ void BuildDoubleUpPicks(const Table& t, GameObject* frame) {
     };
     hint(colours, "PICK A COLOUR");
     hint(suits, "OR A SUIT");
-    ui::Label(frame, "TxtTapCard", "PICK, THEN TAP THE CARD", ui::kCenter, {0, -222}, {700, 44}, 32, ui::kTextSecondary,
-              TextAnchor::MiddleCenter, "text");
+    doubleUp->pickGroups = {colours, suits};
+    doubleUp->txtTapCard = ui::Label(frame, "TxtTapCard", DoubleUp::kTapCard, ui::kCenter, {0, -222}, {700, 44}, 32,
+                                     ui::kTextSecondary, TextAnchor::MiddleCenter, "text");
+    // A lost card: said where the picks were, clear of the lose banner over the card.
+    doubleUp->txtLost = ui::Label(frame, "TxtLost", "", ui::kCenter, {-540, 60}, {440, 200}, 48, ui::kGoldLight);
+    doubleUp->txtLost->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    doubleUp->txtLost->effect = Text::Effect::Shadow;
+    doubleUp->txtLost->gameObject->SetActive(false);
     auto* takeRow = ui::Box(frame, "TakeRow", ui::kBottom, {0, 40}, {900, 120});
     ui::Label(takeRow, "Caption", "WIN", ui::kLeft, {0, 0}, {140, 80}, 56, ui::kTextSecondary, TextAnchor::MiddleLeft);
     doubleUp->txtTake =
         ui::Label(takeRow, "TxtTake", "0", ui::kLeft, {130, 0}, {340, 96}, 80, ui::kGoldLight, TextAnchor::MiddleLeft);
-    ui::TextButton(takeRow, "BtnTake", "TAKE WIN", ui::kRight, {0, 0}, {380, 120}, ui::ButtonStyle::Gold,
-                   [doubleUp] { doubleUp->Take(); });
+    doubleUp->takeButton = ui::TextButton(takeRow, "BtnTake", "TAKE WIN", ui::kRight, {0, 0}, {380, 120},
+                                          ui::ButtonStyle::Gold, [doubleUp] { doubleUp->Take(); });
 }
 
 // The offer after a paying hand.
@@ -451,8 +459,9 @@ void BuildBanners(const Table& t) {
 void BuildMenuPopup(const Table& t, Button* menuButton) {
     Common* common = t.common;
     PokerTrainer* trainer = t.trainer;
-    auto menu = ui::MenuPopup(t.root, menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
+    auto menu = ui::MenuPopup(menuButton, {"BtnQuitGame", "QUIT GAME", 420, [common] { common->QuitGame(); }},
                               [common](Transform* popup) { common->Move(popup); });
+    common->menuOverlay = menu.overlay;
     common->target = menu.target;
     common->OptionsObj = menu.options;
     common->ExitGameObj = menu.exitGame;
@@ -509,13 +518,30 @@ void BuildTrainer(const Table& t) {
     }
     trainer->hintButton = ui::TextButton(root, "BtnHint", "HINT", ui::kBottomRight, {-48, 236}, {230, 100},
                                          ui::ButtonStyle::Green, [trainer] { trainer->Hint(); });
-    auto* panel = ui::Picture(root, "TrainerLine", "panel_dark", ui::kBottom, {0, 226}, {1240, 64}, true);
+    RotateCard* round = t.round;
+    round->fastButton = ui::TextButton(root, "BtnFast", "FAST OFF", ui::kBottomRight, {-48, 376}, {230, 100},
+                                       ui::ButtonStyle::Navy, [round] { round->ToggleFast(); });
+    round->fastLabel = round->fastButton->gameObject->Find("Label")->GetComponent<Text>();
+    // In the instruction line's place, under the cards: the line never covers a card.
+    auto* panel = ui::Picture(root, "TrainerLine", "panel_dark", ui::kBottom, {0, 150}, {1240, 52}, true);
     panel->raycastTarget = false;
     trainer->linePanel = panel->gameObject;
     // The suit symbols come from the Japanese font, which carries them.
-    trainer->line = ui::Label(panel->gameObject, "TxtTrainer", "", ui::kCenter, {0, 0}, {1200, 56}, 36, ui::kGoldLight,
+    trainer->line = ui::Label(panel->gameObject, "TxtTrainer", "", ui::kCenter, {0, 0}, {1200, 48}, 34, ui::kGoldLight,
                               TextAnchor::MiddleCenter, "jp");
     panel->gameObject->SetActive(false);
+}
+
+// Leaving mid-hand: the hand is finished for the player, who is told first.
+void BuildLeaveRound(const Table& t) {
+    RotateCard* round = t.round;
+    Common* common = t.common;
+    auto* leave = LeaveRound::Build(t.root, "LEAVE THIS HAND?",
+                                    "The hand is finished for you: the cards you hold stay, the others are drawn, "
+                                    "and any win is paid.");
+    leave->underWay = [round] { return round->RoundUnderWay(); };
+    leave->finish = [round] { round->FinishForLeave(); };
+    common->leaveRound = leave;
 }
 
 }  // namespace
@@ -572,6 +598,8 @@ void BuildVideoPokerScene() {
     BuildBanners(t);
     BuildMenuPopup(t, buttons.menu);
     BuildHelpPopup(t, buttons.help);
+    BuildLeaveRound(t);
+    root->AddComponent<EscapeKey>()->fallback = buttons.menu;
 }
 
 }  // namespace q

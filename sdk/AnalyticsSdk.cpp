@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/RecentList.h"
 #include "engine/Time.h"
+#include "sdk/OnlineService.h"
 
 namespace q {
 namespace {
@@ -25,6 +26,9 @@ State& S() {
 
 void Emit(std::string type, std::string name, std::optional<double> value, nlohmann::json j) {
     j["type"] = type;
+    nlohmann::json params = j;
+    params.erase("name");
+    OnlineService::AddEvent(name, std::move(params));
     j["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                     std::chrono::system_clock::now().time_since_epoch()).count() / 1000.0;
     std::string line = j.dump();
@@ -76,6 +80,12 @@ void AnalyticsSdk::AdEvent(const std::string& action, const std::string& adType,
                            const std::string& placement) {
     Emit("ad", "ad", std::nullopt,
          {{"action", action}, {"adType", adType}, {"network", network}, {"placement", placement}});
+}
+
+void AnalyticsSdk::Event(const std::string& name, nlohmann::json params) {
+    if (!params.is_object()) params = nlohmann::json::object();
+    params["name"] = name;
+    Emit("event", name, std::nullopt, std::move(params));
 }
 
 const std::vector<AnalyticsEvent>& AnalyticsSdk::Events() { return S().events.Items(); }

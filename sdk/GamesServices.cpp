@@ -1,10 +1,13 @@
 #include "sdk/GamesServices.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "sdk/OnlineService.h"
 #include "sdk/SdkQueue.h"
 
 namespace q {
@@ -42,6 +45,10 @@ void GamesServices::ReportProgress(const std::string& id, double percent, std::f
     bool ok = S().authenticated;
     S().reports.push_back({id, percent, ok});
     if (ok && percent >= 100.0) Prefs::SetInt(AchievementKey(id), 100);
+    if (ok && std::isfinite(percent))
+        OnlineService::Enqueue("/api/v1/achievements",
+                               {{"id", id}, {"progress", std::lround(std::clamp(percent, 0.0, 100.0))}}, "submitId",
+                               "achievement:" + id);
     SdkQueue::Post([ok, done = std::move(done)] {
         if (done) done(ok);
     });
@@ -54,6 +61,8 @@ void GamesServices::ReportScore(int64_t score, const std::string& id, std::funct
         if (score <= INT32_MAX) Prefs::SetInt(BestKey(id), static_cast<int>(score));
         else Prefs::SetString(BestKey(id), std::to_string(score));
     }
+    if (ok && score >= 0)
+        OnlineService::Enqueue("/api/v1/scores", {{"board", id}, {"score", score}}, "submitId", ScoreOutboxKey(id));
     SdkQueue::Post([ok, done = std::move(done)] {
         if (done) done(ok);
     });

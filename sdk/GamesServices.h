@@ -1,7 +1,7 @@
 #pragma once
-// Local games-services stand-in: signs the player in (the setting games.signIn = accept | refuse), keeps
-// unlocked achievements and the best score per leaderboard in the preferences store, and shows a
-// leaderboard panel. Answers arrive on a later frame, as from the real service.
+// Games services: signs the player in (the setting games.signIn = accept | refuse), keeps unlocked
+// achievements and the best score per leaderboard in the preferences store, hands both to the game's own
+// service through its outbox (OnlineService), and shows a leaderboard panel. Answers arrive on a later frame.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -27,6 +27,8 @@ public:
     static int64_t BestScore(const std::string& leaderboardId);  // -1 when none
     static bool Unlocked(const std::string& achievementId);
     static void ShowLeaderboard(const std::string& leaderboardId);
+    // The outbox key of a board's score on its way to the game's server (one waits at a time).
+    static std::string ScoreOutboxKey(const std::string& leaderboardId) { return "score:" + leaderboardId; }
 
     // The panel that ShowLeaderboard opens (built by the UI part of the stand-in).
     static void SetPresenter(std::function<void(const std::string& leaderboardId, int64_t best, bool signedIn)> p);

@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "kit/DataManager.h"
 #include "sdk/AdvertSdk.h"
@@ -29,7 +30,7 @@ ShowResult FromSdk(AdvertResult r) {
 void CreditFreeCoins() {
     if (!DataManager::Instance) return;
     const int coins = Random::Range(50, 100);
-    DataManager::Instance->AddCoins(coins);
+    DataManager::Instance->AddCoins(coins, CoinSource::Advert);
     ShowCoinGrant(coins);
 }
 }  // namespace
@@ -39,23 +40,21 @@ AdManager::AdManager() : gameID(Settings::Get("ads.gameId", "quintaro-local")) {
 void AdManager::Awake() {
     // Every copy initialises the service, even one that goes at once.
     AdvertSdk::Initialize(gameID, false);
-    if (ads && ads != this) {
-        Destroy(gameObject);
-        return;
-    }
-    ads = this;
+    if (!ClaimInstance(this, ads)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void AdManager::OnDestroy() {
-    if (ads == this) ads = nullptr;
+    ReleaseInstance(this, ads);
 }
 
 bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsReady(placement); }
 
 void AdManager::ShowAd(const std::string& zone) {
     if (!AdvertSdk::IsReady(zone)) return;
-    AdvertSdk::Show(zone, [](AdvertResult r) {
+    AdvertSdk::Show(zone, [zone](AdvertResult r) {
+        // A reward video closed before its end pays nothing, and the player is told so.
+        if (r == AdvertResult::Skipped && zone == "rewardedVideo") ShowNotice(kClosedEarly);
         // The facade lives for the whole run; without one nobody is left to pay.
         if (ads) ads->AdCallbackhandler(FromSdk(r));
     });

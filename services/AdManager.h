@@ -41,6 +41,7 @@ public:
     void AdCallbackhandler(ShowResult result);
     // Whether the advertising service has `placement` ready now.
     static bool IsReady(const std::string& placement);
+    static constexpr const char* kClosedEarly = "Video closed early - no reward";
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,16 +1,16 @@
 #include "services/AnalyticsManager.h"
 
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
+#include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
+#include "sdk/OnlineService.h"
+#include "stats/SessionStats.h"
 
 namespace q {
 
 void AnalyticsManager::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
 }
 
 void AnalyticsManager::Start() {
@@ -19,7 +19,22 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (!ReleaseInstance(this, Instance)) return;
+    // Each scene's facade goes with its scene: what the scene reported leaves as one batch.
+    OnlineService::SealEvents();
+}
+
+void AnalyticsManager::ReportSessionMovesAndRounds() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    AnalyticsSdk::Event("session_start", nlohmann::json::object());
+    DataManager::CoinsMoved.Add([](int amount, CoinSource source) {
+        AnalyticsSdk::Event("coins", {{"source", CoinSourceName(source)}, {"amount", amount}});
+    });
+    SessionStats::RoundSettled.Add([](StatsGame game, int64_t stake, int64_t paid) {
+        AnalyticsSdk::Event("round", {{"game", SessionStats::ReportName(game)}, {"stake", stake}, {"paid", paid}});
+    });
 }
 
 void AnalyticsManager::StartMenuTimer() {

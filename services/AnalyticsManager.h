@@ -29,6 +29,10 @@ public:
     void TrackRewardVideo();
     void TrackFreeCoin(int amount);
 
+    // For the whole run, once: a session start, then every wallet movement ("coins": source, amount) and every
+    // settled round ("round": game, stake, paid) as they are reported.
+    static void ReportSessionMovesAndRounds();
+
     static bool inGame() { return _inGame; }
     static bool inMenu() { return _inMenu; }
 

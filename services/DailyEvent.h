@@ -20,8 +20,9 @@ public:
     GameObject* dailyRewardBtn = nullptr;
     // 1 while a daily-event video has been asked for and not yet paid.
     static inline ProcessStatic<int> isFreeAd{0};
-    int minRewardCoinValue = 5;
-    int maxRewardCoinValue = 20;
+    static constexpr int kMinCoins = 5, kMaxCoins = 20;
+    int minRewardCoinValue = kMinCoins;
+    int maxRewardCoinValue = kMaxCoins;
     std::string eventId = "dailyEvent";
 
     void OnDestroy() override;

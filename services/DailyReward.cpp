@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "sdk/LocalNotifications.h"
 #include "services/RewardUIController.h"
+#include "services/RewardTimer.h"
 #include "services/TimeManager.h"
 
 namespace q {
@@ -23,6 +24,26 @@ void DailyReward::Start() {
     refreshing_ = TimeManager::OnRefreshing.Subscribe([this] { TimeManager_OnRefreshing(); });
     refreshed_ = TimeManager::OnRefresh.Subscribe([this](bool trusted) { TimeManager_OnRefresh(trusted); });
     if (dailyRewardBtn) dailyRewardAnimator = dailyRewardBtn->GetComponent<Animator>();
+    StartRoutine(KeepCaptionMoving());
+}
+
+std::string DailyReward::CaptionText() const {
+    if (timeLabel && timeLabel->text == kClaim)
+        return std::to_string(minRewardCoinValue) + "-" + std::to_string(maxRewardCoinValue) + " coins: open it now";
+    if (TimeManager::Refreshing()) return "Checking the clock online...";
+    if (!TimeManager::Trusted()) return "Waits for the\nonline clock";
+    return "Opens in " + FormatCountdown(TimeManager::GetTimeUntilCanClaim(_prefsID));
+}
+
+void DailyReward::Update() {
+    if (!caption) return;
+    const std::string text = CaptionText();
+    if (caption->text != text) caption->text = text;
+}
+
+Routine DailyReward::KeepCaptionMoving() {
+    // The countdown changes every second, also on a screen that otherwise rests.
+    while (true) co_await Wait::Realtime(1.0);
 }
 
 void DailyReward::OnDestroy() {

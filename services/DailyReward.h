@@ -19,6 +19,7 @@ public:
     static constexpr const char* kWait = "WAIT";
 
     Text* timeLabel = nullptr;
+    Text* caption = nullptr;  // under the pill: what the claim gives, or why and how long it waits
     Button* timerButton = nullptr;
     std::string _prefsID = "dailyReward";
     GameObject* rewardUI = nullptr;
@@ -30,6 +31,9 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    // The caption's words now.
+    std::string CaptionText() const;
     void OnDestroy() override;
 
     void TimeManager_OnRefresh(bool trusted);
@@ -44,6 +48,7 @@ public:
     void HideRewardUI();
 
 private:
+    Routine KeepCaptionMoving();
     void SetBools(bool active);
     Subscription refreshing_;
     Subscription refreshed_;

@@ -9,10 +9,11 @@ public:
     static inline DailyRewardController* Instance = nullptr;
     static constexpr const char* kKey = "Corvane_NEXT_FREE_REWARD_TIME";
 
+    static constexpr int kHours = 6, kMinCoins = 20, kMaxCoins = 50;
     DailyRewardController() {
-        rewardIntervalHours = 6;
-        minRewardCoinValue = 20;
-        maxRewardCoinValue = 50;
+        rewardIntervalHours = kHours;
+        minRewardCoinValue = kMinCoins;
+        maxRewardCoinValue = kMaxCoins;
     }
     const char* Key() const override { return kKey; }
 

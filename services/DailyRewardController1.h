@@ -9,10 +9,11 @@ public:
     static inline DailyRewardController1* Instance = nullptr;
     static constexpr const char* kKey = "Corvane_NEXT_DAILY_REWARD_TIME";
 
+    static constexpr int kHours = 24, kMinCoins = 5, kMaxCoins = 20;
     DailyRewardController1() {
-        rewardIntervalHours = 24;
-        minRewardCoinValue = 5;
-        maxRewardCoinValue = 20;
+        rewardIntervalHours = kHours;
+        minRewardCoinValue = kMinCoins;
+        maxRewardCoinValue = kMaxCoins;
     }
     const char* Key() const override { return kKey; }
 

@@ -28,9 +28,6 @@ namespace q {
 void WireRewardServices(const std::string& dataDir) {
     ShareSheet::SetDataFolder(dataDir);
     LocalNotifications::SetFile((fs::path(dataDir) / "notifications.json").string());
-    InstallPurchaseDialog();
-    InstallShareSheetPanel();
-    InstallNotificationBanner();
     InstallLuckyWheelAdvertRule();
 }
 
@@ -65,6 +62,7 @@ DailyReward* BuildDailyClaim(GameObject* parent, Vector2 pos, GameObject* reward
         ui::Label(pill->gameObject, "TxtClaim", DailyReward::kWait, ui::kCenter, {0, 1}, {204, 50}, 34, ui::kGoldLight);
     auto* claim = button->gameObject->AddComponent<DailyReward>();
     claim->timeLabel = label;
+    claim->caption = ui::ButtonCaption(button->gameObject, "TxtClaimCaption", "");
     claim->timerButton = button;
     claim->rewardUI = rewardUI;
     claim->rewardUIBG = rewardUIBG;

@@ -80,7 +80,7 @@ void PrizeWheel::StartSpinning() {
     }
     if (!DataManager::Instance || DataManager::Instance->Coins() < kSpinCost) return;
     if (SpinNormalBtn) SpinNormalBtn->interactable = false;
-    DataManager::Instance->RemoveCoins(kSpinCost);
+    DataManager::Instance->RemoveCoins(kSpinCost, CoinSource::Wheel);
     if (SoundController::Sound) SoundController::Sound->SpinningSound();
     mForceReward = nextPaidReward;
     nextPaidReward = -1;

@@ -6,6 +6,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/Log.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/Settings.h"
@@ -80,7 +81,7 @@ void Purchaser::Start() {
 }
 
 void Purchaser::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
     PurchaseStore::RemoveListener(this);
 }
 
@@ -187,8 +188,8 @@ PurchaseProcessingResult Purchaser::ProcessPurchase(const PurchaseEventArgs& e) 
         if (id != ProductId(pack) || credited) continue;
         credited = true;
         if (DataManager::Instance) {
-            DataManager::Instance->AddCoins(kPackCoins[pack]);
-            ShowCoinGrant(kPackCoins[pack]);
+            DataManager::Instance->AddCoins(kPackCoins[pack], CoinSource::Shop);
+            ShowCoinGrant(kPackCoins[pack], ToastSpot::LowOnScreen);  // clear of the shop's title and balance
         }
         if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackIAP(kPackCoins[pack], id);
     }

@@ -4,10 +4,17 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <chrono>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/Settings.h"
 #include "engine/script/ScriptRunner.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "sdk/OnlineService.h"
+#include "services/CoinTransfer.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/LocalTimeService.h"
 #include "sdk/PurchaseStore.h"
@@ -97,9 +104,108 @@ R TimeServiceCommand(ScriptRunner&, const Line& l) {
     Settings::Set("time.host", TimeService().Host());
     return R::Ok();
 }
+// A command that runs again each frame until real time passes `seconds` from its first frame: true once due.
+bool RealTimeDue(std::optional<std::chrono::steady_clock::time_point>& until, double seconds) {
+    using Clock = std::chrono::steady_clock;
+    auto now = Clock::now();
+    if (!until) until = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (now < *until) return false;
+    until.reset();
+    return true;
+}
+
+// Real time passes for the answers on their way while the frames stay the run's (the page steps once an
+// animation frame while a fetch is out, and must not block).
+R AgainSoon() {
+#ifndef __EMSCRIPTEN__
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+#endif
+    return R::Again();
+}
+
+// online-settle [SECONDS]: plays frames until the game's service client has nothing in flight and nothing due
+// (at most SECONDS of real time, 20 by default: a live service answers on its own clock, not the run's).
+R OnlineSettle(ScriptRunner&, const Line& l) {
+    static std::optional<std::chrono::steady_clock::time_point> until;
+    double limit = l.args.empty() ? 20 : std::atof(l.args[0].c_str());
+    if (!(limit > 0) || limit > 300) return R::Failed("online-settle [SECONDS] with 0 < SECONDS <= 300");
+    const bool transferWaiting = CoinTransfer::Instance && CoinTransfer::Instance->Busy();
+    const bool timedOut = RealTimeDue(until, limit);
+    if (OnlineService::Settled() && !transferWaiting) {
+        until.reset();
+        return R::Wait(1);
+    }
+    if (timedOut)
+        return R::Failed("the service client to settle within " + std::to_string(static_cast<int>(limit)) +
+                         " s, got requests still out");
+    return AgainSoon();
+}
+
+// wait-real SECONDS: plays frames until SECONDS of real time have passed (the game's server judges scores by
+// its own clock, and a scripted run plays faster than that).
+R WaitReal(ScriptRunner&, const Line& l) {
+    static std::optional<std::chrono::steady_clock::time_point> until;
+    double seconds = l.args.empty() ? -1 : std::atof(l.args[0].c_str());
+    if (!(seconds > 0) || seconds > 60) return R::Failed("wait-real SECONDS with 0 < SECONDS <= 60");
+    return RealTimeDue(until, seconds) ? R::Wait(1) : AgainSoon();
+}
+
+// expect-outbox N: N items wait for the game's service (scores, progress, sealed analytics batches).
+R ExpectOutbox(ScriptRunner&, const Line& l) {
+    char* end = nullptr;
+    long n = l.args.empty() ? -1 : std::strtol(l.args[0].c_str(), &end, 10);
+    if (n < 0 || !end || *end) return R::Failed("expect-outbox N");
+    size_t got = OnlineService::OutboxSize();
+    if (got == static_cast<size_t>(n)) return R::Ok();
+    return R::Failed(std::to_string(n) + " items in the outbox, got " + std::to_string(got));
+}
+
+// The folder the runs of one scripted test share (two devices' runs pass a code through it).
+std::optional<fs::path> SharedFile(const std::string& name) {
+    const char* dir = std::getenv("QUINTARO_E2E_SHARED");
+    if (!dir || !*dir || name.empty() || name.find('/') != std::string::npos || name[0] == '.') return std::nullopt;
+    return fs::path(dir) / name;
+}
+
+// save-text NAME FILE: what a label shows, kept in the shared folder (what a player reads off one screen).
+R SaveText(ScriptRunner& sr, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("save-text NAME FILE");
+    auto path = SharedFile(l.args[1]);
+    if (!path) return R::Failed("QUINTARO_E2E_SHARED set and a plain FILE name");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    auto* text = obj->GetComponent<Text>();
+    if (!text) return R::Failed("a text on " + l.args[0] + ", got none");
+    std::ofstream out(*path, std::ios::trunc);
+    out << text->text;
+    return out ? R::Ok() : R::Failed("a writable " + path->string());
+}
+
+// type-file NAME FILE: types what save-text kept (what a player types into another device).
+R TypeFile(ScriptRunner& sr, const Line& l) {
+    if (l.args.size() != 2) return R::Failed("type-file NAME FILE");
+    auto path = SharedFile(l.args[1]);
+    if (!path) return R::Failed("QUINTARO_E2E_SHARED set and a plain FILE name");
+    std::ifstream in(*path);
+    if (!in) return R::Failed("a file " + path->string() + ", got none");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    auto* field = obj->GetComponent<InputField>();
+    if (!field) return R::Failed("an input field on " + l.args[0] + ", got none");
+    field->SetTextAndEndEdit(text);
+    return R::Ok();
+}
 }  // namespace
 
 void RegisterRewardScriptCommands() {
+    ScriptRunner::AddCommand("online-settle", OnlineSettle, true);
+    ScriptRunner::AddCommand("expect-outbox", ExpectOutbox, false);
+    ScriptRunner::AddCommand("wait-real", WaitReal, true);
+    ScriptRunner::AddCommand("save-text", SaveText, false);
+    ScriptRunner::AddCommand("type-file", TypeFile, true);
     ScriptRunner::AddCommand("purchase-next", PurchaseNext, true);
     ScriptRunner::AddCommand("expect-notification", ExpectNotification, false);
     ScriptRunner::AddCommand("wheel-next", WheelNext, true);

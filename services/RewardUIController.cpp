@@ -1,6 +1,7 @@
 #include "services/RewardUIController.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "audio/SoundController.h"
@@ -11,6 +12,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
+#include "kit/PopupQueue.h"
 #include "sdk/PressShield.h"
 #include "services/AnalyticsManager.h"
 #include "services/RewardBurstAnimation.h"
@@ -30,11 +32,33 @@ void RewardUIController::Reward(int rewardValue) {
 
 Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, int reward,
                                       std::function<void()> onClosed) {
-    if (!popup) return {};
-    popup->SetActive(true);
-    if (backdrop) backdrop->SetActive(true);
-    if (auto* controller = popup->GetComponent<RewardUIController>()) controller->Reward(reward);
-    return SubscribeClosed(std::move(onClosed));
+    auto* owner = popup ? popup->GetComponent<RewardUIController>() : nullptr;
+    if (!owner) return {};
+    // A reward that arrives over another popup (quit, settings, a menu) waits until that one has closed; one
+    // that never gets its turn is paid when the popup goes.
+    owner->queued_.push_back(reward);
+    auto shown = std::make_shared<bool>(false);
+    PopupQueue::Show(kPopupName, [popupHandle = ObjectHandle(popup), backdropHandle = ObjectHandle(backdrop), reward,
+                                  shown] {
+        GameObject* p = popupHandle.Get();
+        auto* controller = p ? p->GetComponent<RewardUIController>() : nullptr;
+        if (!controller) {
+            PopupQueue::Closed(kPopupName);
+            return;
+        }
+        auto& queued = controller->queued_;
+        if (auto it = std::find(queued.begin(), queued.end(), reward); it != queued.end()) queued.erase(it);
+        *shown = true;
+        p->SetActive(true);
+        if (GameObject* b = backdropHandle.Get()) b->SetActive(true);
+        controller->Reward(reward);
+    });
+    // Every reward popup's closing is announced to all listeners: this one answers only its own.
+    return SubscribeClosed([shown, onClosed = std::move(onClosed)] {
+        if (!*shown) return;
+        *shown = false;
+        if (onClosed) onClosed();
+    });
 }
 
 void RewardUIController::Hide(GameObject* popup, GameObject* backdrop) {
@@ -49,13 +73,23 @@ void RewardUIController::Close() {
     RewardUIClosed.Invoke();
     if (Sound()) Sound()->ClickBtn();
     SetActive(rewardUIBG, false);
+    PopupQueue::Closed(kPopupName);
 }
 
 void RewardUIController::Credit() {
     if (credited_) return;
     credited_ = true;
-    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(pending_);
-    if (DataManager::Instance) DataManager::Instance->AddCoins(pending_);
+    Pay(pending_);
+}
+
+void RewardUIController::Pay(int amount) {
+    if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackFreeCoin(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount, CoinSource::Gift);
+}
+
+void RewardUIController::OnDestroy() {
+    for (int amount : queued_) Pay(amount);
+    queued_.clear();
 }
 
 void RewardUIController::OnDisable() {

@@ -1,10 +1,12 @@
 #include "services/ShareScreenShot.h"
 
 #include <filesystem>
+#include <utility>
 
 #include "audio/SoundController.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "kit/DataManager.h"
 #include "sdk/ShareSheet.h"
 
@@ -13,7 +15,11 @@ namespace fs = std::filesystem;
 namespace q {
 
 std::string ShareScreenShot::Message(const std::string& score, const std::string& url) {
-    return " Huuugeee!!! I'm playing awesome Brellora, My total coins is " + score + " download " + url;
+    // The words live in the settings; {coins} and {link} are filled in, each once.
+    std::string text = Settings::Get("share.message", kMessage);
+    for (auto [field, value] : {std::pair<std::string, const std::string&>{"{coins}", score}, {"{link}", url}})
+        if (size_t at = text.find(field); at != std::string::npos) text.replace(at, field.size(), value);
+    return text;
 }
 
 std::string ShareScreenShot::PicturePath() { return (fs::path(ShareSheet::CacheFolder()) / kFileName).string(); }

@@ -16,6 +16,7 @@ public:
 
     void ButtonShare();
     static std::string Message(const std::string& score, const std::string& url);
+    static constexpr const char* kMessage = "I'm playing Quintaro! My total coins: {coins}. Play here: {link}";
     // Where the picture goes: the temporary cache folder.
     static std::string PicturePath();
 

@@ -64,7 +64,7 @@ void InstallLuckyWheelAdvertRule() { AdManager::hooks.beforeRules = SpinWheelCon
 
 void SpinWheelController::Win(int number, int coins) {
     if (SoundController::Sound) SoundController::Sound->VideoPoker_Win();
-    if (DataManager::Instance) DataManager::Instance->AddCoins(coins);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(coins, CoinSource::Wheel);
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->TrackGameWin(coins);
     Debug::Log(std::to_string(number));
 }

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 
 namespace q {
@@ -128,11 +129,7 @@ std::optional<DateTime> TimeManager::ParseServiceAnswer(std::string_view body) {
 }
 
 void TimeManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    sharedInstance = this;
+    if (!ClaimInstance(this, sharedInstance)) return;
     DontDestroyOnLoad(gameObject);
 }
 
@@ -141,8 +138,7 @@ void TimeManager::Start() {
 }
 
 void TimeManager::OnDestroy() {
-    if (sharedInstance != this) return;
-    sharedInstance = nullptr;
+    if (!ReleaseInstance(this, sharedInstance)) return;
     // The routine dies with this behaviour: whoever waits for it must not wait for ever.
     if (_timeRefreshRoutine) {
         _timeRefreshRoutine->done = true;
@@ -191,7 +187,9 @@ std::optional<DateTime> ReadAnswer(const HttpResponse& response, double timeout)
 
 Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     // Every local lives at the top: values that cross a suspension stay in the routine's frame.
+    // time.host, when set, points the clock elsewhere than the game's own service.
     std::string host = Settings::Get("time.host");
+    if (host.empty()) host = Settings::Get("services.host");
     double timeout = Settings::GetDouble("time.timeoutSeconds", 5.0);
     std::shared_ptr<HttpResponse> response;
     std::optional<DateTime> answer;
@@ -204,7 +202,7 @@ Routine TimeManager::RefreshRoutine(std::shared_ptr<Refresh> handle) {
     while (!host.empty() && host.back() == '/') host.pop_back();
     if (!(timeout > 0) || timeout > 120) timeout = 5.0;
     if (host.empty()) {
-        Debug::Log("TimeManager: time.host is not set; the clock stays untrusted");
+        Debug::Log("TimeManager: neither services.host nor time.host is set; the clock stays untrusted");
         response = std::make_shared<HttpResponse>();
         response->done = true;  // answered at once, still on a later frame below
         response->error = "no time service";

@@ -6,8 +6,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/AnalyticsSdk.h"
-#include "sdk/LeaderboardPanel.h"
+#include "sdk/OnlineService.h"
 #include "sdk/SdkQueue.h"
+#include "sdk/StandInPanels.h"
 #include "services/HomeRewardControls.h"
 
 namespace q {
@@ -16,11 +17,12 @@ void WireEngine(Engine& engine, const std::string& dataDir) {
     engine.SetInputHandler(EventSystem::Process);
     engine.SetDrawListBuilder(SceneRenderer::Build);
     engine.AddSystem({"services", [](float, float) { SdkQueue::Tick(); }, [] { return SdkQueue::Busy(); }});
+    engine.AddSystem({"online", [](float, float) { OnlineService::Tick(); }, [] { return OnlineService::Busy(); }});
     engine.AddAnimationSystems();
     engine.AddSystem({"ui", nullptr, [] { return EventSystem::AnyAnimating(); }});
     AnalyticsSdk::Init((std::filesystem::path(dataDir) / "analytics.jsonl").string());
-    InstallLeaderboardPanel();
     WireRewardServices(dataDir);
+    InstallStandInPanels();
 }
 
 }  // namespace q

@@ -12,9 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/EscapeKey.h"
 #include "kit/UiKit.h"
-#include "sdk/AdvertPanel.h"
-#include "services/AdManager.h"
 #include "services/DailyEvent.h"
 #include "services/DailyRewardController.h"
 #include "services/DailyRewardController1.h"
@@ -50,11 +49,16 @@ void AddGiftStates(GameObject* button) {
     anim->AddTransition("", "Inactive").OnTrigger("deactivate");
 }
 
-// A round gift button on the bottom row with a pill under it; returns the pill's label.
+// "20-50 coins": what a timer's reward pays.
+std::string CoinRange(int lo, int hi) { return std::to_string(lo) + "-" + std::to_string(hi) + " coins"; }
+
+// A round gift button on the bottom row with a pill under it and, under that, what it gives and when;
+// returns the pill's label.
 Text* GiftButton(GameObject* parent, const std::string& name, const std::string& icon, float x,
-                 const std::string& labelName, const std::string& label, std::function<void()> onClick,
-                 Button** button = nullptr) {
+                 const std::string& labelName, const std::string& label, const std::string& caption,
+                 std::function<void()> onClick, Button** button = nullptr) {
     auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftY}, std::move(onClick));
+    ui::ButtonCaption(b->gameObject, labelName + "Caption", caption);
     auto* pill = ui::Picture(b->gameObject, name + "Pill", "countdown_pill", ui::kBottom, {0, -64}, {220, 56}, true);
     pill->raycastTarget = false;
     auto* t = ui::Label(pill->gameObject, labelName, label, ui::kCenter, {0, 1}, {204, 50}, 34, ui::kGoldLight);
@@ -269,13 +273,6 @@ std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string
     return pages;
 }
 
-void CreateHubServices() {
-    GameObject::Create("AdManager", nullptr, false)->AddComponent<AdManager>();
-    GameObject::Create("DailyRewardController", nullptr, false)->AddComponent<DailyRewardController>();
-    GameObject::Create("DailyRewardController1", nullptr, false)->AddComponent<DailyRewardController1>();
-    InstallAdvertPanel();
-}
-
 HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     HomeHub hub;
 
@@ -301,7 +298,9 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
 
     // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
+    auto* quit = ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
+    // Back at home closes what is open, else asks to quit.
+    layer->AddComponent<EscapeKey>()->fallback = quit;
     ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
     ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
                    [popups] { popups->ShowLeaderBoard(); });
@@ -315,10 +314,14 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     auto* gifts = ui::Fill(root, "Gifts");
     if (auto* chooser = root->Find("SlotChooser")) gifts->SetSiblingIndex(chooser->GetSiblingIndex());
 
+    // What each gives and when, from the rules that pay them.
+    using Gift = DailyRewardController;
+    using Video = DailyRewardController1;
     auto* daily = gifts->AddComponent<DailyRewardUI>();
     Button* giftButton = nullptr;
     daily->dailyRewardBtnText = GiftButton(
         gifts, "BtnDailyGift", "icon_gift", -720, "TxtDailyGift", DailyRewardUI::kReady,
+        CoinRange(Gift::kMinCoins, Gift::kMaxCoins) + " every " + std::to_string(Gift::kHours) + " h",
         [daily] { daily->GrabDailyReward(); }, &giftButton);
     daily->dailyRewardBtn = giftButton->gameObject;
     AddGiftStates(giftButton->gameObject);
@@ -327,6 +330,7 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     Button* watch = nullptr;
     freeCoins->dailyRewardBtnText = GiftButton(
         gifts, "BtnFreeCoinPanel", "icon_video", -432, "TxtFreeCoinStatus", FreeCoinRewardUI::kActive,
+        CoinRange(Video::kMinCoins, Video::kMaxCoins) + ", 10 videos a day",
         [freeCoins] { freeCoins->FreeCoinWatchAds(); }, &watch);
     freeCoins->dailyRewardBtn = watch->gameObject;
     AddGiftStates(watch->gameObject);
@@ -347,16 +351,19 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     hub.freeCoins = freeCoins;
 
     GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",
+               "A video: " + CoinRange(Video::kMinCoins, Video::kMaxCoins),
                [popups] { popups->ShowRewardedVideo(); });
 
     Button* eventButton = nullptr;
-    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT", nullptr, &eventButton);
+    GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT",
+               "Event video: " + CoinRange(DailyEvent::kMinCoins, DailyEvent::kMaxCoins), nullptr,
+               &eventButton);
     auto* event = eventButton->gameObject->AddComponent<DailyEvent>();
     event->timerButton = eventButton;
     eventButton->onClick.Add([event] { event->FreeCoinWatchAds(); });
     hub.dailyEvent = event;
 
-    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 432, "TxtLuckyWheel", "LUCKY WHEEL",
+    GiftButton(gifts, "BtnLuckyWheel", "icon_wheel", 432, "TxtLuckyWheel", "LUCKY WHEEL", "Spin for coins",
                [popups] { popups->SpinScene(); });
 
     // Every owner hands its gift to the one popup.

@@ -37,10 +37,6 @@ struct HomeHub {
     DailyRewardUI* dailyGift = nullptr;
 };
 
-// The services of the hub that live for the whole run: the advert facade and panel, the two reward timers.
-// Every scene that can come first calls it (copies remove themselves).
-void CreateHubServices();
-
 // Builds the hub onto the home canvas `root` with its top bar `topBar`; `balance` is the top bar's balance
 // label. Call it after the rest of the home screen is built.
 HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance);

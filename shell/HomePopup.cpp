@@ -11,6 +11,7 @@
 #include "engine/tween/Tw.h"
 #include "engine/ui/Text.h"
 #include "kit/DataManager.h"
+#include "kit/PopupQueue.h"
 #include "services/AdManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/FreeCoinRewardUI.h"
@@ -43,7 +44,9 @@ void HomePopup::Move(Transform* popup) {
         SetActive(overlay, false);
         ObjectHandle self(gameObject);
         Tw::Move(obj, oriPos, kFlightSeconds).SetEase(easeTypeGoTo).OnComplete([this, self] {
-            if (self) isOpen = false;
+            if (!self) return;
+            isOpen = false;
+            PopupQueue::Closed(kQueueName);  // what waited for it shows once it has flown away
         });
         // The frame flies back empty.
         SetActive(ExitGameObj, false);
@@ -71,6 +74,7 @@ void HomePopup::Move(Transform* popup) {
     Vector3 to = target ? target->position() : oriPos;
     Tw::Move(obj, to, kFlightSeconds).SetEase(easeTypeGoTo);
     isOpen = true;
+    PopupQueue::Opened(kQueueName);
     if (Sound()) Sound()->PopupShow();
 }
 

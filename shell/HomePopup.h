@@ -12,6 +12,7 @@ class Text;
 class HomePopup : public Behaviour {
 public:
     static constexpr float kFlightSeconds = 0.7f;
+    static constexpr const char* kQueueName = "HomePopup";  // its name in the popup queue
 
     Text* CoinTex = nullptr;
     Text* CoinTex1 = nullptr;

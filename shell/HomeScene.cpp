@@ -17,6 +17,8 @@
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/StatsPanel.h"
+#include "shell/HomePopup.h"
+#include "shell/TransferPanel.h"
 
 namespace q {
 namespace {
@@ -40,7 +42,6 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
 
 void BuildHomeScene() {
     CreateServices();
-    CreateHubServices();
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
@@ -94,6 +95,9 @@ void BuildHomeScene() {
     BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
+    BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {
+        popups->Move(frame->transform);
+    });
 
     BuildSceneTransition(transitionRoot, level);
 }

@@ -72,7 +72,7 @@ void GameInfo::AddBalance(int32_t amount, HitInfo* hit) {
     roundBalance = SaturatingAdd(roundBalance, amount);
     balance = SaturatingAdd(balance, amount);
     if (slot) slot->callbacks.onAddBalance.Invoke(BalanceInfo{hit, amount});
-    if (DataManager::Instance) DataManager::Instance->AddCoins(amount);
+    if (DataManager::Instance) DataManager::Instance->AddCoins(amount, CoinSource::Win);
 }
 
 void GameInfo::AddHit() {
@@ -392,7 +392,7 @@ void CustomSlot::StartSpin(float duration) {
         at += d;
     }
     seq.InsertCallback(at, [this] { SetState(SlotState::Spinning); });
-    seq.Insert(at, Tw::Timer(m.reelAccelerateTime));
+    seq.Insert(at, Tw::Timer(Turbo(m.reelAccelerateTime)));
     startEvent_ = std::static_pointer_cast<EventTweenSequence>(AddEvent(seq));
     gameInfo.OnStartSpin();
     undecidedStake_ = std::max(0, -gameInfo.roundBalance);
@@ -412,7 +412,7 @@ void CustomSlot::ReelSpin(Reel& reel) {
         hp->speedTween.Kill();
         hp->speedTween =
             Tw::Virtual(
-                hp->speed, m.reelMaxSpeed, m.reelAccelerateTime, [hp](float v) { hp->speed = v; }, gameObject)
+                hp->speed, m.reelMaxSpeed, Turbo(m.reelAccelerateTime), [hp](float v) { hp->speed = v; }, gameObject)
                 .SetEase(m.reelAccelerateEase);
     }
 }
@@ -435,7 +435,8 @@ void CustomSlot::StopReels(float d) {
             pendingStops_.push_back(DelayedCall(at, [this, r] { ReelStop(*r); }));
     }
     currentReelIndex = static_cast<int32_t>(reels.size());
-    StopCompletion(d * static_cast<float>(static_cast<int>(reels.size()) - first));
+    // Counted from the last reel's stop: the result follows as soon as that reel has settled.
+    StopCompletion(d * static_cast<float>(std::max(0, static_cast<int>(reels.size()) - 1 - first)));
 }
 
 bool CustomSlot::CanQuickStop() const {
@@ -495,7 +496,7 @@ void CustomSlot::StopReel() {
 
 void CustomSlot::StopCompletion(float t) {
     SetState(SlotState::SpinStopping);
-    endOfSpin_ = DelayedCall(modes.current->reelStopTime + t + 0.1f, [this] {
+    endOfSpin_ = DelayedCall(Turbo(modes.current->reelStopTime) + t + 0.1f, [this] {
         callbacks.onRoundInterval.Invoke();
         SetState(SlotState::Result);
     });
@@ -559,7 +560,7 @@ void CustomSlot::ReelStop(Reel& reel) {
         hp->moveTween.Kill();
         hp->destY = destY;
         hp->moveTween = Tw::Virtual(
-                            y, destY, m.reelStopTime, [hp](float v) { hp->y = v; }, gameObject)
+                            y, destY, Turbo(m.reelStopTime), [hp](float v) { hp->y = v; }, gameObject)
                             .SetEase(m.reelStopEase)
                             .OnComplete([this, hp] { SnapToRow(*hp); });
     }
@@ -693,7 +694,7 @@ void CustomSlot::CreditHit(HitInfo& hit, bool leaving) {
             if (!leaving)
                 gameInfo.AddBalance(coins, &hit);
             else if (DataManager::Instance)
-                DataManager::Instance->AddCoins(coins);
+                DataManager::Instance->AddCoins(coins, CoinSource::Win);
             break;
         }
         case PayType::FreesSpin:
@@ -749,6 +750,17 @@ const SymbolHitEffect* CustomSlot::GetHitEffect(const HitInfo& hit) const {
     return sorted.front();
 }
 
+Vector3 CustomSlot::FitInCell(Vector3 scale, Vector2 symbolSize) const {
+    // A winning symbol grows at most to fill its cell: it never covers a neighbour or leaves the reel window.
+    // An out-back ease passes its target by a tenth of the way: that is allowed for.
+    constexpr float kOvershoot = 1.1f;
+    auto fit = [](float want, float cell, float symbol) {
+        if (cell <= 0 || symbol <= 0) return want;
+        return std::min(want, 1 + std::max(0.f, cell / symbol - 1) / kOvershoot);
+    };
+    return {fit(scale.x, cellSize.x, symbolSize.x), fit(scale.y, cellSize.y, symbolSize.y), scale.z};
+}
+
 void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
     // Placed by absolute time: a joined tween's delay would shift the place of everything joined after it.
     for (size_t k = 0; k < hit.hitHolders.size() && static_cast<int>(k) < hit.hitChains; ++k) {
@@ -758,10 +770,10 @@ void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
             hit.sequence.Insert(0, Tw::Timer(fx.duration + delay));
             continue;
         }
-        if (fx.scale.x != 1 || fx.scale.y != 1 || fx.scale.z != 1)
+        const Vector3 scale = FitInCell(fx.scale, h->obj->transform->sizeDelta);
+        if (scale.x != 1 || scale.y != 1 || scale.z != 1)
             hit.sequence.Insert(
-                delay,
-                Tw::Scale(h->obj, fx.scale, fx.duration * 0.35f).SetEase(fx.scaleEase).SetLoops(2, LoopType::Yoyo));
+                delay, Tw::Scale(h->obj, scale, fx.duration * 0.35f).SetEase(fx.scaleEase).SetLoops(2, LoopType::Yoyo));
         if (fx.rotation != 0)
             hit.sequence.Insert(
                 delay, Tw::LocalRotate(h->obj, {0, fx.rotation, 0}, fx.duration * 0.6f, RotateMode::FastBeyond360)
@@ -892,7 +904,7 @@ void CustomSlot::OnDestroy() {
     const bool spun = state_ == SlotState::SpinStopping || state_ == SlotState::Result;
     if (undecidedStake_ > 0) {
         // The reels were still turning: nothing was decided, so the stake goes back.
-        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_);
+        if (DataManager::Instance) DataManager::Instance->AddCoins(undecidedStake_, CoinSource::Win);
         undecidedStake_ = 0;
     } else if (spun) {
         PayUnprocessedHits();

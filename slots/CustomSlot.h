@@ -204,7 +204,7 @@ public:
     bool drawLineOnHit = true;
     // Turbo play: start, stop and presentation delays shrink by this factor.
     bool turbo = false;
-    static constexpr float kTurboFactor = 0.35f;
+    static constexpr float kTurboFactor = 0.3f;
 
     struct Modes {
         SlotMode defaultMode, freeSpinMode, bonusMode;
@@ -312,6 +312,8 @@ public:
 
     // The effect for a hit, or none.
     const SymbolHitEffect* GetHitEffect(const HitInfo& hit) const;
+    // The most of `scale` a symbol of `symbolSize` may grow by within its cell.
+    Vector3 FitInCell(Vector3 scale, Vector2 symbolSize) const;
     // A tween that draws a line's path once and fades it away over `duration`.
     TweenHandle DrawPath(const Line& line, float duration);
 

@@ -34,14 +34,15 @@ GameObject* TweenSprite::Play(float delaySeconds) {
     cg->blocksRaycasts = false;
     if (!sprite.empty()) {
         auto* img = ui::FillPicture(copy, "Art", sprite);
+        img->preserveAspect = true;  // the band keeps its shape, so the words know where it is
         img->raycastTarget = false;
     }
     if (text) {
-        auto* label = ui::Label(copy, "Text", text->text, ui::kCenter, {0, 0}, {size.x - 60, size.y - 40},
-                                text->fontSize, text->color);
+        const ui::RibbonSpot band = ui::RibbonLettering(size);
+        auto* label = ui::Label(copy, "Text", text->text, ui::kCenter, band.pos, band.size, text->fontSize, text->color);
         label->effect = Text::Effect::Outline;
         label->raycastTarget = false;
-        // The size asked for, or smaller when the text would not fit the banner.
+        // The size asked for, or smaller when the text would not fit the ribbon's band.
         label->bestFit = true;
         label->bestFitMaxSize = text->fontSize;
         label->bestFitMinSize = std::min(text->fontSize, 30);

@@ -30,7 +30,7 @@ public:
     GameObject* targetParent = nullptr;
     std::vector<TSTween> tweens;
     float delay = 0;
-    std::string sprite;
+    std::string sprite;  // a ribbon (kit/UiKit's RibbonLettering): the words go on its band
     Vector2 size{900, 260};
     Text* text = nullptr;  // the template's caption (its text and size are what copies show)
     int originalFontSize = 0;

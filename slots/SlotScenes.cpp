@@ -19,7 +19,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/Text.h"
+#include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
+#include "kit/EscapeKey.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
@@ -42,6 +45,8 @@ struct Theme {
     const char* data;
     const char* prefix;  // sprite prefix: s1 or s2
     Color freeSpinTint;  // the room during free spins
+    const char* ribbonWin;     // the machine's two ribbons: wins and features
+    const char* ribbonBigWin;  // the bigger wins, the rows and the bonus
 };
 
 constexpr float kCell = 170, kSymbol = 160;
@@ -220,6 +225,7 @@ struct Scene {
     Text* txtWinLine = nullptr;
     Vimo* vimo = nullptr;
     VimoUI* screen = nullptr;
+    GameObject* shop = nullptr;  // the symbol shop, shown over the machine
     SlotPlayControls* controls = nullptr;
     GameObject* effects = nullptr;
     CustomSlot* bonusSlot = nullptr;
@@ -441,11 +447,13 @@ void BuildEffects(Scene& sc) {
     vimo->assets.particlePay = pay;
     vimo->assets.particleFreeSpin = CoinShower(sc.effects, "ParticleFreeSpin", {12, 200, 380, 44, 3});
     auto& tw = vimo->assets.tweens;
-    const Vector2 overMarquee{0, 343}, size{900, 150};
-    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", "banner_win", sc.data.title, 80, overMarquee, size);
-    tw.BonusTxt = Banner(sc.effects, "BannerBonus", "banner_bigwin", "BONUS GAME!", 90, overMarquee, size);
-    tw.tsWin = Banner(sc.effects, "BannerWin", "banner_bigwin", "", 160, overMarquee, size);
-    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", "banner_win", "", 120, overMarquee, size);
+    const Vector2 overMarquee{0, 343}, size{860, 250};
+    const char* win = sc.theme.ribbonWin;
+    const char* bigWin = sc.theme.ribbonBigWin;
+    tw.tsIntro1 = Banner(sc.effects, "BannerIntro", win, sc.data.title, 80, overMarquee, size);
+    tw.BonusTxt = Banner(sc.effects, "BannerBonus", bigWin, "BONUS GAME!", 90, overMarquee, size);
+    tw.tsWin = Banner(sc.effects, "BannerWin", bigWin, "", 160, overMarquee, size);
+    tw.tsWinSpecial = Banner(sc.effects, "BannerSpecial", win, "", 120, overMarquee, size);
 }
 
 // BIG WIN / MEGA WIN and the free-spin opening and summary, over everything but the top bar.
@@ -461,31 +469,42 @@ void BuildWinShow(Scene& sc) {
         panel->AddComponent<Button>()->onClick.Add([slot] { slot->SkipPresentation(); });
     };
 
+    // The title on the ribbon's band, the amount counting up under the ribbon, each within its own box.
+    auto fitted = [](Text* t, int minSize) {
+        t->effect = Text::Effect::Outline;
+        t->bestFit = true;
+        t->bestFitMaxSize = t->fontSize;
+        t->bestFitMinSize = minSize;
+        return t;
+    };
     auto* big = ui::Fill(sc.root, "BigWin");
     skipOnTap(big);
-    auto* art = ui::Picture(big, "Art", "banner_bigwin", ui::kCenter, {0, 60}, {1300, 420});
+    const Vector2 bigArt{1300, 376}, bigAt{0, 150};
+    auto* art = ui::Picture(big, "Art", sc.theme.ribbonBigWin, ui::kCenter, bigAt, bigArt);
     art->preserveAspect = true;
     art->raycastTarget = false;
-    show->bigWinTitle =
-        ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, {0, 175}, {1200, 170}, 150, ui::kGoldLight);
-    show->bigWinTitle->effect = Text::Effect::Outline;
-    show->bigWinAmount = ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, 0}, {1200, 190}, 170, ui::kWinGreen);
-    show->bigWinAmount->effect = Text::Effect::Outline;
+    const ui::RibbonSpot bigBand = ui::RibbonLettering(bigArt);
+    show->bigWinTitle = fitted(ui::Label(big, "TxtBigWinTitle", "BIG WIN", ui::kCenter, bigAt + bigBand.pos,
+                                         bigBand.size, 150, ui::kGoldLight),
+                               60);
+    show->bigWinAmount =
+        fitted(ui::Label(big, "TxtBigWinAmount", "0", ui::kCenter, {0, -80}, {1200, 170}, 170, ui::kWinGreen), 80);
     ui::Label(big, "TxtTapToSkip", "TAP TO CONTINUE", ui::kCenter, {0, -300}, {800, 50}, 36, ui::kTextSecondary);
     show->coinShower = CoinShower(big, "CoinShower", {45, 350, 650, 56, 2});
     show->bigWin = big;
 
     auto* feature = ui::Fill(sc.root, "FeaturePanel");
     skipOnTap(feature);
-    auto* plaque = ui::Picture(feature, "Art", "banner_win", ui::kCenter, {0, 0}, {1200, 380});
+    const Vector2 featureArt{1200, 347}, featureAt{0, 100};
+    auto* plaque = ui::Picture(feature, "Art", sc.theme.ribbonWin, ui::kCenter, featureAt, featureArt);
     plaque->preserveAspect = true;
     plaque->raycastTarget = false;
-    show->featureTitle =
-        ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, {0, 60}, {1100, 130}, 110, ui::kGoldLight);
-    show->featureTitle->effect = Text::Effect::Outline;
+    const ui::RibbonSpot featureBand = ui::RibbonLettering(featureArt);
+    show->featureTitle = fitted(ui::Label(feature, "TxtFeatureTitle", "", ui::kCenter, featureAt + featureBand.pos,
+                                          featureBand.size, 110, ui::kGoldLight),
+                                50);
     show->featureAmount =
-        ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -70}, {1100, 120}, 96, ui::kWinGreen);
-    show->featureAmount->effect = Text::Effect::Outline;
+        fitted(ui::Label(feature, "TxtFeatureAmount", "", ui::kCenter, {0, -100}, {1100, 120}, 96, ui::kWinGreen), 50);
     show->featurePanel = feature;
     show->Bind();
 }
@@ -550,6 +569,7 @@ void BuildHintAndBarButtons(Scene& sc) {
 void BuildShop(Scene& sc) {
     if (!sc.data.hasShop) return;
     auto* shopObj = ui::Fill(sc.root, "Shop");
+    sc.shop = shopObj;
     auto* dim = shopObj->AddComponent<Image>();
     dim->color = {0, 0, 0, 0.5f};
     dim->coversScreen = true;
@@ -565,6 +585,19 @@ void BuildShop(Scene& sc) {
     shop->window = shopFrame;
     shop->layoutItems = ui::Box(shopFrame, "Items", ui::kTop, {0, -150}, {1100, 620});
     ui::IconButton(shopFrame, "BtnCloseShop", "icon_close", ui::kTopRight, {-24, -24}, [shop] { shop->Deactivate(); });
+    // Asked before coins are spent: what the item is and what it does.
+    auto* confirm = ui::Fill(shopFrame, "ShopConfirm");
+    ui::Blocker(confirm, "Shade");
+    auto* confirmFrame = ui::PopupFrame(confirm, "ShopConfirmFrame", "BUY THIS?", {1000, 520});
+    shop->confirmText = ui::Label(confirmFrame, "TxtShopConfirm", "", ui::kCenter, {0, 30}, {880, 220}, 38, ui::kText,
+                                  TextAnchor::MiddleCenter, "text");
+    shop->confirmText->horizontalOverflow = Text::HorizontalWrap::Wrap;
+    ui::TextButton(confirmFrame, "BtnConfirmBuy", "BUY", ui::kBottom, {-200, 48}, {340, 116}, ui::ButtonStyle::Gold,
+                   [shop] { shop->ConfirmPurchase(); });
+    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116},
+                   ui::ButtonStyle::Navy, [shop] { shop->CancelPurchase(); });
+    confirm->SetActive(false);
+    shop->confirm = confirm;
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});
     mascot->preserveAspect = true;
     shop->mascot = mascot->gameObject;
@@ -576,17 +609,31 @@ void BuildShop(Scene& sc) {
 void BuildMenu(Scene& sc) {
     SlotSettingUI* settings = sc.settings;
     auto* btnMenu = ui::IconButton(sc.bar, "BtnMenu", "icon_menu", ui::kLeft, {48, 0}, nullptr);
-    auto* overlay = ui::Blocker(sc.root, "Overlay");
-    overlay->gameObject->SetActive(false);
-    auto menu =
-        ui::MenuPopup(sc.root, btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->BackToHomeScene(); }},
-                      [settings](Transform* popup) { settings->Move(popup); });
-    settings->overlay = overlay->gameObject;
+    sc.root->AddComponent<EscapeKey>()->fallback = btnMenu;
+    auto menu = ui::MenuPopup(btnMenu, {"BtnLobby", "BACK TO LOBBY", 460, [settings] { settings->Leave(true); }},
+                              [settings](Transform* popup) { settings->Move(popup); });
+    settings->overlay = menu.overlay;
     settings->OptionsObj = menu.options;
     settings->ExitGameObj = menu.exitGame;
     settings->target = menu.target;
     settings->SettingBtn = btnMenu->gameObject;
     settings->QuitBtn = menu.exit->gameObject;
+}
+
+// Leaving mid-spin: the machine settles the spin itself as it goes; the player is told first how.
+void BuildLeaveRound(Scene& sc) {
+    auto* leave = LeaveRound::Build(sc.root, "LEAVE THIS SPIN?",
+                                    "A spin still turning gives its bet back; a spin that has stopped pays its "
+                                    "win. Free spins not played wait for your return.");
+    CustomSlot* slot = sc.vimo ? sc.vimo->slot : nullptr;
+    leave->underWay = [slot] {
+        return slot && slot->state() != SlotState::Idle && slot->state() != SlotState::NotStarted;
+    };
+    sc.settings->leaveRound = leave;
+    // Space or Return: SPIN (STOP while the reels turn).
+    auto* keys = sc.root->AddComponent<ActionKeys>();
+    keys->main = {sc.screen->buttonPlay};
+    keys->covers = {sc.settings->overlay, leave->popup, sc.shop};
 }
 
 void BuildSlotScene(const Theme& theme) {
@@ -602,7 +649,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.bar = ui::TopBar(sc.root);
     sc.settings = sc.root->AddComponent<SlotSettingUI>();
     SlotSettingUI* settings = sc.settings;
-    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->LoadHomeScene(); });
+    ui::IconButton(sc.bar, "BtnHome", "icon_home", ui::kLeft, {184, 0}, [settings] { settings->Leave(false); });
     sc.money = ui::BalancePlate(sc.bar, ui::kTop, {0, -12}, "TxtMoney");
     if (!ok) {
         Debug::LogError(error);
@@ -623,6 +670,7 @@ void BuildSlotScene(const Theme& theme) {
     sc.screen->payTable = PayTable(sc.root, sc.data, sc.screen);
     BuildShop(sc);
     BuildMenu(sc);
+    BuildLeaveRound(sc);
     settings->Begin();
 
     // Order matters: the screen binds before the machine activates on its first frame.
@@ -634,8 +682,12 @@ void BuildSlotScene(const Theme& theme) {
 
 }  // namespace
 
-void BuildSlotMachineScene() { BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}}); }
+void BuildSlotMachineScene() {
+    BuildSlotScene({"SlotMachine", "slots1.json", "s1", {0.75f, 0.55f, 1, 1}, "banner_win", "banner_bigwin"});
+}
 
-void BuildSlotMachine2Scene() { BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}}); }
+void BuildSlotMachine2Scene() {
+    BuildSlotScene({"SlotMachine2", "slots2.json", "s2", {1, 0.8f, 0.45f, 1}, "s2_ribbon_win", "s2_ribbon_bigwin"});
+}
 
 }  // namespace q

@@ -44,11 +44,27 @@ R Stops(const ScriptRunner::Line& l, bool bonus) {
 
 R ReelsNext(ScriptRunner&, const ScriptRunner::Line& l) { return Stops(l, false); }
 R BonusNext(ScriptRunner&, const ScriptRunner::Line& l) { return Stops(l, true); }
+
+// Neither the machine nor its bonus game has a reel turning or a spin under way.
+R ReelsStopped(ScriptRunner&, const ScriptRunner::Line&) {
+    auto* vimo = World::FindObjectOfType<Vimo>();
+    if (!vimo || !vimo->slot) return R::Failed("reels stopped, got no slot machine");
+    for (CustomSlot* slot : {vimo->slot, vimo->bonusGame ? vimo->bonusGame->bonusSlot : nullptr}) {
+        if (!slot) continue;
+        const SlotState s = slot->state();
+        if (s == SlotState::SpinStarting || s == SlotState::Spinning || s == SlotState::SpinStopping)
+            return R::Failed("reels stopped, got a spin under way");
+        for (const auto& reel : slot->reels)
+            if (!reel.stopped) return R::Failed("reels stopped, got a reel turning");
+    }
+    return R::Ok();
+}
 }  // namespace
 
 void RegisterSlotScriptCommands() {
     ScriptRunner::AddCommand("reels-next", ReelsNext, false);
     ScriptRunner::AddCommand("bonus-next", BonusNext, false);
+    ScriptRunner::AddCondition("reels-stopped", ReelsStopped);
 }
 
 }  // namespace q

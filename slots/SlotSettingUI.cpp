@@ -6,6 +6,7 @@
 #include "engine/tween/Tw.h"
 #include "engine/ui/Button.h"
 #include "kit/DataManager.h"
+#include "kit/LeaveRound.h"
 #include "services/AnalyticsManager.h"
 
 namespace q {
@@ -30,6 +31,12 @@ void SlotSettingUI::LoadHomeScene() {
 void SlotSettingUI::BackToHomeScene() {
     if (AnalyticsManager::Instance) AnalyticsManager::Instance->EndGameTimer();
     LoadHomeScene();
+}
+
+void SlotSettingUI::Leave(bool toLobby) {
+    auto way = [this, toLobby] { toLobby ? BackToHomeScene() : LoadHomeScene(); };
+    if (leaveRound) leaveRound->Request(way);
+    else way();
 }
 
 void SlotSettingUI::ShowRewardedVideo() {

@@ -7,6 +7,8 @@
 
 namespace q {
 
+class LeaveRound;
+
 class SlotSettingUI : public InGameMenu {
 public:
     SlotSettingUI() { killRunningFlight = true; }
@@ -21,6 +23,9 @@ public:
     void LoadHomeScene();
     // The menu's way back to the lobby, with the card tables' steps (the game timer ends first).
     void BackToHomeScene();
+    // The home and lobby buttons: while a spin is under way the player is told first how it ends.
+    void Leave(bool toLobby);
+    LeaveRound* leaveRound = nullptr;
     void ShowRewardedVideo();
     void ReshowStartBtn();
 };

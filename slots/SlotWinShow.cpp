@@ -105,7 +105,7 @@ void SlotWinShow::OnModeChange(SlotMode* last) {
         const int32_t n = slot->gameInfo.freeSpins;
         ShowFeature(std::to_string(n) + (n == 1 ? " FREE SPIN" : " FREE SPINS"), "GOOD LUCK!", 2.0f);
     } else if (last == free && now != free) {
-        ShowFeature("FREE SPINS WON", std::to_string(sessionWin_), 2.5f);
+        ShowFeature("FREE SPINS PAID", sessionWin_ > 0 ? "+" + std::to_string(sessionWin_) : "NO WIN", 2.5f);
     }
 }
 

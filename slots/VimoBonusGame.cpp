@@ -74,13 +74,15 @@ void VimoBonusGame::OnDestroy() {
     } else if (slotEvent && bonusSlot->settledCustomHits > 0) {
         // The running bonus game had stopped its reels: it pays what they show.
         DataManager::Instance->AddCoins(
-            static_cast<int32_t>(std::clamp<int64_t>(Stake() * bonusSlot->settledCustomPayout, 0, INT32_MAX)));
+            static_cast<int32_t>(std::clamp<int64_t>(Stake() * bonusSlot->settledCustomPayout, 0, INT32_MAX)),
+            CoinSource::Win);
         --unpaid;
     }
     // Games not played yet (or still spinning) are played out now.
     for (int32_t i = 0; i < unpaid; ++i)
         DataManager::Instance->AddCoins(
-            static_cast<int32_t>(std::clamp<int64_t>(Stake() * bonusSlot->DrawRoundPayout(), 0, INT32_MAX)));
+            static_cast<int32_t>(std::clamp<int64_t>(Stake() * bonusSlot->DrawRoundPayout(), 0, INT32_MAX)),
+            CoinSource::Win);
     pending = 0;
 }
 

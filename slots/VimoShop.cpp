@@ -1,5 +1,7 @@
 #include "slots/VimoShop.h"
 
+#include <utility>
+
 #include "audio/SoundController.h"
 #include "engine/Prefs.h"
 #include "engine/Transform.h"
@@ -18,7 +20,7 @@ namespace q {
 void VimoShopItem::ApplyData(ShopItemData* d, VimoShop* shop) {
     data = d;
     d->actor = this;
-    if (button) button->onClick.Add([shop, d] { shop->Buy(*d); });
+    if (button) button->onClick.Add([shop, d] { shop->Ask(*d); });
 }
 
 void VimoShopItem::Refresh(bool canAfford) {
@@ -78,6 +80,8 @@ void VimoShop::Refresh() {
 
 void VimoShop::Activate() {
     Refresh();
+    asked_ = nullptr;
+    if (confirm) confirm->SetActive(false);
     gameObject->SetActive(true);
     closing_ = false;
     if (SoundController::Sound) SoundController::Sound->ClickBtn();
@@ -118,6 +122,44 @@ void VimoShop::Deactivate() {
 std::string VimoShop::OwnedKey(const ShopItemData& item) { return "SLOT_SHOP_OWNED_" + item.id; }
 
 bool VimoShop::IsOwned(const ShopItemData& item) { return item.cost > 0 && Prefs::GetInt(OwnedKey(item), 0) == 1; }
+
+std::string VimoShop::ConfirmLine(const ShopItemData& item) {
+    const std::string name = Lang::Get(item.name_EN, item.name_JP), cost = std::to_string(item.cost);
+    return Lang::Get("Buy " + name + " for " + cost +
+                         " coins?\nA keepsake for your collection: it shows here as OWNED and does not change the "
+                         "reels, the lines or what they pay.",
+                     name + "を" + cost +
+                         "コインで買いますか？\nコレクショ"
+                         "ン用の記念品です。リールや配当"
+                         "は変わりません。");
+}
+
+void VimoShop::Ask(ShopItemData& item) {
+    if (IsOwned(item) || Balance() < item.cost) {
+        if (SoundController::Sound) SoundController::Sound->Beep();
+        return;
+    }
+    if (item.cost <= 0 || !confirm) {
+        Buy(item);
+        return;
+    }
+    asked_ = &item;
+    if (confirmText) confirmText->text = ConfirmLine(item);
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    confirm->SetActive(true);
+}
+
+void VimoShop::ConfirmPurchase() {
+    if (confirm) confirm->SetActive(false);
+    ShopItemData* item = std::exchange(asked_, nullptr);
+    if (item) Buy(*item);
+}
+
+void VimoShop::CancelPurchase() {
+    asked_ = nullptr;
+    if (SoundController::Sound) SoundController::Sound->ClickBtn();
+    if (confirm) confirm->SetActive(false);
+}
 
 bool VimoShop::Buy(ShopItemData& item) {
     if (IsOwned(item) || Balance() < item.cost) {

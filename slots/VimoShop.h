@@ -54,9 +54,18 @@ public:
     OdalieTalk talks;
     std::vector<ShopItemData> items;
 
+    GameObject* confirm = nullptr;  // "buy this?": what the item is and does, BUY and CANCEL
+    Text* confirmText = nullptr;
+
     void Activate();
     void Deactivate();
+    // An item's button: a keepsake asks first (what it costs and does); a free top-up is taken at once.
+    void Ask(ShopItemData& item);
+    void ConfirmPurchase();
+    void CancelPurchase();
     bool Buy(ShopItemData& item);
+    // What a keepsake is bought for, said before it is bought.
+    static std::string ConfirmLine(const ShopItemData& item);
     // Bought items (not top-ups) stay owned, stored under their id.
     static bool IsOwned(const ShopItemData& item);
     static std::string OwnedKey(const ShopItemData& item);
@@ -68,6 +77,7 @@ public:
 private:
     bool built_ = false;
     bool closing_ = false;
+    ShopItemData* asked_ = nullptr;  // the item the confirmation is about
 };
 
 }  // namespace q

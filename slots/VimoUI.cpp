@@ -110,7 +110,9 @@ void VimoUI::OnReelStop(Reel* reel) {
 void VimoUI::OnRoundComplete() {
     if (slot->gameInfo.roundHits == 0) {
         Sfx(&SoundController::Lose);
-        if (textWin) textWin->text = "NO WIN - TRY AGAIN";
+        // A free spin that pays nothing does not undo what the free spins have paid (shown at their end).
+        if (textWin)
+            textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? kNoWinThisSpin : kNoWin;
     }
     RefreshFreeSpin();
     RefreshBonus();

@@ -15,6 +15,8 @@ struct BalanceInfo;
 
 class VimoUI : public BaseSlotGameUI {
 public:
+    static constexpr const char* kNoWin = "NO WIN - TRY AGAIN";
+    static constexpr const char* kNoWinThisSpin = "NO WIN THIS SPIN";
     Vimo* vimo = nullptr;
     Color freeSpinBG{0.75f, 0.6f, 1.0f, 1};
     Color freeSpinBGSlot{1.0f, 0.85f, 0.4f, 1};

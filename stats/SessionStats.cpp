@@ -76,6 +76,13 @@ void SessionStats::Settled(StatsGame game, int64_t stake, int64_t paid) {
     s.longestWins = std::max(s.longestWins, s.winStreak);
     s.longestLosses = std::max(s.longestLosses, s.lossStreak);
     Write(game, s);
+    RoundSettled.Invoke(game, std::max<int64_t>(stake, 0), paid);
+}
+
+const char* SessionStats::ReportName(StatsGame game) {
+    static const char* names[kStatsGames] = {"poker", "blackjack", "slots1", "slots2"};
+    int i = static_cast<int>(game);
+    return i >= 0 && i < kStatsGames ? names[i] : "other";
 }
 
 void SessionStats::Reset() {

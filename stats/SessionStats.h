@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace q {
 
 enum class StatsGame : int { VideoPoker = 0, Blackjack, LuckySevens, GoldenPharaoh };
@@ -26,6 +28,10 @@ struct GameStats {
 
 class SessionStats {
 public:
+    // After every settled round: the game, its stake and what it paid back (analytics listens).
+    static inline Event<StatsGame, int64_t, int64_t> RoundSettled;
+    // The game's name in reports: "poker", "blackjack", "slots1", "slots2".
+    static const char* ReportName(StatsGame game);
     // The store key of a game's record, e.g. "stats.videopoker".
     static std::string Key(StatsGame game);
     static GameStats Get(StatsGame game);

@@ -131,6 +131,22 @@ R Key(ScriptRunner& sr, const Line& l) {
     return R::Ok();
 }
 
+// wheel NAME NOTCHES: the mouse wheel over an object (positive: away from the player).
+R WheelCommand(ScriptRunner& sr, const Line& l) {
+    long long notches = 0;
+    if (l.args.size() != 2 || !ParseLong(l.args[1], notches) || notches == 0 || notches < -100 || notches > 100)
+        return R::Failed("wheel NAME NOTCHES (-100 to 100, not 0)");
+    std::string why;
+    GameObject* obj = sr.Resolve(l.args[0], why, false);
+    if (!obj) return R::Failed(why);
+    InputEvent e;
+    e.type = InputEvent::Type::Wheel;
+    e.position = CenterOf(obj);
+    e.wheel = static_cast<float>(notches);
+    sr.engine().QueueEvent(e);
+    return R::Ok();
+}
+
 bool ParsePoint(const std::vector<std::string>& args, size_t at, Vector2& out) {
     long long x = 0, y = 0;
     if (args.size() < at + 2 || !ParseLong(args[at], x) || !ParseLong(args[at + 1], y)) return false;
@@ -197,6 +213,8 @@ R ExpectText(ScriptRunner& sr, const Line& l) {
     auto* t = TextOn(obj);
     if (!t) return R::Failed("a text on " + l.args[0] + ", got none");
     std::string want = ScriptRunner::Unescape(l.tail);
+    // "double quotes" may hold the whole text (it may end in spaces).
+    if (want.size() >= 2 && want.front() == '"' && want.back() == '"') want = want.substr(1, want.size() - 2);
     if (t->text == want) return R::Ok();
     return R::Failed("text \"" + want + "\" on " + l.args[0] + ", got \"" + t->text + "\"");
 }
@@ -345,6 +363,8 @@ struct Running {
     std::unordered_map<uint64_t, int> tweens, routines, invokes;
 };
 
+R WaitUntil(ScriptRunner& sr, const Line& l) { return sr.WaitUntil(l); }
+
 void PrintObject(const GameObject* o, int depth, const Running& running) {
     std::string line(static_cast<size_t>(depth) * 2, ' ');
     line += o->name;
@@ -388,11 +408,19 @@ void ScriptRunner::PrintTree() const {
 void RegisterCoreScriptCommands() {
     g_soundCursor = 0;
     ScriptRunner::AddCommand("wait", WaitSeconds, false);
+    ScriptRunner::AddCommand("wait-until", WaitUntil, false);
+    ScriptRunner::AddCondition("active", ExpectActive);
+    ScriptRunner::AddCondition("inactive", ExpectInactive);
+    ScriptRunner::AddCondition("lit", ExpectLit);
+    ScriptRunner::AddCondition("dimmed", ExpectDimmed);
+    ScriptRunner::AddCondition("text", ExpectText);
+    ScriptRunner::AddCondition("scene", ExpectScene);
     ScriptRunner::AddCommand("frames", Frames, false);
     ScriptRunner::AddCommand("click", Click, true);
     ScriptRunner::AddCommand("tap", Tap, true, true);
     ScriptRunner::AddCommand("type", Type, true);
     ScriptRunner::AddCommand("key", Key, true, true);
+    ScriptRunner::AddCommand("wheel", WheelCommand, true, true);
     ScriptRunner::AddCommand("press-at", PressAt, true, true);
     ScriptRunner::AddCommand("drag", DragCommand, true, true);
     ScriptRunner::AddCommand("expect-scene", ExpectScene, false);

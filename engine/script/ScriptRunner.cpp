@@ -1,6 +1,8 @@
 #include "engine/script/ScriptRunner.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -19,6 +21,10 @@ struct Command {
 };
 std::map<std::string, Command>& Commands() {
     static std::map<std::string, Command> c;
+    return c;
+}
+std::map<std::string, std::vector<ScriptRunner::Handler>>& Conditions() {
+    static std::map<std::string, std::vector<ScriptRunner::Handler>> c;
     return c;
 }
 
@@ -67,6 +73,34 @@ std::string Trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// One command line's parts: "NAME args..." into command, args, rest and tail.
+ScriptRunner::Line ReadLine(int number, const std::string& s) {
+    ScriptRunner::Line line;
+    line.number = number;
+    size_t sp = s.find_first_of(" \t");
+    line.command = s.substr(0, sp);
+    line.rest = sp == std::string::npos ? "" : Trim(s.substr(sp));
+    line.args = Tokenize(line.rest);
+    line.tail = TailAfterFirstToken(line.rest);
+    return line;
+}
+
+// "12s", "0.5s": a timeout in seconds.
+bool ReadSeconds(const std::string& token, double& out) {
+    if (token.size() < 2 || token.back() != 's') return false;
+    const std::string n = token.substr(0, token.size() - 1);
+    if (n.find_first_not_of("0123456789.") != std::string::npos || n.front() == '.') return false;
+    char* end = nullptr;
+    out = std::strtod(n.c_str(), &end);
+    return end && *end == 0 && out > 0 && out <= 3600;
+}
+
+std::string FormatSeconds(double s) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g s", s);
+    return buf;
+}
+
 void CollectAll(GameObject* obj, const std::string& path, std::vector<GameObject*>& out) {
     if (obj->destroyed()) return;
     std::string p = obj->Path();
@@ -82,6 +116,47 @@ void ScriptRunner::AddCommand(const std::string& name, Handler handler, bool act
     Commands()[name] = {std::move(handler), action, queuesInput};
 }
 bool ScriptRunner::HasCommand(const std::string& name) { return Commands().count(name) > 0; }
+void ScriptRunner::AddCondition(const std::string& name, Handler check) { Conditions()[name].push_back(std::move(check)); }
+bool ScriptRunner::HasCondition(const std::string& name) { return Conditions().count(name) > 0; }
+
+bool ScriptRunner::ParseUntil(const Line& line, Until& out, std::string& why) {
+    std::string text = line.rest;
+    out.waiting = line;
+    out.seconds = kDefaultUntilSeconds;
+    const size_t lastSpace = text.find_last_of(" \t");
+    if (lastSpace != std::string::npos && ReadSeconds(text.substr(lastSpace + 1), out.seconds))
+        text = Trim(text.substr(0, lastSpace));
+    if (text.empty()) {
+        why = "wait-until CONDITION [TIMEOUT], got no condition";
+        return false;
+    }
+    out.condition = ReadLine(line.number, text);
+    if (!HasCondition(out.condition.command)) {
+        why = "a condition such as lit, dimmed, active, inactive, text, scene, got '" + out.condition.command + "'";
+        return false;
+    }
+    out.framesLeft = static_cast<int>(std::lround(out.seconds * 60.0));
+    return true;
+}
+
+std::optional<std::string> ScriptRunner::Unmet(const Line& condition) {
+    std::string seen;
+    for (auto& check : Conditions()[condition.command]) {
+        Result r = check(*this, condition);
+        if (r.kind != Result::Kind::Fail) return std::nullopt;
+        seen += (seen.empty() ? "" : "; ") + r.message;
+    }
+    return seen;
+}
+
+ScriptRunner::Result ScriptRunner::WaitUntil(const Line& line) {
+    Until until;
+    std::string why;
+    if (!ParseUntil(line, until, why)) return Result::Failed(why);
+    if (!Unmet(until.condition)) return Result::Ok();
+    until_ = std::move(until);
+    return Result::Wait(1);  // checked again from the next frame on
+}
 
 bool ScriptRunner::Load(const std::string& path) {
     path_ = path;
@@ -96,15 +171,15 @@ bool ScriptRunner::Load(const std::string& path) {
         ++number;
         std::string s = Trim(raw);
         if (s.empty() || s[0] == '#') continue;
-        Line line;
-        line.number = number;
-        size_t sp = s.find_first_of(" \t");
-        line.command = s.substr(0, sp);
-        line.rest = sp == std::string::npos ? "" : Trim(s.substr(sp));
-        line.args = Tokenize(line.rest);
-        line.tail = TailAfterFirstToken(line.rest);
+        Line line = ReadLine(number, s);
         if (!HasCommand(line.command)) {
             error_ = path + ":" + std::to_string(number) + ": unknown command '" + line.command + "'";
+            return false;
+        }
+        Until until;
+        std::string why;
+        if (line.command == "wait-until" && !ParseUntil(line, until, why)) {
+            error_ = path + ":" + std::to_string(number) + ": " + why;
             return false;
         }
         lines_.push_back(std::move(line));
@@ -127,6 +202,19 @@ void ScriptRunner::Step() {
         --waitFrames_;
         return;
     }
+    if (until_) {
+        if (auto seen = Unmet(until_->condition)) {
+            if (--until_->framesLeft > 0) return;
+            // "DEAL lit, got dimmed" -> "DEAL lit within 10 s, got dimmed"
+            std::string m = *seen;
+            const size_t got = m.find(", got ");
+            const std::string within = " within " + FormatSeconds(until_->seconds);
+            m = got == std::string::npos ? m + within : m.substr(0, got) + within + m.substr(got);
+            Fail(until_->waiting, m + " (wait-until " + until_->waiting.rest + ")");
+            return;
+        }
+        until_.reset();
+    }
     while (next_ < lines_.size()) {
         const Line& line = lines_[next_];
         auto& cmd = Commands()[line.command];
@@ -135,6 +223,10 @@ void ScriptRunner::Step() {
         Result r = cmd.handler(*this, line);
         if (r.kind == Result::Kind::Fail) {
             Fail(line, r.message);
+            return;
+        }
+        if (r.kind == Result::Kind::Again) {
+            --next_;
             return;
         }
         if (r.kind == Result::Kind::Frames) {

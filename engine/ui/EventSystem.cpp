@@ -216,6 +216,9 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
             case InputEvent::Type::TextInput:
                 if (s.focus && s.focusObj.Get()) s.focus->ProcessEvent(e);
                 break;
+            case InputEvent::Type::Wheel:
+                if (Selectable* sel = SelectableOf(TopHandler(e.position, nullptr))) sel->OnScroll(e.wheel);
+                break;
             case InputEvent::Type::KeyDown:
                 // Keys go to the focused field first: Return ends the edit and does nothing else.
                 if (s.focus && s.focusObj.Get()) {

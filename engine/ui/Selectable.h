@@ -40,6 +40,8 @@ public:
     virtual void OnBeginDrag(const PointerEventData&) {}
     virtual void OnDrag(const PointerEventData&) {}
     virtual void OnEndDrag(const PointerEventData&) {}
+    // The mouse wheel over the control, in notches (positive: away from the player).
+    virtual void OnScroll(float) {}
     // Extra scale about the pivot while drawing and hit testing (press feedback).
     virtual float PressScale() const { return 1; }
 

@@ -96,4 +96,10 @@ void Slider::OnDrag(const PointerEventData& e) {
     if (TrackPosition(e.position, t)) SetNormalizedValue(t + dragOffset_);
 }
 
+void Slider::OnScroll(float notches) {
+    if (!IsInteractable() || notches == 0) return;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    SetNormalizedValue(normalizedValue() + (reversed ? -notches : notches) * scrollStep);
+}
+
 }  // namespace q

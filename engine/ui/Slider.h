@@ -18,6 +18,7 @@ public:
     Transform* fillRect = nullptr;    // stretched from the start to the value
     Transform* handleRect = nullptr;  // placed at the value inside its parent
     Event<float> onValueChanged;
+    float scrollStep = 0.05f;  // of the range, per notch of the mouse wheel
 
     float value() const { return value_; }
     // Clamps (and rounds with wholeNumbers); raises onValueChanged when the value changes.
@@ -32,6 +33,8 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     bool HandlesDrag() const override { return true; }
     void OnDrag(const PointerEventData& e) override;
+    // The wheel moves the value a step a notch (away from the player: up).
+    void OnScroll(float notches) override;
 
 private:
     float Clean(float v) const;

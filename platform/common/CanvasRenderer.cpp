@@ -556,6 +556,15 @@ namespace {
 constexpr float kMaxSoftwareEdge = 256;
 }  // namespace
 
+namespace {
+// Gives a source span of `len` texels from `at` the length `want` (one texel more or less), growing towards
+// the far side where the texture has room (an atlas's extruded edge), else towards the near side.
+void FitSourceSpan(int& at, int& len, int want, int textureLen) {
+    if (want > len && at + want > textureLen) at = std::max(0, textureLen - want);
+    len = std::min(want, textureLen - at);
+}
+}  // namespace
+
 bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uint32_t* q) {
     SDL_Texture* tex = tx.texture;
     // Quads come as (a, b, c, a, c, d) with a b c d around the rectangle.
@@ -608,15 +617,18 @@ bool CanvasRenderer::BlitQuad(const Texture& tx, const DrawList& list, const uin
     const bool upright = std::fabs(angle) < 0.01;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
     if (upright) {
-        // Whole pixels, edges rounded (the parts of a framed panel meet without seams). A sprite within a
-        // pixel of its pre-scaled size is copied as it is: the software renderer's plain copy is many times
-        // faster than its stretch, and a pixel's difference cannot be seen.
-        float x0 = std::round(dst.x), y0 = std::round(dst.y);
-        float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+        // Whole pixels, edges rounded, so the parts of a framed panel meet without a gap or an overlap. A
+        // sprite within a pixel of its pre-scaled size is copied, not stretched (the software renderer's plain
+        // copy is many times faster): its source takes or gives the one texel, the edges stay where they are.
+        // The corners themselves, not centre and size: neighbours share their corners exactly.
+        const float xs[4] = {p[2 * a], p[2 * b], p[2 * c], p[2 * d]};
+        const float ys[4] = {p[2 * a + 1], p[2 * b + 1], p[2 * c + 1], p[2 * d + 1]};
+        const float x0 = std::round(*std::min_element(xs, xs + 4)), x1 = std::round(*std::max_element(xs, xs + 4));
+        const float y0 = std::round(*std::min_element(ys, ys + 4)), y1 = std::round(*std::max_element(ys, ys + 4));
         dst = {x0, y0, x1 - x0, y1 - y0};
-        if (std::fabs(w - static_cast<float>(src.w)) < 1) dst.w = static_cast<float>(src.w);
-        if (std::fabs(h - static_cast<float>(src.h)) < 1) dst.h = static_cast<float>(src.h);
         if (dst.w <= 0 || dst.h <= 0) return true;
+        if (std::fabs(w - static_cast<float>(src.w)) < 1) FitSourceSpan(src.x, src.w, static_cast<int>(dst.w), tw);
+        if (std::fabs(h - static_cast<float>(src.h)) < 1) FitSourceSpan(src.y, src.h, static_cast<int>(dst.h), th);
         if (dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h)) {
             if (const Stretched* copy = StretchedCopy(tx, src, static_cast<int>(dst.w), static_cast<int>(dst.h))) {
                 if (copy->solid) {

@@ -19,7 +19,10 @@ std::once_flag g_curlInit;
 
 struct CurlHttpClient::Job {
     uint64_t id = 0;
+    std::string method;
     std::string url;
+    std::string requestBody;
+    curl_slist* headers = nullptr;  // the handle reads it until the request ends
     long timeoutMs = 0;
     size_t maxBody = 0;
     CURL* easy = nullptr;
@@ -30,6 +33,7 @@ struct CurlHttpClient::Job {
     long status = 0;
     std::string body;
     std::string error;
+    ~Job() { curl_slist_free_all(headers); }
 };
 
 std::unique_ptr<CurlHttpClient> CreateHttpClient(size_t maxBodyBytes) {
@@ -58,11 +62,19 @@ CurlHttpClient::~CurlHttpClient() {
     }
 }
 
-std::shared_ptr<HttpResponse> CurlHttpClient::Get(const std::string& url, double timeoutSeconds) {
+std::shared_ptr<HttpResponse> CurlHttpClient::Send(const HttpRequest& request) {
     auto response = std::make_shared<HttpResponse>();
     auto job = std::make_unique<Job>();
     job->id = nextId_++;
-    job->url = url;
+    job->method = request.method;
+    job->url = request.url;
+    job->requestBody = request.body;
+    for (const auto& [name, value] : request.headers) {
+        // A line break in a header would start a header of its own.
+        if ((name + value).find_first_of("\r\n") != std::string::npos) continue;
+        job->headers = curl_slist_append(job->headers, (name + ": " + value).c_str());
+    }
+    const double timeoutSeconds = request.timeoutSeconds;
     double t =
         std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeout) : kDefaultTimeout;
     job->timeoutMs = std::max(1L, static_cast<long>(std::lround(t * 1000)));
@@ -108,6 +120,12 @@ void CurlHttpClient::Start(Job& job) {
         return;
     }
     curl_easy_setopt(easy, CURLOPT_URL, job.url.c_str());
+    if (job.method != "GET") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, job.method.c_str());
+    if (!job.requestBody.empty() || job.method == "POST" || job.method == "PUT") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.requestBody.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, job.requestBody.c_str());
+    }
+    if (job.headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, job.headers);
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &job);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, job.errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP GET with libcurl on one worker thread (curl multi). Answers wait in a queue until the main thread's
+// HTTP requests with libcurl on one worker thread (curl multi). Answers wait in a queue until the main thread's
 // Poll() hands them over, so a caller never sees its answer inside the call that asked.
 #include <condition_variable>
 #include <cstdint>
@@ -23,7 +23,7 @@ public:
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
-    std::shared_ptr<HttpResponse> Get(const std::string& url, double timeoutSeconds) override;
+    std::shared_ptr<HttpResponse> Send(const HttpRequest& request) override;
     void Poll() override;
     bool Busy() const override { return AnswersReady(); }
     // Called on the worker thread whenever an answer is ready for Poll(), so a sleeping frame loop can wake

@@ -19,7 +19,67 @@ bool SurfaceIsOpaque(const SDL_Surface* s) {
             if (pal->colors[i].a != 255) return false;
     return true;
 }
-// Bilinear, like SDL_SoftStretchLinear, reading the palette for each of the four neighbours.
+// The source pixels under each output pixel along one axis, with the share of it each covers.
+struct Span {
+    int first = 0;
+    std::vector<float> weights;
+};
+std::vector<Span> AreaSpans(int inSize, int outSize) {
+    std::vector<Span> spans(static_cast<size_t>(outSize));
+    const double step = static_cast<double>(inSize) / outSize;
+    for (int o = 0; o < outSize; ++o) {
+        const double a = o * step, b = std::min(static_cast<double>(inSize), (o + 1) * step);
+        Span& s = spans[static_cast<size_t>(o)];
+        s.first = static_cast<int>(a);
+        for (int i = s.first; i < inSize && i < b; ++i)
+            s.weights.push_back(static_cast<float>((std::min(b, i + 1.0) - std::max(a, static_cast<double>(i))) / step));
+    }
+    return spans;
+}
+
+// Shrinks by area: every output pixel is the average of the source pixels under it, weighted by how much of it
+// each covers, in premultiplied alpha. Fine lines (the court cards' drawings) thin out evenly instead of
+// breaking into steps as a bilinear shrink leaves them. `fetch(x, y)` gives a source pixel in `out`'s layout.
+template <typename Fetch>
+void ShrinkByArea(int sw, int sh, SDL_Surface* out, Fetch fetch) {
+    const SDL_PixelFormat* f = out->format;
+    const auto cols = AreaSpans(sw, out->w), rows = AreaSpans(sh, out->h);
+    std::vector<float> acc(4 * static_cast<size_t>(out->w));
+    for (int y = 0; y < out->h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.f);
+        const Span& rs = rows[static_cast<size_t>(y)];
+        for (size_t j = 0; j < rs.weights.size(); ++j) {
+            const int sy = rs.first + static_cast<int>(j);
+            for (int x = 0; x < out->w; ++x) {
+                const Span& cs = cols[static_cast<size_t>(x)];
+                float* px = &acc[4 * static_cast<size_t>(x)];
+                for (size_t i = 0; i < cs.weights.size(); ++i) {
+                    const Uint32 c = fetch(cs.first + static_cast<int>(i), sy);
+                    const float a = f->Amask ? static_cast<float>((c & f->Amask) >> f->Ashift) : 255.f;
+                    const float w = rs.weights[j] * cs.weights[i] * a;
+                    px[0] += w * static_cast<float>((c & f->Rmask) >> f->Rshift);
+                    px[1] += w * static_cast<float>((c & f->Gmask) >> f->Gshift);
+                    px[2] += w * static_cast<float>((c & f->Bmask) >> f->Bshift);
+                    px[3] += w;
+                }
+            }
+        }
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) {
+            const float* px = &acc[4 * static_cast<size_t>(x)];
+            const float alpha = px[3];  // 0 to 255: the weights add up to one
+            auto channel = [alpha](float v) {
+                return static_cast<Uint32>(std::clamp(alpha > 0 ? std::lround(v / alpha) : 0L, 0L, 255L));
+            };
+            Uint32 c = channel(px[0]) << f->Rshift | channel(px[1]) << f->Gshift | channel(px[2]) << f->Bshift;
+            if (f->Amask) c |= static_cast<Uint32>(std::clamp(std::lround(alpha), 0L, 255L)) << f->Ashift;
+            row[x] = c;
+        }
+    }
+}
+
+// Bilinear, like SDL_SoftStretchLinear, reading the palette for each of the four neighbours; by area when it
+// shrinks.
 SDL_Surface* ScalePaletted(SDL_Surface* src, int dw, int dh, Uint32 format) {
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, format);
     if (!out) return nullptr;
@@ -30,6 +90,12 @@ SDL_Surface* ScalePaletted(SDL_Surface* src, int dw, int dh, Uint32 format) {
     Uint32 key = 0;  // a transparent index comes as a colour key
     if (SDL_GetColorKey(src, &key) == 0 && key < 256 && static_cast<int>(key) < pal->ncolors)
         colours[key] = SDL_MapRGBA(out->format, pal->colors[key].r, pal->colors[key].g, pal->colors[key].b, 0);
+    const auto* pixels = static_cast<const Uint8*>(src->pixels);
+    if (dw < src->w && dh < src->h) {
+        ShrinkByArea(src->w, src->h, out,
+                     [&](int x, int y) { return colours[pixels[static_cast<ptrdiff_t>(y) * src->pitch + x]]; });
+        return out;
+    }
     // Source position of each output column and row (pixel centres), in 1/256ths.
     auto positions = [](int outSize, int inSize, std::vector<int>& first, std::vector<int>& weight) {
         first.resize(static_cast<size_t>(outSize));
@@ -51,7 +117,6 @@ SDL_Surface* ScalePaletted(SDL_Surface* src, int dw, int dh, Uint32 format) {
         Uint32 ag = (((a >> 8) & 0xFF00FFu) * static_cast<Uint32>(256 - w) + ((b >> 8) & 0xFF00FFu) * static_cast<Uint32>(w));
         return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
     };
-    const auto* pixels = static_cast<const Uint8*>(src->pixels);
     for (int y = 0; y < dh; ++y) {
         const Uint8* top = pixels + static_cast<ptrdiff_t>(y0[static_cast<size_t>(y)]) * src->pitch;
         const Uint8* bottom = pixels + static_cast<ptrdiff_t>(std::min(y0[static_cast<size_t>(y)] + 1, lastY)) * src->pitch;
@@ -105,9 +170,17 @@ DecodedPicture DecodePicture(const std::string& path, float scale) {
         }
     }
     if (sw != d.w || sh != d.h) {
-        // Bilinear: for the factors a window has (0.3 to 2) as good to the eye as an area filter.
+        // By area when it shrinks, else bilinear.
         SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, in->format->format);
-        if (out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) == 0) {
+        const bool shrinks = sw < d.w && sh < d.h;
+        if (out && shrinks) {
+            const auto* pixels = static_cast<const Uint8*>(in->pixels);
+            ShrinkByArea(d.w, d.h, out, [&](int x, int y) {
+                return reinterpret_cast<const Uint32*>(pixels + static_cast<ptrdiff_t>(y) * in->pitch)[x];
+            });
+            SDL_FreeSurface(in);
+            in = out;
+        } else if (out && SDL_SoftStretchLinear(in, nullptr, out, nullptr) == 0) {
             SDL_FreeSurface(in);
             in = out;
         } else {

@@ -2,13 +2,17 @@
 // The platform without a window, for tests, scripted runs and benchmarks: a clock that moves only when told,
 // events that the caller injects, real textures and fonts (sizes and text metrics as in the window), sound
 // and URL calls recorded instead of played, and screenshots rasterised in software by the window's renderer.
+// On request it also renders the mix offline through the window's mix stage, as the clock advances, and
+// measures it (the loudest moments of a scripted run, checked for clipping and ducking).
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/MixStage.h"
 #include "engine/Platform.h"
 #include "engine/RecentList.h"
 
+struct Mix_Chunk;
 struct SDL_Surface;
 struct SDL_Renderer;
 
@@ -20,6 +24,7 @@ struct SoundCall {
     std::string path;
     bool music = false;
     float volume = 1;
+    SoundBus bus = SoundBus::Effect;
 };
 
 class HeadlessPlatform : public Platform {
@@ -31,7 +36,7 @@ public:
 
     bool Headless() const override { return true; }
     double Seconds() override { return clock_; }
-    void Advance(double seconds) override { clock_ += seconds; }
+    void Advance(double seconds) override;
 
     void PollEvents(std::vector<InputEvent>& out) override;
     void WaitForEvent(double) override {}
@@ -57,10 +62,17 @@ public:
     bool Fullscreen() const override { return fullscreen_; }
 
     ClipId LoadClip(const std::string& path, bool music) override;
-    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayOneShot(ClipId clip, float volume, SoundBus bus) override;
     void PlayMusic(ClipId clip, bool loop, float volume) override;
-    void SetMusicVolume(float volume) override { musicVolume_ = volume; }
-    void StopMusic() override { musicPlaying_ = false; }
+    void SetMusicVolume(float volume) override;
+    void StopMusic() override;
+
+    // Renders what is heard from now on (decoding every clip it plays); `plain` sums the sounds with no mix
+    // stage, as a mixer without one would. False with `error` when the clips cannot be decoded here.
+    bool StartMixRender(bool plain, std::string& error);
+    // Figures since the render started or since the last reset; nullptr while nothing renders.
+    const MixMeter* Meter() const { return meter_.get(); }
+    void ResetMeter();
 
     void OpenURL(const std::string& url) override;
 
@@ -79,8 +91,10 @@ private:
     struct Clip {
         std::string path;
         bool music = false;
+        Mix_Chunk* decoded = nullptr;  // only while the mix renders
     };
     const Clip* FindClip(ClipId clip) const;
+    PcmView Decoded(ClipId clip);
 
     int width_, height_;
     double clock_ = 0;
@@ -98,7 +112,17 @@ private:
     RecentList<SoundCall, 20000> sounds_;
     bool musicPlaying_ = false;
     float musicVolume_ = 1;
+    ClipId musicClip_ = -1;
+    bool musicLoops_ = false;
+    std::unique_ptr<MixStage> stage_;
+    std::unique_ptr<MixMeter> meter_;
+    std::vector<float> mixBuffer_;
+    uint64_t framesMixed_ = 0;
+    double mixStart_ = 0;
     std::vector<std::string> urls_;
 };
+
+// mix-render [plain], mix-report LABEL, expect-mix-unclipped, expect-mix-ducked DB (headless runs).
+void RegisterMixScriptCommands();
 
 }  // namespace q

@@ -11,8 +11,6 @@
 
 namespace q {
 namespace {
-constexpr int kChannels = 32;
-
 int MixVolume(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -25,14 +23,26 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Float samples, so the sum can pass full scale on its way into the limiter instead of wrapping.
+    if (Mix_OpenAudioDevice(44100, AUDIO_F32SYS, 2, 1024, nullptr, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) != 0) {
         Debug::LogWarning(std::string("audio: no audio device (") + Mix_GetError() + "); running silently");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(kChannels);
+    int rate = 44100, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    stage_ = std::make_unique<MixStage>(rate);
+    Mix_AllocateChannels(0);  // the stage plays the effects
+    Mix_SetPostMix(&SdlAudio::PostMix, this);
     open_ = true;
+}
+
+void SdlAudio::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    std::lock_guard<std::mutex> lock(audio->mixMutex_);
+    audio->stage_->Render(reinterpret_cast<float*>(stream), static_cast<size_t>(bytes) / (2 * sizeof(float)));
 }
 
 SdlAudio::~SdlAudio() {
@@ -47,8 +57,8 @@ SdlAudio::~SdlAudio() {
     for (auto& d : decoded_)
         if (d.chunk) Mix_FreeChunk(d.chunk);
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltMusic();
-        Mix_HaltChannel(-1);
     }
     for (auto& c : clips_) {
         if (c.chunk) Mix_FreeChunk(c.chunk);
@@ -143,38 +153,37 @@ void SdlAudio::Poll() {
         c.decoding = false;
         c.chunk = d.chunk;
         if (!c.chunk) Debug::LogError("audio: cannot read " + c.path + ": " + d.error);
-        std::vector<float> waiting;
+        std::vector<std::pair<float, SoundBus>> waiting;
         waiting.swap(c.waiting);
         if (c.chunk)
-            for (float volume : waiting) Play(c, volume);
+            for (auto [volume, bus] : waiting) Play(c, volume, bus);
     }
 }
 
-void SdlAudio::PlayOneShot(ClipId clip, float volume) {
+void SdlAudio::PlayOneShot(ClipId clip, float volume, SoundBus bus) {
     Clip* c = clip >= 0 && static_cast<size_t>(clip) < clips_.size() ? &clips_[static_cast<size_t>(clip)] : nullptr;
     if (!open_ || !c) return;
     if (c->decoding) {
         Poll();
         if (c->decoding) {
-            if (c->waiting.size() < kChannels) c->waiting.push_back(volume);
+            if (c->waiting.size() < MixStage::kVoices) c->waiting.emplace_back(volume, bus);
             return;
         }
     }
-    if (c->chunk) Play(*c, volume);
+    if (c->chunk) Play(*c, volume, bus);
 }
 
-void SdlAudio::Play(const Clip& c, float volume) {
-    // Pick the channel first so its volume is set before the mixer thread hears a sample.
-    int channel = -1;
-    for (int i = 0; i < kChannels && channel < 0; ++i)
-        if (!Mix_Playing(i)) channel = i;
-    if (channel < 0) {  // all busy: the oldest one-shot gives way
-        channel = Mix_GroupOldest(-1);
-        if (channel < 0) return;
-        Mix_HaltChannel(channel);
-    }
-    Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, c.chunk, 0);
+void SdlAudio::Play(const Clip& c, float volume, SoundBus bus) {
+    // The chunk was converted to the device's format: interleaved stereo floats.
+    const PcmView pcm{reinterpret_cast<const float*>(c.chunk->abuf), c.chunk->alen / (2 * sizeof(float))};
+    std::lock_guard<std::mutex> lock(mixMutex_);
+    stage_->Play(pcm, volume, bus);
+}
+
+size_t SdlAudio::Playing() {
+    if (!open_) return 0;
+    std::lock_guard<std::mutex> lock(mixMutex_);
+    return stage_->playing();
 }
 
 void SdlAudio::PlayMusic(ClipId clip, bool loop, float volume) {

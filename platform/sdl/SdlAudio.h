@@ -1,15 +1,18 @@
 #pragma once
-// SDL_mixer: effects on a pool of channels so one-shots overlap, music as one looping stream. Without an
-// audio device everything still answers and nothing is heard. Effects decode on a worker thread: the first
+// SDL_mixer decodes the effects and streams the music; the effects are mixed over the music by the game's
+// own stage (engine/MixStage) in the mixer's post-mix hook, so music and loops duck under celebrations and
+// the sum is limited below full scale. Without an audio device everything still answers and nothing is heard. Effects decode on a worker thread: the first
 // play of one starts as soon as it is ready (a frame or two later) instead of stalling the frame. The browser
 // build has no threads and decodes them as they load.
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/MixStage.h"
 #include "engine/Platform.h"
 
 struct Mix_Chunk;
@@ -26,12 +29,14 @@ public:
 
     bool Open() const { return open_; }
     ClipId Load(const std::string& path, bool music);
-    void PlayOneShot(ClipId clip, float volume);
+    void PlayOneShot(ClipId clip, float volume, SoundBus bus);
     void PlayMusic(ClipId clip, bool loop, float volume);
     void SetMusicVolume(float volume);
     void StopMusic();
     // Plays the one-shots that waited for their effect to decode (once a frame).
     void Poll();
+    // Effects sounding now.
+    size_t Playing();
 
 private:
     struct Clip {
@@ -40,7 +45,7 @@ private:
         Mix_Chunk* chunk = nullptr;
         _Mix_Music* stream = nullptr;
         bool decoding = false;
-        std::vector<float> waiting;  // volumes of the plays asked for while it decodes
+        std::vector<std::pair<float, SoundBus>> waiting;  // plays asked for while it decodes
     };
     struct Decoded {
         ClipId id = -1;
@@ -48,10 +53,13 @@ private:
         std::string error;
     };
     const Clip* Find(ClipId clip) const;
-    void Play(const Clip& c, float volume);
+    void Play(const Clip& c, float volume, SoundBus bus);
     void Decode();
+    static void PostMix(void* self, uint8_t* stream, int bytes);
 
     bool open_ = false;
+    std::unique_ptr<MixStage> stage_;
+    std::mutex mixMutex_;  // the stage, between the game and the audio callback
     std::vector<Clip> clips_;
     std::thread worker_;
     std::mutex mutex_;

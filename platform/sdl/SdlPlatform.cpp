@@ -400,6 +400,17 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         PointerEvent(InputEvent::Type::PointerMove, 0, x, y, out);
         break;
     }
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        float x = static_cast<float>(mx), y = static_cast<float>(my);
+        windowToOutput(x, y);
+        if (!PointerEvent(InputEvent::Type::Wheel, 0, x, y, out)) break;
+        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        out.back().wheel = static_cast<float>(notches);
+        break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION: {
@@ -430,7 +441,8 @@ float SdlPlatform::TextWidth(FontId font, int pixelSize, std::string_view utf8) 
 FontMetrics SdlPlatform::Metrics(FontId font, int pixelSize) { return renderer_->fonts().Metrics(font, pixelSize); }
 
 ClipId SdlPlatform::LoadClip(const std::string& path, bool music) { return audio_->Load(path, music); }
-void SdlPlatform::PlayOneShot(ClipId clip, float volume) { audio_->PlayOneShot(clip, volume); }
+void SdlPlatform::PlayOneShot(ClipId clip, float volume, SoundBus bus) { audio_->PlayOneShot(clip, volume, bus); }
+size_t SdlPlatform::EffectsPlaying() const { return audio_->Playing(); }
 void SdlPlatform::PlayMusic(ClipId clip, bool loop, float volume) { audio_->PlayMusic(clip, loop, volume); }
 void SdlPlatform::SetMusicVolume(float volume) { audio_->SetMusicVolume(volume); }
 void SdlPlatform::StopMusic() { audio_->StopMusic(); }

@@ -48,7 +48,7 @@ public:
     bool Fullscreen() const override;
 
     ClipId LoadClip(const std::string& path, bool music) override;
-    void PlayOneShot(ClipId clip, float volume) override;
+    void PlayOneShot(ClipId clip, float volume, SoundBus bus) override;
     void PlayMusic(ClipId clip, bool loop, float volume) override;
     void SetMusicVolume(float volume) override;
     void StopMusic() override;
@@ -61,6 +61,8 @@ public:
     // Without the loader thread: decodes one more of the game's pictures before a scene draws it; false when
     // all are in.
     bool DecodeOnePictureAhead();
+    // Effects sounding now (tests).
+    size_t EffectsPlaying() const;
     // Where the canvas is shown, in window output pixels: the whole output.
     SDL_Rect Viewport() const { return viewport_; }
 

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/web/WebPlatform.h"
 
@@ -16,10 +20,14 @@ constexpr double kMaxTimeout = 300;
 class FetchHttpClient;
 FetchHttpClient* g_client = nullptr;
 
-// Starts a GET; the answer comes back through quintaro_web_http_answer. Only http and https are asked for;
-// an answer larger than `maxBody` bytes or slower than `timeoutMs` fails.
-EM_JS(void, quintaro_fetch, (int id, const char* urlPtr, int timeoutMs, int maxBody), {
+// Starts a request; the answer comes back through quintaro_web_http_answer. Only http and https are asked
+// for; an answer larger than `maxBody` bytes or slower than `timeoutMs` fails. `headersPtr` is a JSON object.
+EM_JS(void, quintaro_fetch, (int id, const char* methodPtr, const char* urlPtr, const char* headersPtr,
+                             const char* bodyPtr, int timeoutMs, int maxBody), {
     var url = UTF8ToString(urlPtr);
+    var method = UTF8ToString(methodPtr);
+    var headers = JSON.parse(UTF8ToString(headersPtr));
+    var body = UTF8ToString(bodyPtr);
     var answer = function(status, body, error) {
         var put = function(s) {
             var n = lengthBytesUTF8(s) + 1;
@@ -36,7 +44,10 @@ EM_JS(void, quintaro_fetch, (int id, const char* urlPtr, int timeoutMs, int maxB
     if (scheme.indexOf("http:") !== 0 && scheme.indexOf("https:") !== 0) { setTimeout(function() { answer(0, "", "only http and https"); }, 0); return; }
     var abort = new AbortController();
     var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
-    fetch(url, {signal: abort.signal, cache: "no-store", credentials: "omit", redirect: "error"})
+    var init = {method: method, headers: headers, signal: abort.signal, cache: "no-store", credentials: "omit",
+                redirect: "error"};
+    if (body.length > 0) init.body = body;
+    fetch(url, init)
         .then(function(r) {
             var length = Number(r.headers.get("content-length") || 0);
             if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
@@ -63,13 +74,18 @@ public:
         if (g_client == this) g_client = nullptr;
     }
 
-    std::shared_ptr<HttpResponse> Get(const std::string& url, double timeoutSeconds) override {
+    std::shared_ptr<HttpResponse> Send(const HttpRequest& request) override {
         auto r = std::make_shared<HttpResponse>();
+        const double timeoutSeconds = request.timeoutSeconds;
         double t = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeout)
                                                                         : kDefaultTimeout;
+        nlohmann::json headers = nlohmann::json::object();
+        for (const auto& [name, value] : request.headers) headers[name] = value;
         int id = nextId_++;
         waiting_.emplace(id, r);
-        quintaro_fetch(id, url.c_str(), std::max(1, static_cast<int>(std::lround(t * 1000))),
+        quintaro_fetch(id, request.method.c_str(), request.url.c_str(),
+                       headers.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(),
+                       request.body.c_str(), std::max(1, static_cast<int>(std::lround(t * 1000))),
                        static_cast<int>(std::min<size_t>(maxBody_, 1 << 30)));
         return r;
     }
@@ -82,7 +98,7 @@ public:
         r.status = status;
         r.error = error;
         r.ok = r.error.empty() && status >= 200 && status < 300;
-        if (r.ok) r.body = body;
+        r.body = body;
         finished_.push_back(std::move(it->second));
         waiting_.erase(it);
     }
@@ -107,6 +123,18 @@ std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes) {
 }
 
 bool FetchesInFlight() { return g_client && g_client->InFlight(); }
+
+std::string PageOrigin() {
+    char* origin = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
+        var n = lengthBytesUTF8(location.origin) + 1;
+        var p = _malloc(n);
+        stringToUTF8(location.origin, p, n);
+        return p;
+    })));
+    std::string out = origin;
+    free(origin);
+    return out;
+}
 
 }  // namespace q
 

@@ -54,7 +54,9 @@ void ScheduleWebStorageSync();
 void MirrorWebPrefsChange(const std::string& key, const std::optional<Prefs::StoredValue>& value);
 void RestoreWebPrefsMirror();
 
-// HTTP GETs through the browser's fetch, answered on a later frame, with the desktop client's rules:
+// The page's own origin ("https://host:port"): the game's service when the settings name none.
+std::string PageOrigin();
+// HTTP requests through the browser's fetch, answered on a later frame, with the desktop client's rules:
 // the same time-out bounds, http and https only, answers over `maxBodyBytes` fail.
 std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes = 64 * 1024);
 // True while a fetch has been sent and not answered yet.

@@ -416,13 +416,13 @@ TEST_F(BlackjackTableTest, TheTenthDealPressShowsTheAdvert) {
     EXPECT_EQ(game->countClickPlay, 0);
 }
 
-TEST_F(BlackjackTableTest, SliderSharesOfTheBalance) {
+TEST_F(BlackjackTableTest, SliderStopsAreSteppedInMagnitude) {
     struct Case {
         int balance;
         float value;
         const char* bet;
     };
-    const Case cases[] = {{1000, 0.5f, "500"}, {5, 0.5f, "2"}, {7, 0.5f, "4"}, {1000, 0, "0"}, {1000, 1, "1000"}};
+    const Case cases[] = {{1000, 0.5f, "50"}, {5, 0.5f, "2"}, {7, 0.5f, "5"}, {1000, 0, "1"}, {1000, 1, "1000"}};
     for (const auto& c : cases) {
         SetCoins(1000);
         wallet->RemoveCoins(1000 - c.balance);
@@ -439,7 +439,8 @@ TEST_F(BlackjackTableTest, TypedBetsAreHeldToTheBalance) {
         const char* bet;
         float slider;
     };
-    const Case cases[] = {{"0", "1", 0.001f}, {"250", "250", 0.25f}, {"5000", "1000", 1}, {"99999999999", "1000", 1}};
+    // Stops of 1000: 1, 2, 5, 10, 20, 25, 50, 100, 200, 250, 500, 1000.
+    const Case cases[] = {{"0", "1", 0}, {"250", "250", 9 / 11.f}, {"5000", "1000", 1}, {"99999999999", "1000", 1}};
     for (const auto& c : cases) {
         bar->inputField->SetTextAndEndEdit(c.typed);
         EXPECT_EQ(bar->BetTex->text, c.bet) << c.typed;
@@ -540,7 +541,7 @@ TEST_F(BlackjackTableTest, TheBetIsRememberedBetweenVisits) {
     bar->slider->SetValueWithoutNotify(0.9f);
     bar->inputField->SetTextWithoutNotify("");
     bar->ClickBet();
-    EXPECT_NEAR(bar->slider->value(), 0.04f, 1e-5f);
+    EXPECT_NEAR(bar->slider->value(), (5 + 15 / 25.f) / 11, 1e-5f);  // 40: between the stops 25 and 50
 }
 
 TEST_F(BlackjackTableTest, MenuPopupFliesOutAndBack) {

@@ -116,6 +116,34 @@ TEST_F(CanvasRendererTest, BlitPathsMatchTheTriangles) {
     }
 }
 
+// The pieces of a framed panel or a button, side by side at fractional places with each drawn within a pixel
+// of its source size (the copy without stretching): they meet with no gap and no missing column.
+TEST_F(CanvasRendererTest, PiecesDrawnAtFractionalPlacesMeetWithoutASeam) {
+    for (float start : {100.3f, 100.5f, 100.7f}) {
+        for (float width : {7.6f, 8.45f, 8.5f}) {
+            SCOPED_TRACE(std::to_string(start) + " + " + std::to_string(width));
+            Target t(400, 100);
+            t.canvas->SetSplitLargeTriangles(true);
+            DrawList list;
+            list.clearColor = Color::Black();
+            const TextureId tex = t.canvas->LoadTexture(png);
+            float x = start;
+            for (int i = 0; i < 8; ++i) {  // eight columns of 8 texels across the red half
+                const float u0 = i / 8.f, u1 = (i + 1) / 8.f;
+                Vector2 pos[4] = {{x, 1030}, {x, 1060}, {x + width, 1060}, {x + width, 1030}};
+                Vector2 uv[4] = {{u0, 0.4f}, {u0, 0.1f}, {u1, 0.1f}, {u1, 0.4f}};
+                list.AddQuad(tex, pos, uv, {255, 255, 255, 255}, nullptr);
+                x += width;
+            }
+            t.canvas->Draw(list, 1);
+            int gaps = 0;
+            for (int px = static_cast<int>(std::ceil(start)) + 1; px < static_cast<int>(x) - 1; ++px)
+                gaps += !Near(t.At(px, 35), {255, 0, 0}, 8);
+            EXPECT_EQ(gaps, 0);
+        }
+    }
+}
+
 TEST_F(CanvasRendererTest, AQuarterTurnPutsTheTopOnTheLeft) {
     Target t(960, 540);
     t.canvas->SetSplitLargeTriangles(true);

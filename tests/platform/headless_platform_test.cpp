@@ -241,9 +241,9 @@ TEST_F(HeadlessTest, SoundsAndUrlsAreRecordedInOrder) {
     EXPECT_EQ(platform->LoadClip((dir / "none.wav").string(), false), -1);
 
     platform->PlayMusic(music, true, 0.8f);
-    platform->PlayOneShot(beep, 0.5f);
-    platform->PlayOneShot(beep, 1.f);
-    platform->PlayOneShot(-1, 1.f);  // a clip that failed to load plays nothing
+    platform->PlayOneShot(beep, 0.5f, SoundBus::Effect);
+    platform->PlayOneShot(beep, 1.f, SoundBus::Celebration);
+    platform->PlayOneShot(-1, 1.f, SoundBus::Effect);  // a clip that failed to load plays nothing
     platform->SetMusicVolume(0);
     ASSERT_EQ(platform->Recorded().size(), 3u);
     EXPECT_EQ(platform->Recorded()[0].path, bg);

@@ -220,18 +220,20 @@ TEST_F(SdlPlatformTest, AudioOnTheDummyDeviceLoadsAndPlaysClips) {
     ClipId clip = platform->LoadClip(path, false);
     ASSERT_GE(clip, 0);
     EXPECT_EQ(platform->LoadClip(path, false), clip);
-    if (Mix_AllocateChannels(-1) == 0) GTEST_SKIP() << "the dummy audio device did not open";
-    EXPECT_EQ(Mix_AllocateChannels(-1), 32);
-    for (int i = 0; i < 40; ++i) platform->PlayOneShot(clip, 0.5f);  // more than there are channels
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) == 0) GTEST_SKIP() << "the dummy audio device did not open";
+    EXPECT_EQ(format, AUDIO_F32SYS) << "the mix stage sums floats";
+    for (int i = 0; i < 40; ++i) platform->PlayOneShot(clip, 0.5f, SoundBus::Effect);  // more than there are voices
     // The effect decodes beside the frame loop; the plays asked for meanwhile start once it is in.
     std::vector<InputEvent> events;
-    for (int i = 0; i < 500 && Mix_Playing(-1) < 32; ++i) {
+    for (int i = 0; i < 500 && sdl->EffectsPlaying() < 32; ++i) {
         SDL_Delay(2);
         platform->PollEvents(events);
     }
-    EXPECT_EQ(Mix_Playing(-1), 32);
-    for (int i = 0; i < 8; ++i) platform->PlayOneShot(clip, 0.5f);
-    EXPECT_EQ(Mix_Playing(-1), 32) << "the oldest one-shots give way";
+    EXPECT_EQ(sdl->EffectsPlaying(), 32u);
+    for (int i = 0; i < 8; ++i) platform->PlayOneShot(clip, 0.5f, SoundBus::Effect);
+    EXPECT_EQ(sdl->EffectsPlaying(), 32u) << "the oldest one-shots give way";
     EXPECT_EQ(platform->LoadClip("/nonexistent/beep.wav", false), -1);
 
     ClipId music = platform->LoadClip(path, true);

@@ -135,11 +135,21 @@ TEST(BetMath, ClampTestsTheLowerBoundFirst) {
     EXPECT_EQ(ClampBet(static_cast<int64_t>(INT_MAX) + 1, INT_MAX), INT_MAX);
 }
 
-TEST(BetMath, SliderRoundsHalfToEven) {
-    EXPECT_EQ(RoundHalfEven(0.5 * 5), 2);
-    EXPECT_EQ(RoundHalfEven(0.5 * 7), 4);
-    EXPECT_EQ(RoundHalfEven(2.6), 3);
-    EXPECT_EQ(RoundHalfEven(1e12), INT_MAX);
+TEST(BetMath, SliderStopsGrowInMagnitudeUpToTheBalance) {
+    using V = std::vector<int32_t>;
+    EXPECT_EQ(BetSteps(0), V{});
+    EXPECT_EQ(BetSteps(1), V{1});
+    EXPECT_EQ(BetSteps(5), (V{1, 2, 5}));
+    EXPECT_EQ(BetSteps(60), (V{1, 2, 5, 10, 20, 25, 50, 60}));
+    EXPECT_EQ(BetSteps(6390).size(), 16u);  // ... 2500, 5000, 6390
+    EXPECT_EQ(BetSteps(INT_MAX).back(), INT_MAX);
+    EXPECT_EQ(BetAt(0.5f, 6390), 200);  // the middle of a 6390 balance is 200, not 3195
+    EXPECT_EQ(BetAt(-1, 60), 1);
+    EXPECT_EQ(BetAt(2, 60), 60);
+    EXPECT_EQ(BetAt(0.5f, 0), 0);
+    EXPECT_FLOAT_EQ(SliderPosition(60, 60), 1);
+    EXPECT_FLOAT_EQ(SliderPosition(15, 60), (3 + 0.5f) / 7);  // half way from 10 to 20
+    EXPECT_FLOAT_EQ(SliderPosition(5, 0), 0);
 }
 
 // A stake above a tenth of the balance waits for a second press; one that dealt once deals again.

@@ -191,7 +191,8 @@ TEST_F(PokerTableTest, SettlementPaysBetTimesTheRowMultiplier) {
         ShowHand(c.hand);
         reward->Result();
         EXPECT_EQ(wallet->Coins(), 5000 + c.win) << c.label;
-        EXPECT_EQ(reward->txtWin->text, std::string(c.label) + "\n$" + std::to_string(c.win));
+        EXPECT_EQ(reward->txtWin->text, std::string(c.label) + "\n+" + std::to_string(c.win));
+        EXPECT_EQ(round->TutText->text, std::string(c.label) + " - YOU WIN " + std::to_string(c.win) + "!");
         EXPECT_EQ(reward->valueRewardOri, c.win);
         EXPECT_EQ(doubleUp->txtTake->text, std::to_string(c.win));
         EXPECT_TRUE(common->overlay->activeSelf());
@@ -214,14 +215,16 @@ TEST_F(PokerTableTest, ALosingHandResetsTheTableAndRefillsTheHint) {
     EXPECT_EQ(wallet->Coins(), 0);
     EXPECT_EQ(Bet(), "1");
     EXPECT_EQ(reward->txtWin->text, "");
+    EXPECT_EQ(round->TutText->text, "NO WIN - BETTER LUCK NEXT TIME!!!");
+    // The next deal can start at once; the hand stays face up until it does.
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);
     RunFor(1.1);
     EXPECT_FALSE(round->finger->activeSelf());
     RunFor(0.2);  // 1.2 s after the result
     EXPECT_TRUE(round->finger->activeSelf());
     EXPECT_TRUE(common->overlayMoney->activeSelf());
-    RunFor(2.7);  // the reset: cards turn face down, then the deal stage returns
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
-    EXPECT_EQ(Table(), std::vector<std::string>(5, "back"));
+    RunFor(4.0);
+    EXPECT_EQ(Table(), (std::vector<std::string>{"10_s", "10_h", "2_d", "5_c", "8_h"}));
     EXPECT_FALSE(reward->offerOpen);
 }
 
@@ -267,7 +270,51 @@ TEST_F(PokerTableTest, ARoundDealsTakesTheStakeAndReadsTheDrawnHand) {
     EXPECT_EQ(round->st, StageDealAndDraw::end);
     EXPECT_EQ(Table()[4], "4_h");
     EXPECT_EQ(wallet->Coins(), 60 * 9);
-    EXPECT_EQ(round->TutText->text, "BETTER LUCK NEXT TIME!!!");
+    EXPECT_EQ(round->TutText->text, "FULL HOUSE - YOU WIN 540!");
+}
+
+// Leaving mid-hand finishes it as DRAW would, at whatever point the player leaves, and pays it once.
+TEST_F(PokerTableTest, LeavingMidHandDrawsWithTheHoldsAndPays) {
+    struct Case {
+        const char* what;
+        double dealtFor;     // seconds after DEAL
+        bool holdAndDraw;    // queens held, DRAW pressed, left 0.2 s later
+        std::vector<std::string> table;
+        int coins;
+    };
+    const Case cases[] = {
+        // Still dealing: every card is drawn anew (nothing can be held yet).
+        {"mid-deal", 0.3, false, {"2_s", "7_h", "9_d", "12_c", "4_s"}, 90},
+        // Mid-draw: the held queens stay, the cards already turned keep their faces, the rest are drawn.
+        {"mid-draw", 3.0, true, {"12_s", "12_h", "12_d", "4_c", "4_h"}, 180},
+    };
+    for (const auto& c : cases) {
+        SetCoins(100);
+        round->st = StageDealAndDraw::deal;
+        reward->txtShowBet->text = "10";
+        CardDraw::QueueNext({"12_s", "12_h", "3_d", "7_c", "9_h", "12_d", "4_c", "4_h"});
+        round->Draw();
+        RunFor(c.dealtFor);
+        if (c.holdAndDraw) {
+            for (int n : {1, 2}) {
+                round->Hold(holdButtons[static_cast<size_t>(n - 1)]);
+                round->holds[static_cast<size_t>(n - 1)]->transform->localScale = {1, 1, 1};
+            }
+            round->Draw();
+            RunFor(0.2);
+        } else {
+            CardDraw::QueueNext({"2_s", "7_h", "9_d", "12_c", "4_s"});
+        }
+        ASSERT_TRUE(round->RoundUnderWay()) << c.what;
+        round->FinishForLeave();
+        EXPECT_FALSE(round->RoundUnderWay()) << c.what;
+        EXPECT_EQ(Table(), c.table) << c.what;
+        EXPECT_EQ(wallet->Coins(), c.coins) << c.what;
+        RunFor(5.0);  // the turns still in flight change nothing
+        EXPECT_EQ(Table(), c.table) << c.what;
+        EXPECT_EQ(wallet->Coins(), c.coins) << c.what;
+        EXPECT_TRUE(round->CardsLanded()) << c.what;
+    }
 }
 
 TEST_F(PokerTableTest, TenCardsOfARoundAreAllDifferent) {
@@ -340,7 +387,8 @@ TEST_F(PokerTableTest, AllFiveHeldGiveTheResultOneSecondAfterTheDraw) {
     RunFor(0.95);
     EXPECT_EQ(round->st, StageDealAndDraw::inprocess);
     RunFor(0.1);
-    EXPECT_EQ(round->st, StageDealAndDraw::end);
+    EXPECT_NE(round->st, StageDealAndDraw::inprocess);  // settled: "end" for a win, "deal" again for a loss
+    EXPECT_NE(round->TutText->text, "SHOW RESULT- GOOD LUCK!");
     EXPECT_EQ(Table(), dealt);
 }
 
@@ -425,17 +473,25 @@ protected:
     InputField* field = nullptr;
 };
 
-TEST_F(PokerSliderTest, TheSliderRoundsHalfToEvenAndWritesPlainDigits) {
+TEST_F(PokerSliderTest, TheSliderStopsAtSteppedAmountsAndWritesPlainDigits) {
     SetCoins(5);
     slider->SetValue(0.5f);
-    EXPECT_EQ(Bet(), "2");
+    EXPECT_EQ(Bet(), "2");  // stops 1, 2, 5
     SetCoins(7);
     slider->SetValue(0.25f);
     slider->SetValue(0.5f);
-    EXPECT_EQ(Bet(), "4");
-    EXPECT_EQ(field->text(), "4");
+    EXPECT_EQ(Bet(), "5");  // stops 1, 2, 5, 7
+    EXPECT_EQ(field->text(), "5");
+    SetCoins(1000);
+    slider->SetValue(0.4f);
+    EXPECT_EQ(Bet(), "20");  // the middle of the slider is a modest bet, not half the balance
     slider->SetValue(0.f);
-    EXPECT_EQ(Bet(), "0");
+    EXPECT_EQ(Bet(), "1");
+    // One notch of the wheel is one stop.
+    slider->OnScroll(1);
+    EXPECT_EQ(Bet(), "2");
+    slider->OnScroll(-3);
+    EXPECT_EQ(Bet(), "1");
     SetCoins(INT_MAX);
     slider->SetValue(1.f);
     EXPECT_EQ(Bet(), std::to_string(INT_MAX));
@@ -465,7 +521,7 @@ TEST_F(PokerSliderTest, ThePanelOpensOnlyWhileDealingWithCoins) {
     field->SetTextWithoutNotify("5");
     script->ClickBet();
     EXPECT_EQ(field->text(), "33");
-    EXPECT_NEAR(slider->value(), 0.33f, 1e-6);
+    EXPECT_NEAR(slider->value(), (5 + 8 / 25.0) / 7, 1e-6);  // between the stops 25 and 50 of 1 ... 100
 }
 
 class PokerColumnsTest : public PokerTableTest {
@@ -518,7 +574,7 @@ TEST_F(PokerColumnsTest, ColumnsFollowTheCoinLevel) {
     EXPECT_EQ(Lit(), 2);
     EXPECT_EQ(Coins(), (V{"1", "2", "3", "4", "5"}));
     RunFor(0.25);
-    EXPECT_EQ(field->text(), "3$");
+    EXPECT_EQ(field->text(), "3");
     field->SetTextAndEndEdit("7");
     EXPECT_EQ(Coins(), (V{"3", "4", "5", "6", "7"}));
     EXPECT_EQ(Lit(), 4);
@@ -531,7 +587,7 @@ TEST_F(PokerColumnsTest, ColumnsFollowTheCoinLevel) {
         field->SetTextAndEndEdit(refused);
         RunFor(0.25);
         EXPECT_EQ(Common::countNumberBet, 4) << refused;
-        EXPECT_EQ(field->text(), "5$") << refused;
+        EXPECT_EQ(field->text(), "5") << refused;
         EXPECT_EQ(Coins(), (V{"1", "2", "3", "4", "5"}));
     }
 }
@@ -554,7 +610,7 @@ TEST_F(PokerTableTest, DoubleUpPrizesGrowByColourAndSuit) {
     EXPECT_EQ(doubleUp->txtTake->text, "20");
     EXPECT_EQ(doubleUp->txtX2->text, "40");
     EXPECT_EQ(doubleUp->txtX4->text, "80");
-    EXPECT_EQ(reward->txtWin->text, "+20$");
+    EXPECT_EQ(reward->txtWin->text, "+20");
     EXPECT_EQ(doubleUp->imgOpenDoubleUp->spriteName(), "7_h");
     EXPECT_TRUE(doubleUp->cardDoubleUp[0]->gameObject->activeSelf());
     EXPECT_EQ(doubleUp->cardDoubleUp[0]->spriteName(), "Heart");
@@ -576,9 +632,8 @@ TEST_F(PokerTableTest, DoubleUpPrizesGrowByColourAndSuit) {
     EXPECT_EQ(reward->rewardRule, RewardRule::NONE);
     EXPECT_EQ(doubleUp->count, 0);
     EXPECT_FALSE(doubleUp->cardDoubleUp[0]->gameObject->activeSelf());
-    round->st = StageDealAndDraw::end;
-    RunFor(0.5 + 2.7);  // reset half a second after the panel closed
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);  // the table is ready as the panel goes
+    EXPECT_EQ(round->TutText->text, "DOUBLE UP - YOU WIN 160!");
 }
 
 TEST_F(PokerTableTest, AWrongPickLosesTheStakeAndClosesThePanel) {
@@ -589,7 +644,7 @@ TEST_F(PokerTableTest, AWrongPickLosesTheStakeAndClosesThePanel) {
     doubleUp->Club();
     doubleUp->OpenCard();
     EXPECT_EQ(reward->txtWin->text, "You lose");
-    EXPECT_EQ(doubleUp->txtTake->text, "0$");
+    EXPECT_EQ(doubleUp->txtTake->text, "LOST");
     doubleUp->Take();  // nothing to take
     EXPECT_EQ(wallet->Coins(), 1000);
     RunFor(1.5);
@@ -644,10 +699,7 @@ TEST_F(PokerTableTest, DecliningKeepsTheWinAndResetsTheTable) {
     doubleUp->OpenDoubleUpPanel();  // the offer has been answered
     EXPECT_EQ(wallet->Coins(), 1010);
     EXPECT_FALSE(doubleUp->doubleUpPanel->activeSelf());
-    RunFor(1.0);
-    EXPECT_EQ(round->st, StageDealAndDraw::end);
-    RunFor(0.1 + 2.7);
-    EXPECT_EQ(round->st, StageDealAndDraw::deal);
+    EXPECT_EQ(round->st, StageDealAndDraw::deal);  // the next deal may start at once
 }
 
 TEST_F(PokerTableTest, DoubleUpPrizesSaturate) {
@@ -703,15 +755,17 @@ TEST_F(PokerTableTest, TheMenuPopupFliesToItsTargetAndAPressDuringTheWayBackClos
     common->OptionsObj->SetActive(false);
     common->ExitGameObj->SetActive(false);
     common->TapPlayObj = round->txtTabDraw;
+    common->menuOverlay = GameObject::Create("MenuOverlay");
+    common->menuOverlay->SetActive(false);
     common->Move(popup->transform);
     EXPECT_TRUE(common->isOpen);
-    EXPECT_TRUE(common->overlay->activeSelf());
+    EXPECT_TRUE(common->menuOverlay->activeSelf());
     EXPECT_TRUE(common->OptionsObj->activeSelf() && common->ExitGameObj->activeSelf());
     EXPECT_FALSE(round->txtTabDraw->activeSelf());
     RunFor(0.8);
     EXPECT_NEAR(popup->transform->position().y, 540, 0.5);
     common->Move(popup->transform);  // closing: contents go at once, the frame flies back empty
-    EXPECT_FALSE(common->overlay->activeSelf());
+    EXPECT_FALSE(common->menuOverlay->activeSelf());
     EXPECT_FALSE(common->OptionsObj->activeSelf());
     RunFor(0.3);
     EXPECT_TRUE(common->isOpen);     // still on its way back
@@ -739,6 +793,10 @@ TEST(PokerData, TheSceneFileIsCheckedFieldByField) {
         {R"({"values": []})", "valueOri"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "timeDelay": 0.2})", "timeDelay"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "time": "slow"})", "time"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"time": 0.2, "timeDelay": 0.1}})", ""},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"time": 0.5, "timeDelay": 0.1}})", "fast.timeDelay"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": {"settleDelay": 0}})", "fast.settleDelay"},
+        {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "fast": 2})", "fast"},
         {R"([1, 2])", "valueOri"},
         {R"({"valueOri": [)", "JSON"},
         {R"({"valueOri": [800, 50, 25, 9, 6, 4, 3, 2, 1], "suitSymbols": ["S", "C", "D"]})", "suitSymbols"},
@@ -770,7 +828,9 @@ TEST(PokerData, TheShippedFileLoads) {
     std::string error;
     ASSERT_TRUE(PokerData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/videopoker.json", d, error)) << error;
     EXPECT_EQ(d.valueOri, (std::vector<int32_t>{800, 50, 25, 9, 6, 4, 3, 2, 1}));
-    EXPECT_GT(d.timeDelay, d.time - 1.0f);
+    EXPECT_FLOAT_EQ(d.pace.time, 1.3f);  // the cards' own pace; FAST is quicker
+    EXPECT_LT(d.fast.time, d.pace.time);
+    EXPECT_GT(d.fast.timeDelay, d.fast.time - d.fast.settleDelay);
     EXPECT_EQ(d.suitSymbols[3], "\u2665");  // the trainer's hearts
 }
 

@@ -78,7 +78,7 @@ TEST_F(ShareTest, AShareWritesThePictureOfTheFrameAndTheExactMessage) {
     fs::path picture = dir / "cache" / "shared img.png";
     ASSERT_TRUE(fs::exists(picture));
     EXPECT_EQ(ShareScreenShot::PicturePath(), picture.string());
-    const std::string message = " Huuugeee!!! I'm playing awesome Brellora, My total coins is 12000 download ";
+    const std::string message = "I'm playing Quintaro! My total coins: 12000. Play here: ";
     EXPECT_EQ(ReadFile(dir / "cache" / "shared message.txt"), message);
     ASSERT_EQ(ShareSheet::Shared().size(), 1u);
     EXPECT_EQ(ShareSheet::Shared()[0].subject, "Quintaro- Best Casino Game");
@@ -112,7 +112,7 @@ TEST_F(ShareTest, AShareWritesThePictureOfTheFrameAndTheExactMessage) {
     EXPECT_EQ(ShareSheet::Shared().size(), 2u);
     EXPECT_EQ(
         ReadFile(dir / "cache" / "shared message.txt"),
-        " Huuugeee!!! I'm playing awesome Brellora, My total coins is 12005 download https://example.org/quintaro");
+        "I'm playing Quintaro! My total coins: 12005. Play here: https://example.org/quintaro");
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir / "cache")) files += e.path().extension() == ".png";
     EXPECT_EQ(files, 1u);

@@ -219,7 +219,7 @@ TEST_F(TimeManagerTest, RefusedConnectionAndNoHostStayUntrusted) {
         TimeManager::ResetState();
         TimeManager::OnRefresh.Add([this](bool trusted) { results.push_back(trusted); });
     }
-    EXPECT_TRUE(Debug::Contains("time.host is not set"));
+    EXPECT_TRUE(Debug::Contains("neither services.host nor time.host is set"));
 }
 
 TEST_F(TimeManagerTest, ARefreshWhileOneRunsReturnsTheRunningOne) {

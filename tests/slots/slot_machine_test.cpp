@@ -130,7 +130,8 @@ TEST_F(SlotMachineTest, OneSpinChargesAtOnceAndFollowsTheTimeline) {
         EXPECT_NEAR(reelStarts[i] - reelStarts[0], 0.3 * i, tol);
         EXPECT_NEAR(reelStops[i] - reelStarts[0], 3.1 + 0.6 * i, tol);
     }
-    EXPECT_NEAR(resultAt - reelStarts[0], 3.1 + 3.6, tol);
+    // The result follows the last reel's settling (0.5 s) by 0.1 s: no dead time after a spin.
+    EXPECT_NEAR(resultAt - reelStarts[0], 3.1 + 4 * 0.6 + 0.5 + 0.1, tol);
     EXPECT_EQ(wallet->Coins(), 995);  // the plain strips never pay... unless a stop landed on a chain
     EXPECT_EQ(slot->gameInfo.roundsCompleted, 1);
 }
@@ -485,8 +486,8 @@ TEST_F(SlotMachineTest, TurboShortensStartStopAndPresentation) {
     const float f = CustomSlot::kTurboFactor;
     EXPECT_NEAR(starts[1] - starts[0], 0.3 * f, 0.02);
     EXPECT_NEAR(stops[1] - stops[0], 0.6 * f, 0.02);
-    // Start steps, acceleration, the automatic stop, the stop steps and the settling.
-    EXPECT_NEAR(resultAt, 5 * 0.3 * f + 0.5 + 1.0 * f + 0.1 + 5 * 0.6 * f + 0.5 + 0.1, 0.05);
+    // Start steps, acceleration, the automatic stop, the stop steps to the last reel and its settling.
+    EXPECT_NEAR(resultAt, 5 * 0.3 * f + 0.5 * f + 1.0 * f + 0.1 + 4 * 0.6 * f + 0.5 * f + 0.1, 0.05);
 }
 
 // Leaving mid-round: an undecided stake comes back, decided wins are paid, free spins wait for the return.

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/FrameStep.h"
+#include "sdk/OnlineService.h"
 #include "sdk/SdkQueue.h"
 
 namespace q::test {
@@ -13,6 +14,7 @@ inline FrameStep& TestFrameStep() {
     static FrameStep step = [] {
         FrameStep s;
         s.AddSystem({"services", [](float, float) { SdkQueue::Tick(); }, [] { return SdkQueue::Busy(); }});
+        s.AddSystem({"online", [](float, float) { OnlineService::Tick(); }, [] { return OnlineService::Busy(); }});
         s.AddAnimationSystems();
         return s;
     }();

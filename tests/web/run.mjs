@@ -255,9 +255,13 @@ async function main() {
         await open(`${site.origin}/index.html?script=${elsewhere.origin}/evil.script&set=time.host=${elsewhere.origin}`);
         await open(`${site.origin}/index.html?script=/${SCRIPTS}/web/evil.script&set=prefs.checkpointPages=1&seed=1`);
         if (!page.quintaroLog.some((l) => /ignores script, set and seed/.test(l))) throw new Error("no word that the address was ignored");
-        if (!page.quintaroLog.some((l) => /time\.host is not set/.test(l))) throw new Error("a set= parameter was taken");
+        // A taken set=time.host would send the clock's request elsewhere (counted below) and name it in the log.
+        if (page.quintaroLog.some((l) => l.includes(elsewhere.origin))) throw new Error("a set= parameter was taken");
+        // The service client's own queue (online.*) moves with every start; everything else must stay.
+        const played = (prefs) => prefs.split("\n").filter((l) => !l.startsWith("online.")).join("\n");
         const after = await storedPrefs(page, "/quintaro");
-        if (after !== before) throw new Error(`the stored preferences changed:\n${before}\n->\n${after}`);
+        if (played(after) !== played(before))
+          throw new Error(`the stored preferences changed:\n${before}\n->\n${after}`);
         const title = await runInPage(page, `${site.origin}/test.html?script=${elsewhere.origin}/evil.script`);
         if (!/^FAIL .*own origin only/.test(title)) throw new Error(`the test page took a script from elsewhere: ${title}`);
         if (elsewhere.requests()) throw new Error(`${elsewhere.requests()} request(s) reached the other origin`);

@@ -2,7 +2,8 @@
 # The crash loop: the game plays a scripted run that moves coins (round.script, repeated), is killed with
 # SIGKILL at a random moment, and the store is checked before the next start:
 #   - it opens without a damaged-store rename, passes SQLite's integrity check, and the game starts on it;
-#   - no key the store held before the run is lost;
+#   - no key the store held before the run is lost (but for the analytics events and outbox items the game
+#     itself hands to its server and forgets: online.event.*, online.outbox.*);
 #   - the stored balance is one the game committed (its ledger in the log), at or after the last balance a
 #     second reader (polling the store from another process) saw.
 # Every fifth run starts from an empty folder and is killed during the first start; the write-ahead log is
@@ -99,7 +100,7 @@ for run in $(seq 1 "$runs"); do
     check=$(sql "$store" "PRAGMA integrity_check;" 2>&1) || fail "the store does not open: $check"
     [ "$check" = "ok" ] || fail "integrity check: $check"
     after_keys=$(keys)
-    lost=$(comm -23 <(echo "$before_keys") <(echo "$after_keys") | grep -v '^$' || true)
+    lost=$(comm -23 <(echo "$before_keys") <(echo "$after_keys") | grep -v -e '^$' -e '^online\.event\.' -e '^online\.outbox\.' || true)
     [ -z "$lost" ] || fail "keys lost: $lost"
   elif [ -n "$before_keys" ]; then
     fail "the store is gone"

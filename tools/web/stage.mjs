@@ -4,7 +4,7 @@
 // page shell from web/, the home-screen icons, and a service worker that lists every file with a hash of its
 // bytes (a new build downloads only the files whose hash changed; the games' packages are marked to be cached
 // as they are fetched, not at install, so a first visit starts on the home screen's files). Large files get
-// precompressed twins (NAME.br, NAME.gz) that web/serve.mjs sends as they are.
+// precompressed twins (NAME.br, NAME.gz) that quintaro-server sends as they are.
 //
 // --test-page adds test.html, the page scripted runs play on (the player's page takes no script): the same
 // page with a marker no link can set, over a data folder of its own. Only test sites have it. --build and

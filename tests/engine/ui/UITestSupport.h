@@ -47,7 +47,7 @@ public:
     void Present() override {}
     bool SavePNG(const CapturedImage&, const std::string&) override { return false; }
     ClipId LoadClip(const std::string&, bool) override { return -1; }
-    void PlayOneShot(ClipId, float) override {}
+    void PlayOneShot(ClipId, float, SoundBus) override {}
     void PlayMusic(ClipId, bool, float) override {}
     void SetMusicVolume(float) override {}
     void StopMusic() override {}
