@@ -410,6 +410,7 @@
         var bytes = new Uint8Array(p.bytes), at = 0;
         chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
         mount(p, bytes);
+        Module._quintaro_web_assets_arrived();
         state[p.name] = "ready";
         console.log("asset package " + p.name + " in (" + p.bytes + " bytes)");
       });
