@@ -30,7 +30,6 @@ namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
 constexpr float kRestY = 600;      // popups (up to 1200 tall) wait this far above the top of the screen
-constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
 void AddGiftStates(GameObject* button) {
@@ -57,7 +56,7 @@ std::string CoinRange(int lo, int hi) { return std::to_string(lo) + "-" + std::t
 Text* GiftButton(GameObject* parent, const std::string& name, const std::string& icon, float x,
                  const std::string& labelName, const std::string& label, const std::string& caption,
                  std::function<void()> onClick, Button** button = nullptr) {
-    auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftY}, std::move(onClick));
+    auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftRowY}, std::move(onClick));
     ui::ButtonCaption(b->gameObject, labelName + "Caption", caption);
     auto* pill = ui::Picture(b->gameObject, name + "Pill", "countdown_pill", ui::kBottom, {0, -64}, {220, 56}, true);
     pill->raycastTarget = false;

@@ -19,6 +19,10 @@ class FreeCoinRewardUI;
 class HomePopup;
 class Text;
 
+// Bottom edge of the gift buttons: high enough that the two-line caption under each pill stays on a phone's
+// screen at its legible size.
+constexpr float kGiftRowY = 182;
+
 struct HomeHub {
     HomePopup* popups = nullptr;
     GameObject* settingFrame = nullptr;  // "Setting"
