@@ -151,6 +151,41 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
 }
 
+TEST_F(WorldTest, ASceneWhoseAssetsAreNotInWaitsPendingAndTheLatestAskWins) {
+    std::vector<std::string> built;
+    for (const char* name : {"Home", "Game", "Other"})
+        SceneManager::Register(name, [&built, name] { built.push_back(name); });
+    bool gameIn = false;
+    std::vector<std::string> asked;
+    SceneManager::SetAssetsGate([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene != "Game" || gameIn;
+    });
+    SceneManager::LoadScene("Game");
+    Frame();
+    Frame();
+    EXPECT_TRUE(built.empty());
+    EXPECT_TRUE(SceneManager::LoadPending());
+    EXPECT_TRUE(SceneManager::WaitingForAssets());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Game", "Game"})) << "asked again each frame";
+    gameIn = true;
+    Frame();
+    EXPECT_EQ(built, (std::vector<std::string>{"Game"}));
+    EXPECT_FALSE(SceneManager::WaitingForAssets());
+
+    gameIn = false;
+    SceneManager::LoadScene("Home");
+    Frame();
+    SceneManager::LoadScene("Game");
+    Frame();
+    SceneManager::LoadScene("Other");  // the player asked for something else meanwhile
+    Frame();
+    SceneManager::SetAssetsGate(nullptr);
+    EXPECT_EQ(built, (std::vector<std::string>{"Game", "Home", "Other"}));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");
+    EXPECT_FALSE(SceneManager::LoadPending());
+}
+
 SceneStatic<std::vector<int>> g_sceneList;
 SceneStatic<int> g_sceneFlag{3};
 

@@ -104,10 +104,13 @@ export async function serve(root, link = null) {
   await once(server, "listening");
   let offline = false;
   const shared = link && { ...link, freeAt: 0 };
-  let requests = 0;
+  let requests = 0, refused = null;
+  const asked = [];
   server.on("request", (req, res) => {
     ++requests;
+    asked.push(req.url.split("?")[0]);
     if (offline && !req.url.startsWith(`/${SCRIPTS}/`)) return res.destroy();
+    if (refused && refused.test(req.url)) return res.destroy();
     if (shared) slowLink(res, shared);
     handler(req, res);
   });
@@ -121,7 +124,10 @@ export async function serve(root, link = null) {
     root,
     origin: `http://127.0.0.1:${server.address().port}`,
     offline: (on) => { offline = on; },
+    // Drops the requests whose address matches (null: none), as a failing link would.
+    refuse: (pattern) => { refused = pattern; },
     requests: () => requests,
+    paths: () => asked.slice(),  // every path asked for, in order
     bytesSent: () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
     resetBytes: () => { closedBytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0); },
     stop: async () => {
@@ -191,15 +197,21 @@ export async function waitFirstFrame(page, timeoutMs = 60000) {
   return page.evaluate(() => window.quintaroFirstFrame);
 }
 
-// Waits until the service worker controls the page and holds this build's files.
-export async function waitOfflineCopy(page, timeoutMs = 60000) {
-  await page.waitForFunction(async () => {
+// Waits until the service worker controls the page and holds this build's files (at least `files` of them:
+// the games' packages join the copy as they are fetched).
+export async function waitOfflineCopy(page, timeoutMs = 60000, files = 8) {
+  await page.waitForFunction(async (files) => {
     if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
     const names = await caches.keys();
     for (const n of names) {
       const cache = await caches.open(n);
-      if ((await cache.keys()).length >= 8) return true;
+      if ((await cache.keys()).length >= files) return true;
     }
     return false;
-  }, { timeout: timeoutMs, polling: 100 });
+  }, { timeout: timeoutMs, polling: 100 }, files);
+}
+
+// The files the site's service worker lists: [name, bytes, hash, "on-demand"?].
+export async function siteFiles(root) {
+  return JSON.parse(/const FILES = (\[.*\]);/.exec(await fsp.readFile(path.join(root, "sw.js"), "utf8"))[1]);
 }
