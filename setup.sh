@@ -22,7 +22,7 @@ PACKAGES=(
   fluidsynth libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   fontconfig fonts-bebas-neue fonts-open-sans fonts-vlgothic fonts-dejavu-core
   xvfb xauth openbox
-  sqlite3 clang-14 libclang-rt-14-dev
+  sqlite3 clang-14 libclang-rt-14-dev clang-format
   emscripten nodejs chromium tcl
 )
 

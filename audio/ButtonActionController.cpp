@@ -2,21 +2,18 @@
 
 #include "engine/Prefs.h"
 #include "engine/SceneManager.h"
+#include "engine/SingleInstance.h"
 #include "engine/ui/Image.h"
 
 namespace q {
 
 void ButtonActionController::Awake() {
-    if (Click && Click != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Click = this;
+    if (!ClaimInstance(this, Click)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void ButtonActionController::OnDestroy() {
-    if (Click == this) Click = nullptr;
+    ReleaseInstance(this, Click);
 }
 
 void ButtonActionController::BMusic(Button*) { Prefs::SetInt("MUSIC", Prefs::GetInt("MUSIC", 0) == 1 ? 0 : 1); }

@@ -1,5 +1,7 @@
 #include "audio/MusicController.h"
 
+#include "engine/SingleInstance.h"
+
 namespace q {
 
 const std::array<const char*, 4>& MusicController::Names() {
@@ -8,28 +10,39 @@ const std::array<const char*, 4>& MusicController::Names() {
 }
 
 void MusicController::LoadClips() {
-    for (size_t i = 0; i < MusicClips.size(); ++i) MusicClips[i] = Assets::Clip(Names()[i], true);
+    // A track not in yet (a game's package in the browser) is looked up when it is asked for.
+    for (size_t i = 0; i < MusicClips.size(); ++i)
+        if (Assets::HasClip(Names()[i], true)) MusicClips[i] = Assets::Clip(Names()[i], true);
 }
 
 void MusicController::Awake() {
-    if (Music && Music != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Music = this;
+    if (!ClaimInstance(this, Music)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void MusicController::OnDestroy() {
-    if (Music == this) Music = nullptr;
+    ReleaseInstance(this, Music);
 }
 
 void MusicController::Play(int index) {
     bool muted = !audiosource || audiosource->mute();
     SoundHistory::Record(Names()[static_cast<size_t>(index)], true, muted);
-    if (!audiosource) return;
-    audiosource->clip = MusicClips[static_cast<size_t>(index)];
+    waiting_ = StartTrack(index) ? -1 : index;
+}
+
+bool MusicController::StartTrack(int index) {
+    if (!audiosource) return true;
+    auto& clip = MusicClips[static_cast<size_t>(index)];
+    const char* name = Names()[static_cast<size_t>(index)];
+    if (!clip && Assets::HasClip(name, true)) clip = Assets::Clip(name, true);
+    if (!clip) return false;
+    audiosource->clip = clip;
     audiosource->Play();
+    return true;
+}
+
+void MusicController::Update() {
+    if (waiting_ >= 0 && StartTrack(waiting_)) waiting_ = -1;
 }
 
 void MusicController::BG_Home() { Play(0); }

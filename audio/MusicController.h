@@ -19,6 +19,7 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
 
     void BG_Home();
     void BG_VideoPoker();
@@ -29,6 +30,9 @@ public:
 
 private:
     void Play(int index);
+    // Starts the track if its file is in; false while it is not (a game's package still downloading).
+    bool StartTrack(int index);
+    int waiting_ = -1;  // the track asked for before its file arrived; the old one plays on until it does
 };
 
 }  // namespace q

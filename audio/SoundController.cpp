@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Assets.h"
+#include "engine/SingleInstance.h"
 
 namespace q {
 namespace {
@@ -32,16 +33,12 @@ const std::array<const char*, SoundController::kClipCount>& SoundController::Nam
 }
 
 void SoundController::Awake() {
-    if (Sound && Sound != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Sound = this;
+    if (!ClaimInstance(this, Sound)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void SoundController::OnDestroy() {
-    if (Sound == this) Sound = nullptr;
+    ReleaseInstance(this, Sound);
 }
 
 void SoundController::LoadClips() {

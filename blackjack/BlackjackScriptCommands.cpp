@@ -1,5 +1,6 @@
 #include "blackjack/BlackjackScriptCommands.h"
 
+#include <cctype>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "blackjack/CardDeck.h"
 #include "blackjack/CardGame.h"
 #include "blackjack/SliderScriptBJ.h"
+#include "casinomath/Cards.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/script/ScriptRunner.h"
@@ -20,8 +22,12 @@ R BjNext(ScriptRunner&, const ScriptRunner::Line& l) {
     if (l.args.empty()) return R::Failed("bj-next CARD ..., got no card");
     std::vector<std::pair<std::string, std::string>> cards;
     for (const auto& a : l.args) {
+        // Cards are written as everywhere else (Ah, 10c or Tc, KD: either case).
+        const auto card = cm::ParseCard(a);
         std::string text, symbol;
-        if (!ParseCardName(a, text, symbol)) return R::Failed("cards such as AS, 10H or KD, got '" + a + "'");
+        if (!card || !ParseCardName(cm::RankLabel(*card) + static_cast<char>(std::toupper(cm::CardText(*card).back())),
+                                    text, symbol))
+            return R::Failed("cards such as Ah, 10c or KD, got '" + a + "'");
         cards.emplace_back(std::move(text), std::move(symbol));
     }
     CardDeck::QueueNext(std::move(cards));

@@ -105,7 +105,12 @@ void Assets::LoadCatalog() {
         if (e.path().extension() == ".json") atlases.push_back(e.path());
     std::sort(atlases.begin(), atlases.end());
     for (auto& p : atlases) LoadAtlasFile(p);
-    for (auto& e : fs::directory_iterator(root / "textures", ec)) {
+    AddFolderTextures();
+}
+
+void Assets::AddFolderTextures() {
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(S().root) / "textures", ec)) {
         if (e.path().extension() != ".png" && e.path().extension() != ".jpg") continue;
         auto sp = std::make_unique<Sprite>();
         sp->name = e.path().stem().string();
@@ -164,6 +169,8 @@ std::vector<std::string> Assets::TexturePaths() {
         if (!s->texturePath.empty()) out.push_back(TextureFile(s->texturePath));
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
+    std::error_code ec;
+    std::erase_if(out, [&](const std::string& path) { return !fs::exists(path, ec); });
     return out;
 }
 
@@ -198,11 +205,22 @@ FontId Assets::Font(const std::string& name) {
     return id;
 }
 
+namespace {
+fs::path ClipFile(const std::string& name, bool music) {
+    return fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
+}
+}  // namespace
+
+bool Assets::HasClip(const std::string& name, bool music) {
+    std::error_code ec;
+    return fs::exists(ClipFile(name, music), ec);
+}
+
 AudioClip* Assets::Clip(const std::string& name, bool music) {
     std::string key = (music ? "music/" : "sfx/") + name;
     auto it = S().clips.find(key);
     if (it != S().clips.end()) return it->second.get();
-    fs::path p = fs::path(S().root) / "audio" / (music ? "music" : "sfx") / (name + ".ogg");
+    fs::path p = ClipFile(name, music);
     std::error_code ec;
     if (!fs::exists(p, ec)) {
         ReportOnce("sound not found: " + p.string());

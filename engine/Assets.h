@@ -38,11 +38,14 @@ public:
 
     // Reads atlas/*.json and textures/*.{png,jpg} of the asset folder. Missing files are logged, never fatal.
     static void LoadCatalog();
+    // Adds the full-screen textures that arrived in textures/ since (a browser package mounted).
+    static void AddFolderTextures();
     // A sprite by id; nullptr (logged once per id) when there is none.
     static const Sprite* GetSprite(const std::string& name);
     static bool HasSprite(const std::string& name);
     static std::vector<std::string> SpriteNames();
-    // The file of every picture the catalogue holds, as the platform is asked to load it.
+    // The file of every picture the catalogue holds that is in the folder, as the platform is asked to load it
+    // (in the browser a game's pictures arrive with its package).
     static std::vector<std::string> TexturePaths();
     // Registers a sprite made at run time (e.g. a picture loaded from a file).
     static const Sprite* AddSprite(Sprite sprite);
@@ -58,6 +61,8 @@ public:
     // audio/sfx/<name>.ogg or, when `music`, audio/music/<name>.ogg; nullptr when missing (logged once).
     // The sound itself is read on first play (Load), so effects a scene never plays cost no memory.
     static AudioClip* Clip(const std::string& name, bool music = false);
+    // Whether the clip's file is in the folder (in the browser a game's music arrives with its package).
+    static bool HasClip(const std::string& name, bool music = false);
     static ClipId Load(AudioClip* clip);
 };
 

@@ -10,6 +10,9 @@
 
 namespace q {
 
+// Days since 1970-01-01 of a proleptic Gregorian date (month 1-12).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d);
+
 enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
 
 // A span of 100-nanosecond ticks; negative once a moment has passed.

@@ -14,7 +14,9 @@ struct State {
     std::string active;
     std::string pending;
     bool hasPending = false;
+    bool waitingForAssets = false;
     std::function<void()> onChanged;
+    std::function<bool(const std::string&)> assetsReady;
 };
 State& S() {
     static State s;
@@ -36,9 +38,12 @@ void SceneManager::LoadScene(const std::string& name) {
 
 const std::string& SceneManager::ActiveSceneName() { return S().active; }
 bool SceneManager::LoadPending() { return S().hasPending; }
+bool SceneManager::WaitingForAssets() { return S().hasPending && S().waitingForAssets; }
 
 void SceneManager::ApplyPendingLoad() {
     if (!S().hasPending) return;
+    S().waitingForAssets = S().assetsReady && !S().assetsReady(S().pending);
+    if (S().waitingForAssets) return;
     S().hasPending = false;
     std::string name = S().pending;
     World::DestroySceneObjects();
@@ -52,12 +57,17 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::SetOnSceneChanged(std::function<void()> fn) { S().onChanged = std::move(fn); }
 
+void SceneManager::SetAssetsGate(std::function<bool(const std::string&)> ready) {
+    S().assetsReady = std::move(ready);
+}
+
 void SceneManager::Clear() {
     scene_static_detail::ResetAll(true);
     S().builders.clear();
     S().active.clear();
     S().pending.clear();
     S().hasPending = false;
+    S().waitingForAssets = false;
 }
 
 }  // namespace q

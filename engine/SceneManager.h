@@ -19,6 +19,11 @@ public:
     static void ApplyPendingLoad();
     // Runs after each scene's builder (the renderer lets go of what the old scene drew). Kept by Clear.
     static void SetOnSceneChanged(std::function<void()> fn);
+    // Says whether a scene's assets are in (the browser build fetches each game's on entry). A load waits,
+    // pending, until they are; a newer LoadScene replaces it. Kept by Clear.
+    static void SetAssetsGate(std::function<bool(const std::string& scene)> ready);
+    // A load waits for its scene's assets now.
+    static bool WaitingForAssets();
     // Forgets every scene and puts every SceneStatic back (tests).
     static void Clear();
 };

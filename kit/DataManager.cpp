@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SingleInstance.h"
 #include "kit/BetMath.h"
 #include "kit/SaveBanner.h"
 
@@ -29,12 +30,8 @@ void DataManager::InstallDefaultSubscribers() {
 }
 
 void DataManager::Awake() {
-    if (Instance && Instance != this) {
-        // A copy in a scene loaded again: it goes before it can load or write anything.
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    // A copy in a scene loaded again: it goes before it can load or write anything.
+    if (!ClaimInstance(this, Instance)) return;
     DontDestroyOnLoad(gameObject);
     InstallDefaultSubscribers();
     SaveBanner::Install();
@@ -45,7 +42,7 @@ void DataManager::Awake() {
 void DataManager::Start() { Reset(); }
 
 void DataManager::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 void DataManager::AddCoins(int amount, CoinSource source) {

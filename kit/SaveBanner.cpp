@@ -1,6 +1,7 @@
 #include "kit/SaveBanner.h"
 
 #include "engine/Prefs.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -44,15 +45,11 @@ void SaveBanner::Install() {
 }
 
 void SaveBanner::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
 }
 
 void SaveBanner::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 void SaveBanner::Update() {

@@ -153,7 +153,7 @@ ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
 
 Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
     // Room for two lines at the smallest legible size a phone grows them to; the text hangs from the top.
-    auto* t = Label(button, name, text, kBottom, {0, -128}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
+    auto* t = Label(button, name, text, kBottom, {0, -152}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
                     "text");
     t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     t->lineSpacing = 0.8f;

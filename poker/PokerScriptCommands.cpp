@@ -1,9 +1,11 @@
 #include "poker/PokerScriptCommands.h"
 
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "casinomath/Cards.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/script/ScriptRunner.h"
@@ -23,9 +25,14 @@ R DealNext(ScriptRunner&, const ScriptRunner::Line& l) {
     if (l.args.empty()) return R::Failed("deal-next FACE ..., got no face");
     std::vector<std::string> faces;
     for (const auto& a : l.args) {
+        // Cards are written as everywhere else (Ah, 10c or Tc, 2S); the art's face names (14_h) still read.
         CardId id;
-        if (!ParseCardName(a, id)) return R::Failed("card faces such as 14_h or 2_s, got '" + a + "'");
-        faces.push_back(a);
+        if (auto card = cm::ParseCard(a)) {
+            id = {cm::RankOf(*card) + 2, static_cast<char>(std::tolower(cm::CardText(*card).back()))};
+        } else if (!ParseCardName(a, id)) {
+            return R::Failed("cards such as Ah, 10c or 2s, got '" + a + "'");
+        }
+        faces.push_back(CardName(id));
     }
     CardDraw::QueueNext(std::move(faces));
     return R::Ok();

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/Clock.h"
+
 namespace qs {
 
 namespace {
@@ -99,16 +101,6 @@ bool TwoDigits(std::string_view s, size_t at, int& out) {
         return false;
     out = (s[at] - '0') * 10 + (s[at + 1] - '0');
     return true;
-}
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
 }
 
 }  // namespace
@@ -270,7 +262,7 @@ std::optional<int64_t> ParseIsoTime(std::string_view s) {
         return std::nullopt;
     }
     if (at != s.size()) return std::nullopt;
-    const int64_t days = DaysFromCivil(c1 * 100 + c2, static_cast<unsigned>(mo), static_cast<unsigned>(d));
+    const int64_t days = q::DaysFromCivil(c1 * 100 + c2, static_cast<unsigned>(mo), static_cast<unsigned>(d));
     return ((days * 24 + h) * 60 + mi) * 60000LL + se * 1000LL + millis - offset;
 }
 

@@ -172,23 +172,26 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
                 .at(0)
                 .Int(0);
         me = {{"rank", myRank}, {"score", best}};
-        const char* kRow = "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id ";
-        Rows above = db.Query(std::string(kRow) +
-                                  "WHERE s.board = ? AND s.best = ? AND s.player_id < ? ORDER BY s.player_id DESC LIMIT 5",
+        // The neighbours come from the score index alone (a join here lets PostgreSQL's generic plans scan
+        // every player); their names are looked up one key at a time.
+        const char* kRow = "SELECT player_id, NULL, best FROM scores ";
+        Rows above = db.Query(std::string(kRow) + "WHERE board = ? AND best = ? AND player_id < ? ORDER BY player_id DESC LIMIT 5",
                               {board, best, player});
         if (above.size() < 5)
-            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best > ? ORDER BY s.best ASC, s.player_id DESC"
-                                                       " LIMIT ?",
+            for (Row& r : db.Query(std::string(kRow) + "WHERE board = ? AND best > ? ORDER BY best ASC, player_id DESC LIMIT ?",
                                    {board, best, static_cast<int64_t>(5 - above.size())}))
                 above.push_back(std::move(r));
-        Rows below = db.Query(std::string(kRow) +
-                                  "WHERE s.board = ? AND s.best = ? AND s.player_id > ? ORDER BY s.player_id ASC LIMIT 5",
+        Rows below = db.Query(std::string(kRow) + "WHERE board = ? AND best = ? AND player_id > ? ORDER BY player_id ASC LIMIT 5",
                               {board, best, player});
         if (below.size() < 5)
-            for (Row& r : db.Query(std::string(kRow) + "WHERE s.board = ? AND s.best < ? ORDER BY s.best DESC, s.player_id ASC"
-                                                       " LIMIT ?",
+            for (Row& r : db.Query(std::string(kRow) + "WHERE board = ? AND best < ? ORDER BY best DESC, player_id ASC LIMIT ?",
                                    {board, best, static_cast<int64_t>(5 - below.size())}))
                 below.push_back(std::move(r));
+        for (Rows* side : {&above, &below})
+            for (Row& r : *side) {
+                const Rows name = db.Query("SELECT name FROM players WHERE id = ?", {r.Text(0)});
+                if (!name.empty()) r.values[1] = name[0].values[0];
+            }
         int64_t r = myRank - static_cast<int64_t>(above.size());
         for (auto it = above.rbegin(); it != above.rend(); ++it)
             around.push_back({{"rank", r++}, {"name", ShownName(*it, 0, 1)}, {"score", it->Int(2)}, {"me", false}});

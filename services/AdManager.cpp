@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "kit/DataManager.h"
 #include "sdk/AdvertSdk.h"
@@ -39,16 +40,12 @@ AdManager::AdManager() : gameID(Settings::Get("ads.gameId", "quintaro-local")) {
 void AdManager::Awake() {
     // Every copy initialises the service, even one that goes at once.
     AdvertSdk::Initialize(gameID, false);
-    if (ads && ads != this) {
-        Destroy(gameObject);
-        return;
-    }
-    ads = this;
+    if (!ClaimInstance(this, ads)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void AdManager::OnDestroy() {
-    if (ads == this) ads = nullptr;
+    ReleaseInstance(this, ads);
 }
 
 bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsReady(placement); }

@@ -1,6 +1,7 @@
 #include "services/AnalyticsManager.h"
 
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "kit/DataManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "sdk/OnlineService.h"
@@ -9,11 +10,7 @@
 namespace q {
 
 void AnalyticsManager::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
 }
 
 void AnalyticsManager::Start() {
@@ -22,8 +19,7 @@ void AnalyticsManager::Start() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
+    if (!ReleaseInstance(this, Instance)) return;
     // Each scene's facade goes with its scene: what the scene reported leaves as one batch.
     OnlineService::SealEvents();
 }

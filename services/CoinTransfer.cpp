@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/Prefs.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "kit/DataManager.h"
 #include "sdk/GamesServices.h"
@@ -76,17 +77,13 @@ std::string CoinTransfer::NormaliseCode(const std::string& typed) {
 }
 
 void CoinTransfer::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
     DontDestroyOnLoad(gameObject);
     Load();
 }
 
 void CoinTransfer::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 void CoinTransfer::Load() {

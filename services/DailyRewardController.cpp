@@ -1,18 +1,16 @@
 #include "services/DailyRewardController.h"
 
+#include "engine/SingleInstance.h"
+
 namespace q {
 
 void DailyRewardController::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void DailyRewardController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 }  // namespace q

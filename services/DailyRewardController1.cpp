@@ -1,18 +1,16 @@
 #include "services/DailyRewardController1.h"
 
+#include "engine/SingleInstance.h"
+
 namespace q {
 
 void DailyRewardController1::Awake() {
-    if (Instance && Instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    Instance = this;
+    if (!ClaimInstance(this, Instance)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void DailyRewardController1::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
 }
 
 }  // namespace q

@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/PurchaseStore.h"
@@ -28,9 +29,6 @@ namespace q {
 void WireRewardServices(const std::string& dataDir) {
     ShareSheet::SetDataFolder(dataDir);
     LocalNotifications::SetFile((fs::path(dataDir) / "notifications.json").string());
-    InstallPurchaseDialog();
-    InstallShareSheetPanel();
-    InstallNotificationBanner();
     InstallLuckyWheelAdvertRule();
 }
 
@@ -93,12 +91,12 @@ DailyReward* BuildDailyClaim(GameObject* parent, Vector2 pos, GameObject* reward
 
 void BuildShareAndRate(GameObject* bar) {
     // Share and rate beside quit on the left; the balance keeps the middle, the statistics sit by the shop.
-    auto* shareButton = ui::IconButton(bar, "BtnShare", "icon_share", ui::kLeft, {481, 0}, nullptr);
+    auto* shareButton = ui::BarIcon(bar, ui::BarSide::Left, "BtnShare", "icon_share", nullptr);
     auto* share = shareButton->gameObject->AddComponent<ShareScreenShot>();
     share->URLShare = Settings::Get("links.share");
     shareButton->onClick.Add([share] { share->ButtonShare(); });
 
-    auto* rateButton = ui::IconButton(bar, "BtnRate", "icon_rate", ui::kLeft, {613, 0}, nullptr);
+    auto* rateButton = ui::BarIcon(bar, ui::BarSide::Left, "BtnRate", "icon_rate", nullptr);
     auto* rate = rateButton->gameObject->AddComponent<QuitRateShareAds>();
     rate->URLRate = Settings::Get("links.rate");
     rateButton->onClick.Add([rate] { rate->RateGame(); });

@@ -14,8 +14,8 @@ class DailyReward;
 class Purchaser;
 class Text;
 
-// Points the stand-ins (share sheet, notifications, store dialog, notification banner) at the data folder and
-// installs their panels, and the wheel's rule in the advert facade. Once, before the first scene.
+// Points the share sheet and the notifications at the data folder and installs the wheel's rule in the advert
+// facade. Once, before the first scene.
 void WireRewardServices(const std::string& dataDir);
 
 // The scene's purchaser, the five pack buttons bound to it (5000 ... 500000 coins), their prices from the

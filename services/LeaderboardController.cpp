@@ -5,6 +5,7 @@
 #include "audio/SoundController.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "kit/DataManager.h"
 #include "sdk/GamesServices.h"
 
@@ -22,16 +23,12 @@ std::string LeaderboardController::AchievementId(int tier) {
 }
 
 void LeaderboardController::Awake() {
-    if (instance && instance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    instance = this;
+    if (!ClaimInstance(this, instance)) return;
     DontDestroyOnLoad(gameObject);
 }
 
 void LeaderboardController::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    ReleaseInstance(this, instance);
 }
 
 void LeaderboardController::Start() {

@@ -6,6 +6,7 @@
 
 #include "audio/SoundController.h"
 #include "engine/Log.h"
+#include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "engine/Settings.h"
@@ -80,7 +81,7 @@ void Purchaser::Start() {
 }
 
 void Purchaser::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseInstance(this, Instance);
     PurchaseStore::RemoveListener(this);
 }
 

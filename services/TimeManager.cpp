@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Settings.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 
 namespace q {
@@ -128,11 +129,7 @@ std::optional<DateTime> TimeManager::ParseServiceAnswer(std::string_view body) {
 }
 
 void TimeManager::Awake() {
-    if (sharedInstance && sharedInstance != this) {
-        Destroy(gameObject);
-        return;
-    }
-    sharedInstance = this;
+    if (!ClaimInstance(this, sharedInstance)) return;
     DontDestroyOnLoad(gameObject);
 }
 
@@ -141,8 +138,7 @@ void TimeManager::Start() {
 }
 
 void TimeManager::OnDestroy() {
-    if (sharedInstance != this) return;
-    sharedInstance = nullptr;
+    if (!ReleaseInstance(this, sharedInstance)) return;
     // The routine dies with this behaviour: whoever waits for it must not wait for ever.
     if (_timeRefreshRoutine) {
         _timeRefreshRoutine->done = true;

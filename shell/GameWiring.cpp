@@ -6,9 +6,9 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "sdk/AnalyticsSdk.h"
-#include "sdk/LeaderboardPanel.h"
 #include "sdk/OnlineService.h"
 #include "sdk/SdkQueue.h"
+#include "sdk/StandInPanels.h"
 #include "services/HomeRewardControls.h"
 
 namespace q {
@@ -21,8 +21,8 @@ void WireEngine(Engine& engine, const std::string& dataDir) {
     engine.AddAnimationSystems();
     engine.AddSystem({"ui", nullptr, [] { return EventSystem::AnyAnimating(); }});
     AnalyticsSdk::Init((std::filesystem::path(dataDir) / "analytics.jsonl").string());
-    InstallLeaderboardPanel();
     WireRewardServices(dataDir);
+    InstallStandInPanels();
 }
 
 }  // namespace q

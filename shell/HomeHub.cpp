@@ -13,9 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/EscapeKey.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
-#include "sdk/AdvertPanel.h"
-#include "services/AdManager.h"
 #include "services/DailyEvent.h"
 #include "services/DailyRewardController.h"
 #include "services/DailyRewardController1.h"
@@ -32,7 +31,6 @@ namespace {
 constexpr int kPopupOrder = 100;   // above the home screen, below the gift popup
 constexpr int kRewardOrder = 500;  // below the entry transition (1000)
 constexpr float kRestY = 600;      // popups (up to 1200 tall) wait this far above the top of the screen
-constexpr float kGiftY = 112;      // bottom edge of the gift buttons
 
 // Buttons that rest until something changes: "activate" pops the button up, "deactivate" dims it.
 void AddGiftStates(GameObject* button) {
@@ -59,7 +57,7 @@ std::string CoinRange(int lo, int hi) { return std::to_string(lo) + "-" + std::t
 Text* GiftButton(GameObject* parent, const std::string& name, const std::string& icon, float x,
                  const std::string& labelName, const std::string& label, const std::string& caption,
                  std::function<void()> onClick, Button** button = nullptr) {
-    auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftY}, std::move(onClick));
+    auto* b = ui::IconButton(parent, name, icon, ui::kBottom, {x, kGiftRowY}, std::move(onClick));
     ui::ButtonCaption(b->gameObject, labelName + "Caption", caption);
     auto* pill = ui::Picture(b->gameObject, name + "Pill", "countdown_pill", ui::kBottom, {0, -64}, {220, 56}, true);
     pill->raycastTarget = false;
@@ -275,13 +273,6 @@ std::vector<std::pair<std::string, std::string>> LoadHelpPages(const std::string
     return pages;
 }
 
-void CreateHubServices() {
-    GameObject::Create("AdManager", nullptr, false)->AddComponent<AdManager>();
-    GameObject::Create("DailyRewardController", nullptr, false)->AddComponent<DailyRewardController>();
-    GameObject::Create("DailyRewardController1", nullptr, false)->AddComponent<DailyRewardController1>();
-    InstallAdvertPanel();
-}
-
 HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     HomeHub hub;
 
@@ -305,16 +296,17 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     hub.helpFrame = PopupWithClose(layer, "Help", "HOW TO PLAY", {1560, 1040}, "BtnCloseHelp", popups);
     BuildHelp(hub.helpFrame);
 
-    // Top bar: quit beside the logo; settings, leaderboard, help and shop from the right.
+    // Top bar: quit beside the logo, apart from what follows it; settings, leaderboard, help and shop from the
+    // right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    auto* quit = ui::IconButton(topBar, "BtnQuit", "icon_quit", ui::kLeft, {320, 0}, move(hub.quitFrame));
+    auto* quit = ui::BarIcon(topBar, ui::BarSide::Left, "BtnQuit", "icon_quit", move(hub.quitFrame),
+                             ui::BarItem::KeptApart);
     // Back at home closes what is open, else asks to quit.
     layer->AddComponent<EscapeKey>()->fallback = quit;
-    ui::IconButton(topBar, "BtnSettings", "icon_settings", ui::kRight, {-48, 0}, move(hub.settingFrame));
-    ui::IconButton(topBar, "BtnLeaderboard", "icon_leaderboard", ui::kRight, {-184, 0},
-                   [popups] { popups->ShowLeaderBoard(); });
-    ui::IconButton(topBar, "BtnHelp", "icon_help", ui::kRight, {-320, 0}, move(hub.helpFrame));
-    ui::IconButton(topBar, "BtnShop", "icon_shop", ui::kRight, {-456, 0}, move(hub.shopFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnSettings", "icon_settings", move(hub.settingFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnLeaderboard", "icon_leaderboard", [popups] { popups->ShowLeaderBoard(); });
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnHelp", "icon_help", move(hub.helpFrame));
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnShop", "icon_shop", move(hub.shopFrame));
 
     BuildRewardPopup(hub);
 

@@ -19,6 +19,10 @@ class FreeCoinRewardUI;
 class HomePopup;
 class Text;
 
+// Bottom edge of the gift buttons: high enough that the two-line caption under each pill stays on a phone's
+// screen at its legible size.
+constexpr float kGiftRowY = 182;
+
 struct HomeHub {
     HomePopup* popups = nullptr;
     GameObject* settingFrame = nullptr;  // "Setting"
@@ -36,10 +40,6 @@ struct HomeHub {
     DailyEvent* dailyEvent = nullptr;
     DailyRewardUI* dailyGift = nullptr;
 };
-
-// The services of the hub that live for the whole run: the advert facade and panel, the two reward timers.
-// Every scene that can come first calls it (copies remove themselves).
-void CreateHubServices();
 
 // Builds the hub onto the home canvas `root` with its top bar `topBar`; `balance` is the top bar's balance
 // label. Call it after the rest of the home screen is built.

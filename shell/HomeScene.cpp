@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "kit/BalanceLabel.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
 #include "services/HomeRewardControls.h"
 #include "services/LuckyWheelPanel.h"
@@ -25,15 +26,16 @@ namespace {
 
 Button* GameTile(GameObject* parent, const std::string& name, const std::string& art, const std::string& title,
                  const std::string& subtitle, float x, std::function<void()> onClick) {
-    auto* tile = ui::Box(parent, name, ui::kCenter, {x, 0}, {520, 600});
+    // Above the row of gifts and its captions, in the art's proportions.
+    auto* tile = ui::Box(parent, name, ui::kCenter, {x, 50}, {485, 560});
     auto* img = tile->AddComponent<Image>();
     img->SetSprite(art);
     auto* b = tile->AddComponent<Button>();
     b->targetGraphic = img;
     b->onClick.Add(std::move(onClick));
-    // Both lines sit in the art's label band, under its gold divider (139 px above the tile's bottom edge).
-    ui::Label(tile, "Title", title, ui::kBottom, {0, 78}, {480, 56}, 54, ui::kGoldLight)->effect = Text::Effect::Shadow;
-    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 36}, {480, 46}, 27, ui::kTextSecondary,
+    // Both lines sit in the art's label band, under its gold divider (130 px above the tile's bottom edge).
+    ui::Label(tile, "Title", title, ui::kBottom, {0, 73}, {450, 52}, 50, ui::kGoldLight)->effect = Text::Effect::Shadow;
+    ui::Label(tile, "Subtitle", subtitle, ui::kBottom, {0, 34}, {450, 43}, 26, ui::kTextSecondary,
               TextAnchor::MiddleCenter, "text");
     return b;
 }
@@ -42,7 +44,6 @@ Button* GameTile(GameObject* parent, const std::string& name, const std::string&
 
 void BuildHomeScene() {
     CreateServices();
-    CreateHubServices();
     CreateSceneServices();
 
     auto* root = ui::Canvas("HomeCanvas");
@@ -50,7 +51,7 @@ void BuildHomeScene() {
 
     // Top bar: logo and balance (the hub adds its controls).
     auto* bar = ui::TopBar(root);
-    ui::Picture(bar, "Logo", "logo", ui::kLeft, {48, 0}, {260, 96})->preserveAspect = true;
+    ui::BarPicture(bar, ui::BarSide::Left, "Logo", "logo", {260, 96})->preserveAspect = true;
     auto* coins = ui::BalancePlate(bar, ui::kTop, {0, -12});
     root->AddComponent<BalanceLabel>()->label = coins;
 
@@ -93,7 +94,8 @@ void BuildHomeScene() {
     HomeHub hub = BuildHomeHub(root, bar, coins);
     BuildLuckyWheelPanel(hub.wheelHolder);
     BindCoinShop(hub.packs, hub.packPrices, hub.shopContent);
-    BuildDailyClaim(root->Find("Gifts"), {720, 112}, hub.rewardUI, hub.rewardUIBG);
+    BuildDailyClaim(root->Find("Gifts"), {720, kGiftRowY}, hub.rewardUI, hub.rewardUIBG);
+    // The bar's groups fill from their edges in the order built: share and rate after quit, STATS after the shop.
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
     BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {

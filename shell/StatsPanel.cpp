@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "shell/PopIn.h"
+#include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
 
 namespace q {
@@ -130,8 +131,8 @@ GameObject* BuildStatsPanel(GameObject* layer, GameObject* bar) {
     ui::IconButton(frame, "BtnCloseStats", "icon_close", ui::kTopRight, {-24, -24},
                    [panel] { panel->SetActive(false); });
     panel->SetActive(false);
-    ui::TextButton(bar, "BtnStats", "STATS", ui::kRight, {-590, 0}, {164, 88}, ui::ButtonStyle::Navy,
-                   [panel] { panel->SetActive(true); });
+    ui::BarTextButton(bar, ui::BarSide::Right, "BtnStats", "STATS", {164, 88}, ui::ButtonStyle::Navy,
+                      [panel] { panel->SetActive(true); });
     return panel;
 }
 

@@ -727,7 +727,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
     hit.sequence = CreateSequence(false);
     AddEvent(hit.sequence);
     callbacks.onProcessHit.Invoke(&hit);
-    if (const SymbolHitEffect* chosen = GetHitEffect(hit)) {
+    if (const SymbolHitEffect* chosen = effects.Choose(hit)) {
         SymbolHitEffect fx = *chosen;
         fx.duration = Turbo(fx.duration);
         fx.delay = Turbo(fx.delay);
@@ -737,7 +737,7 @@ void CustomSlot::ProcessHit(HitInfo& hit) {
     }
 }
 
-const SymbolHitEffect* CustomSlot::GetHitEffect(const HitInfo& hit) const {
+const SymbolHitEffect* SlotEffectManager::Choose(const HitInfo& hit) const {
     if (symbolHitEffects.empty()) return nullptr;
     std::vector<const SymbolHitEffect*> sorted;
     for (const auto& e : symbolHitEffects) sorted.push_back(&e);
@@ -783,7 +783,7 @@ void CustomSlot::PlayHitEffect(HitInfo& hit, const SymbolHitEffect& fx) {
                            }));
         hit.sequence.Insert(0, h->HighlightBorder(fx.duration));
     }
-    if (hit.line && drawLineOnHit) {
+    if (hit.line && effects.drawLineOnHit) {
         hit.sequence.Insert(0, DrawPath(*hit.line, fx.duration));
         for (auto* icon : hit.line->icons)
             hit.sequence.Insert(0, Tw::Scale(icon, {1.3f, 1.3f, 1}, fx.duration * 0.5f)

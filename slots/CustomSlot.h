@@ -186,6 +186,21 @@ struct SymbolHitEffect {
     Ease rotationEase = Ease::InOutBack;
 };
 
+// The play modes and the strips they swap in: the default game, free spins and the bonus round.
+struct SlotModeManager {
+    SlotMode defaultMode, freeSpinMode, bonusMode;
+    SlotMode* current = nullptr;
+    SymbolMap cleanMap;  // the strips as built, before any mode's swaps
+};
+
+// How hits are presented: the effect a hit's symbol and chain earn, and whether its line path is drawn.
+struct SlotEffectManager {
+    std::vector<SymbolHitEffect> symbolHitEffects;
+    bool drawLineOnHit = true;
+    // The effect for `hit`: the longest chain rule for its symbol, else for any symbol, else the first.
+    const SymbolHitEffect* Choose(const HitInfo& hit) const;
+};
+
 class CustomSlot : public Behaviour {
 public:
     // ---- Scene data ----
@@ -200,17 +215,12 @@ public:
     Vector2 cellSize{200, 200};       // symbol size plus spacing: the pitch of the drawn line paths
     GameObject* lineLayer = nullptr;  // where line paths are drawn (in reel-window space, top left origin)
     Color lineColor = Color::White();
-    std::vector<SymbolHitEffect> symbolHitEffects;
-    bool drawLineOnHit = true;
+    SlotEffectManager effects;
     // Turbo play: start, stop and presentation delays shrink by this factor.
     bool turbo = false;
     static constexpr float kTurboFactor = 0.3f;
 
-    struct Modes {
-        SlotMode defaultMode, freeSpinMode, bonusMode;
-        SlotMode* current = nullptr;
-        SymbolMap cleanMap;
-    } modes;
+    SlotModeManager modes;
 
     // The auto-play controls.
     Button* AutoSpinBtn = nullptr;
@@ -311,7 +321,6 @@ public:
     void SwitchAllLines(bool enable, bool instant, bool force);
 
     // The effect for a hit, or none.
-    const SymbolHitEffect* GetHitEffect(const HitInfo& hit) const;
     // The most of `scale` a symbol of `symbolSize` may grow by within its cell.
     Vector3 FitInCell(Vector3 scale, Vector2 symbolSize) const;
     // A tween that draws a line's path once and fades it away over `duration`.

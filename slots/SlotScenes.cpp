@@ -240,13 +240,13 @@ void BuildMachine(Scene& sc) {
     sc.slot = sc.slotObj->AddComponent<CustomSlot>();
     sc.slot->resumeKey = std::string("SLOT_FREE_SPINS_") + sc.theme.scene;
     sc.data.machine.ApplyTo(*sc.slot);
-    sc.slot->symbolHitEffects.push_back({});
+    sc.slot->effects.symbolHitEffects.push_back({});
     SymbolHitEffect big;
     big.ifChainsAtLeast = 5;
     big.scale = {1.4f, 1.4f, 1};
     big.rotation = 360;
     big.duration = 2.0f;
-    sc.slot->symbolHitEffects.push_back(big);
+    sc.slot->effects.symbolHitEffects.push_back(big);
 
     ui::Picture(sc.machine, "Marquee", sc.prefix + "_marquee", ui::kTop, {0, -124}, {900, 150})->preserveAspect = true;
     auto* winLine = ui::Box(sc.machine, "WinLine", ui::kTop, {0, -278}, {1000, 64});
@@ -527,7 +527,7 @@ void BuildBonusGame(Scene& sc) {
     txt->bestFitMinSize = 24;
     txt->bestFitMaxSize = 44;
     for (auto& l : bonusSlot->lines) l.color = ui::kGoldLight;
-    bonusSlot->symbolHitEffects.push_back({});
+    bonusSlot->effects.symbolHitEffects.push_back({});
     auto* bonusGame = bonusObj->AddComponent<VimoBonusGame>();
     bonusGame->bonusSlot = bonusSlot;
     bonusGame->vimo = sc.vimo;

@@ -43,6 +43,33 @@
     Module.quintaroPlayHere();
   }
 
+  // A game's own download, on the home screen while it plays on: its bytes so far, or what failed and a retry.
+  // Taps pass through to the game except on the retry.
+  function packageLine(name, d) {
+    var box = document.getElementById("package");
+    if (name === "package-done") {
+      if (box) box.remove();
+      return;
+    }
+    if (!box) {
+      box = document.createElement("div");
+      box.id = "package";
+      box.setAttribute("role", "status");
+      box.innerHTML = '<p></p><div class="track"><div class="fill"></div></div><button hidden>RETRY</button>';
+      box.querySelector("button").onclick = function () { Module.quintaroRetryPackages(); };
+      document.body.appendChild(box);
+    }
+    var failed = name === "package-failed";
+    var part = d.loaded / Math.max(1, d.total);
+    box.className = failed ? "failed" : "";
+    box.querySelector("p").textContent = failed
+      ? "The download of " + d.title + " did not finish. Please check the connection."
+      : "Downloading " + d.title + "… " + Math.floor(part * 100) + "% (" + (d.loaded / 1e6).toFixed(1) + " of " +
+        (d.total / 1e6).toFixed(1) + " MB)";
+    box.querySelector(".fill").style.width = Math.floor(part * 100) + "%";
+    box.querySelector("button").hidden = !failed;
+  }
+
   window.Module = {
     canvas: canvas,
     // Emscripten reports the data download as "... (loaded/total)".
@@ -52,7 +79,7 @@
       else if (text) show(text.replace(/\.\.\./g, "…"));
     },
     onAbort: function (what) { show("The game could not start (" + what + "). Please reload the page.", true); },
-    onQuintaroEvent: function (name) {
+    onQuintaroEvent: function (name, detail) {
       if (name === "first-frame") {
         progress(1);
         document.body.classList.add("playing");
@@ -79,6 +106,8 @@
       } else if (name === "tab-taken") {
         // This tab has let go of the coins; playing here again starts it over from what the other one saved.
         notice("tabs", "Quintaro is open in another tab", "PLAY HERE", function () { location.reload(); });
+      } else if (name === "package-progress" || name === "package-failed" || name === "package-done") {
+        packageLine(name, detail);
       } else if (name === "storage-not-persistent") {
         notice("storage", "This browser may clear the game's storage when it needs space, and your coins with it. " +
                "Adding Quintaro to the home screen keeps them safer.", "OK", function (box) { box.remove(); });

@@ -1,12 +1,15 @@
 // The offline copy of the game: every file of this build in one cache, each under its name and the hash of
 // its bytes, so a new build downloads only the files that changed and the old copies go once it is active.
-// Scripts for scripted runs, the time service and anything else pass straight through.
+// The games' asset packages ("on-demand") are not fetched at install: each is kept as the page first fetches it
+// (on entry to its game, or in the background once the home screen is up). Scripts for scripted runs, the time
+// service and anything else pass straight through.
 const VERSION = "__QUINTARO_VERSION__";
-const FILES = __QUINTARO_FILES__;  // [name, bytes, hash] of this build
+const FILES = __QUINTARO_FILES__;  // [name, bytes, hash, "on-demand"?] of this build
 
 const CACHE = "quintaro-files";
 const SCOPE = new URL(self.registration.scope);
 const HASH_OF_PATH = new Map(FILES.map(([f, , h]) => [new URL(f, SCOPE).pathname, h]));
+const ON_DEMAND = new Set(FILES.filter((f) => f[3] === "on-demand").map(([f]) => new URL(f, SCOPE).pathname));
 // The cache key of a file of this build.
 const keyOf = (path, hash) => new URL(path + "?v=" + hash, SCOPE).href;
 
@@ -16,11 +19,19 @@ async function report(loaded, total) {
     c.postMessage({ quintaro: "install-progress", loaded, total, version: VERSION });
 }
 
+// A response as the cache keeps it: its body decoded, so without the headers of the encoded one.
+function decoded(res, body) {
+  const headers = new Headers(res.headers);
+  for (const h of ["Content-Encoding", "Content-Length"]) headers.delete(h);
+  return new Response(body, { status: 200, headers });
+}
+
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
     const missing = [];
-    for (const [name, bytes, hash] of FILES) {
+    for (const [name, bytes, hash, when] of FILES) {
+      if (when === "on-demand") continue;
       const path = new URL(name, SCOPE).pathname;
       if (!(await cache.match(keyOf(path, hash)))) missing.push([name, bytes, hash]);
     }
@@ -40,9 +51,7 @@ self.addEventListener("install", (event) => {
         loaded += value.length;
         report(loaded, total);
       }
-      const headers = new Headers(res.headers);
-      for (const h of ["Content-Encoding", "Content-Length"]) headers.delete(h);  // stored decoded
-      await cache.put(keyOf(url.pathname, hash), new Response(new Blob(chunks), { status: 200, headers }));
+      await cache.put(keyOf(url.pathname, hash), decoded(res, new Blob(chunks)));
     }));
     await self.skipWaiting();
   })());
@@ -72,7 +81,12 @@ self.addEventListener("fetch", (event) => {
   event.respondWith((async () => {
     const cache = await caches.open(CACHE);
     // The page's query (?script=...&seed=...) does not pick a different file.
-    const hit = await cache.match(keyOf(path, hash));
-    return hit || fetch(req);
+    const key = keyOf(path, hash);
+    const hit = await cache.match(key);
+    if (hit) return hit;
+    const res = await fetch(req);
+    // An on-demand file is kept as it streams to the page (the one download serves both).
+    if (res.ok && ON_DEMAND.has(path)) event.waitUntil(res.clone().blob().then((b) => cache.put(key, decoded(res, b))));
+    return res;
   })());
 });

@@ -9,6 +9,7 @@
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SceneManager.h"
 #include "engine/World.h"
 
 namespace q {
@@ -197,6 +198,8 @@ void ScriptRunner::Fail(const Line& line, const std::string& message) {
 
 void ScriptRunner::Step() {
     if (finished_) return;
+    // A scene waiting for its assets (a browser download) holds the run: its steps go on once it is built.
+    if (SceneManager::WaitingForAssets()) return;
     if (waitFrames_ > 0) {
         --waitFrames_;
         return;

@@ -170,6 +170,10 @@ void SdlPlatform::Relayout() {
     }
 }
 
+void SdlPlatform::DecodeNewPicturesAhead() {
+    if (renderer_) renderer_->DecodeAhead(Assets::TexturePaths());
+}
+
 bool SdlPlatform::DecodeOnePictureAhead() { return renderer_ && renderer_->DecodeOneAhead(); }
 
 void SdlPlatform::Render(const DrawList& list) {

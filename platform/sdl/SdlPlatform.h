@@ -61,6 +61,8 @@ public:
     // Without the loader thread: decodes one more of the game's pictures before a scene draws it; false when
     // all are in.
     bool DecodeOnePictureAhead();
+    // Pictures that came into the asset folder since (a browser package): they decode ahead like the others.
+    void DecodeNewPicturesAhead();
     // Effects sounding now (tests).
     size_t EffectsPlaying() const;
     // Where the canvas is shown, in window output pixels: the whole output.

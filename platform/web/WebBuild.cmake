@@ -1,6 +1,7 @@
 # The browser build (emcmake cmake ... -DQUINTARO_WEB_DEPS=<folder from tools/web/build-deps.sh>): the
 # libraries come from that folder, the game's assets from a release build (QUINTARO_PREBUILT_ASSETS), and the
-# result is quintaro.js + quintaro.wasm + quintaro.data for the page shell in web/.
+# result is quintaro.js + quintaro.wasm + quintaro.data (the home screen's assets) + quintaro-<game>.data (each
+# game's, fetched on entry; tools/web/asset_packages.json says which file is whose) for the page shell in web/.
 set(QUINTARO_WEB_DEPS "" CACHE PATH "Static WebAssembly libraries made by tools/web/build-deps.sh")
 if(NOT QUINTARO_WEB_DEPS OR NOT EXISTS "${QUINTARO_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "QUINTARO_WEB_DEPS must name the folder tools/web/build-deps.sh prints")
@@ -38,6 +39,15 @@ target_include_directories(nlohmann_json SYSTEM INTERFACE ${web_headers})
 add_library(nlohmann_json::nlohmann_json ALIAS nlohmann_json)
 add_library(PkgConfig::SDL2 ALIAS quintaro_web_sdl)
 
+# The asset folder split into the home package's files (preloaded) and the games' packages (fetched on entry,
+# beside quintaro.data).
+find_program(QUINTARO_NODE node REQUIRED)
+set(QUINTARO_WEB_HOME_ASSETS ${CMAKE_BINARY_DIR}/home_assets)
+add_custom_target(quintaro_web_packages
+  COMMAND ${QUINTARO_NODE} ${CMAKE_SOURCE_DIR}/tools/web/pack_assets.mjs --assets ${QUINTARO_PREBUILT_ASSETS}
+    --home ${QUINTARO_WEB_HOME_ASSETS} --packages ${CMAKE_BINARY_DIR}
+  COMMENT "Packing the browser build's assets" VERBATIM)
+
 # Link flags of the page's module.
 set(QUINTARO_WEB_LINK_OPTIONS
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sTOTAL_STACK=1MB
@@ -48,5 +58,5 @@ set(QUINTARO_WEB_LINK_OPTIONS
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/platform/web/sdl_js_helpers.json"
   -sEXIT_RUNTIME=0 -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/platform/web/web_runtime.js"
-  # The game's assets as one data file, loaded (with progress) before main().
-  "SHELL:--preload-file ${QUINTARO_PREBUILT_ASSETS}@/assets")
+  # The home screen's assets as one data file, loaded (with progress) before main().
+  "SHELL:--preload-file ${QUINTARO_WEB_HOME_ASSETS}@/assets")

@@ -2,7 +2,9 @@
 
 #include <emscripten.h>
 
+#include "engine/Assets.h"
 #include "engine/Log.h"
+#include "engine/SceneManager.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/sdl/SdlAudio.h"
 
@@ -17,6 +19,12 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
     o.renderer = "gpu";
     auto p = std::make_unique<WebPlatform>();
     if (!p->Open(o)) return nullptr;
+    // A game's art and music come in its own package, fetched (and mounted) by the page when the game is
+    // first asked for; the scene is built once they are in.
+    SceneManager::SetAssetsGate([](const std::string& scene) {
+        return EM_ASM_INT({ return Module.quintaroSceneAssets ? Module.quintaroSceneAssets(UTF8ToString($0)) : 1; },
+                          scene.c_str()) != 0;
+    });
     return p;
 }
 
@@ -83,6 +91,13 @@ void WebPlatform::OpenURL(const std::string& url) {
 }
 
 }  // namespace q
+
+// A game's package was written into the asset folder: its textures join the catalogue and its pictures decode
+// ahead, so entering the game finds them in.
+extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_assets_arrived() {
+    q::Assets::AddFolderTextures();
+    if (auto* platform = static_cast<q::WebPlatform*>(q::Assets::GetPlatform())) platform->DecodeNewPicturesAhead();
+}
 
 // Text the phone's keyboard typed into the hidden field, and its delete key, as SDL events.
 extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_text(const char* utf8) {

@@ -345,6 +345,115 @@
   addEventListener("pointerup", released, { capture: true, passive: true });
 })();
 
+// --- the games' asset packages: each fetched when its game is first asked for (and all of them in the
+// background once the home screen is up, so the whole game plays offline after one visit), its files written
+// under /assets, and only then the game's scene built. The service worker keeps each as it passes. ---
+(function () {
+  var PREFETCH_AFTER_MS = 2000;  // after the first frame: the home screen's own start goes first
+  var index = null;   // packages.json of the home package
+  var state = {};     // package name -> "loading" | "ready" | "failed"
+  var got = {};       // package name -> bytes so far
+  var asked = null;   // the scene asked for while its packages are not all in
+
+  function event(name, detail) {
+    if (Module.onQuintaroEvent) Module.onQuintaroEvent(name, detail);
+  }
+  function packages() {
+    if (!index) {
+      try {
+        index = JSON.parse(new TextDecoder().decode(FS.readFile("/assets/packages.json"))).packages;
+      } catch (e) {
+        console.error("asset packages: no index (" + e.message + "): every scene loads from the home package");
+        index = [];
+      }
+    }
+    return index;
+  }
+  function packagesOf(scene) {
+    return packages().filter(function (p) { return p.scenes.indexOf(scene) >= 0; });
+  }
+  // The asked scene's download as the page shows it: bytes of its packages, the ones already in counted whole.
+  function report() {
+    if (!asked) return;
+    var need = packagesOf(asked), total = 0, loaded = 0;
+    need.forEach(function (p) {
+      total += p.bytes;
+      loaded += state[p.name] === "ready" ? p.bytes : (got[p.name] || 0);
+    });
+    var failed = need.some(function (p) { return state[p.name] === "failed"; });
+    event(failed ? "package-failed" : "package-progress", { title: need[0].title, loaded: loaded, total: total });
+  }
+  function mount(p, bytes) {
+    p.files.forEach(function (f) {
+      var file = "/assets/" + f.path;
+      FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
+      FS.writeFile(file, bytes.subarray(f.start, f.end));
+    });
+  }
+  function load(p) {
+    state[p.name] = "loading";
+    got[p.name] = 0;
+    return fetch(p.data).then(function (res) {
+      if (!res.ok) throw new Error("HTTP status " + res.status);
+      var reader = res.body.getReader(), chunks = [];
+      function more() {
+        return reader.read().then(function (r) {
+          if (r.done) return;
+          chunks.push(r.value);
+          got[p.name] += r.value.length;
+          if (asked && p.scenes.indexOf(asked) >= 0) report();
+          return more();
+        });
+      }
+      return more().then(function () {
+        if (got[p.name] !== p.bytes) throw new Error(got[p.name] + " bytes where " + p.bytes + " were expected");
+        var bytes = new Uint8Array(p.bytes), at = 0;
+        chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
+        mount(p, bytes);
+        Module._quintaro_web_assets_arrived();
+        state[p.name] = "ready";
+        console.log("asset package " + p.name + " in (" + p.bytes + " bytes)");
+      });
+    }).catch(function (err) {
+      state[p.name] = "failed";
+      console.warn("asset package " + p.data + " not downloaded: " + err.message);
+    }).then(function () {
+      if (asked && p.scenes.indexOf(asked) >= 0) report();
+    });
+  }
+
+  // The game's question before it builds a scene: 1 when its packages are in, else 0 (and they are fetched;
+  // the game asks again each frame, so the tap that asked is kept until they arrive).
+  Module.quintaroSceneAssets = function (scene) {
+    var need = packagesOf(scene);
+    if (need.every(function (p) { return state[p.name] === "ready"; })) {
+      if (asked) event("package-done");
+      asked = null;
+      return 1;
+    }
+    if (asked !== scene) {
+      asked = scene;
+      need.forEach(function (p) { if (!state[p.name] || state[p.name] === "failed") load(p); });
+      report();
+    }
+    return 0;
+  };
+  // Tries the asked scene's failed downloads again.
+  Module.quintaroRetryPackages = function () { asked = null; };
+
+  // One at a time, never beside a download the player waits for.
+  function prefetch() {
+    if (asked) { setTimeout(prefetch, 500); return; }
+    var next = packages().filter(function (p) { return !state[p.name]; })[0];
+    if (next) load(next).then(prefetch);
+  }
+  var firstFrame = Module.quintaroFirstFrame;
+  Module.quintaroFirstFrame = function () {
+    firstFrame();
+    setTimeout(prefetch, PREFETCH_AFTER_MS);
+  };
+})();
+
 // --- sharing: the browser's share sheet with the picture and the message where it has one, else a download ---
 (function () {
   function pictureFile(path) {

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneStatic.h"
+#include "engine/SingleInstance.h"
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "engine/tween/Tw.h"
@@ -28,6 +29,18 @@ public:
     void Update() override { g_calls.push_back(tag + ".Update"); }
     void OnDisable() override { g_calls.push_back(tag + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(tag + ".OnDestroy"); }
+};
+
+// A service of the kind every scene that can come first creates.
+class OnlyOne : public Behaviour {
+public:
+    static inline OnlyOne* Instance = nullptr;
+    bool claimed = false;
+    void Awake() override {
+        claimed = ClaimInstance(this, Instance);
+        if (claimed) DontDestroyOnLoad(gameObject);
+    }
+    void OnDestroy() override { ReleaseInstance(this, Instance); }
 };
 
 // One frame as the engine runs it, without a platform.
@@ -58,6 +71,33 @@ TEST_F(WorldTest, LifeCycleRunsInOrderAndDestroyWaitsForTheEndOfTheFrame) {
     Frame();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
     EXPECT_TRUE(World::Roots().empty());
+}
+
+TEST_F(WorldTest, TheFirstCopyOfAServiceHoldsItsStaticAndLaterCopiesRemoveThemselves) {
+    auto* first = GameObject::Create("First", nullptr, false)->AddComponent<OnlyOne>();
+    ASSERT_TRUE(first->claimed);
+    EXPECT_EQ(OnlyOne::Instance, first);
+
+    // A scene loaded again makes a second copy: it goes, and its death leaves the live one in place.
+    SceneManager::Register("Again", [] {
+        EXPECT_FALSE(GameObject::Create("Second", nullptr, false)->AddComponent<OnlyOne>()->claimed);
+    });
+    SceneManager::LoadScene("Again");
+    Frame();
+    Frame();
+    EXPECT_EQ(World::Find("Second"), nullptr);
+    EXPECT_NE(World::Find("First"), nullptr);
+    EXPECT_EQ(OnlyOne::Instance, first);
+
+    // The live one dying clears the static, so the next copy claims it.
+    Destroy(first->gameObject);
+    Frame();
+    EXPECT_EQ(OnlyOne::Instance, nullptr);
+    auto* next = GameObject::Create("Next", nullptr, false)->AddComponent<OnlyOne>();
+    EXPECT_TRUE(next->claimed);
+    EXPECT_EQ(OnlyOne::Instance, next);
+    Destroy(next->gameObject);
+    Frame();
 }
 
 TEST_F(WorldTest, InactiveObjectsWakeWhenActivatedAndDeactivationDisablesChildren) {
@@ -109,6 +149,41 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentRootsAndRunsTheBuilderAtTheEndOfTheFra
     EXPECT_NE(World::Find("Keep"), nullptr);
     EXPECT_NE(World::Find("SceneObject"), nullptr);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "S");
+}
+
+TEST_F(WorldTest, ASceneWhoseAssetsAreNotInWaitsPendingAndTheLatestAskWins) {
+    std::vector<std::string> built;
+    for (const char* name : {"Home", "Game", "Other"})
+        SceneManager::Register(name, [&built, name] { built.push_back(name); });
+    bool gameIn = false;
+    std::vector<std::string> asked;
+    SceneManager::SetAssetsGate([&](const std::string& scene) {
+        asked.push_back(scene);
+        return scene != "Game" || gameIn;
+    });
+    SceneManager::LoadScene("Game");
+    Frame();
+    Frame();
+    EXPECT_TRUE(built.empty());
+    EXPECT_TRUE(SceneManager::LoadPending());
+    EXPECT_TRUE(SceneManager::WaitingForAssets());
+    EXPECT_EQ(asked, (std::vector<std::string>{"Game", "Game"})) << "asked again each frame";
+    gameIn = true;
+    Frame();
+    EXPECT_EQ(built, (std::vector<std::string>{"Game"}));
+    EXPECT_FALSE(SceneManager::WaitingForAssets());
+
+    gameIn = false;
+    SceneManager::LoadScene("Home");
+    Frame();
+    SceneManager::LoadScene("Game");
+    Frame();
+    SceneManager::LoadScene("Other");  // the player asked for something else meanwhile
+    Frame();
+    SceneManager::SetAssetsGate(nullptr);
+    EXPECT_EQ(built, (std::vector<std::string>{"Game", "Home", "Other"}));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Other");
+    EXPECT_FALSE(SceneManager::LoadPending());
 }
 
 SceneStatic<std::vector<int>> g_sceneList;

@@ -55,7 +55,9 @@ TestServer::~TestServer() {
 
 httplib::Client TestServer::Client() const {
     httplib::Client c("127.0.0.1", port_);
-    c.set_read_timeout(10);
+    // Only a guard against a hung server: the dashboard's first answer works out the exact returns, which takes
+    // seconds in a sanitizer build on a busy machine.
+    c.set_read_timeout(60);
     return c;
 }
 

@@ -181,7 +181,7 @@ TEST_F(SlotMachineTest, HitEffectsOnPicturesHoldTheQueueUntilTheyEnd) {
                             GameObject::Create("Line1R", slot->gameObject)};
     SymbolHitEffect fx;
     fx.rotation = 360;
-    slot->symbolHitEffects = {fx};
+    slot->effects.symbolHitEffects = {fx};
     double paidAt = -1;
     slot->callbacks.onProcessHit.Add([&](HitInfo* h) {
         paidAt = Time::timeAsDouble;

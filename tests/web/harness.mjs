@@ -1,14 +1,16 @@
 // What the browser tests and the page benchmarks share: a test site made from the built one (its test page
-// and the scripts beside it, on one origin), the local server, Debian's headless Chromium through
+// and the scripts beside it, on one origin), the game served by its own server (quintaro-server) behind a
+// front that counts bytes and can play a slow or dead link, Debian's headless Chromium through
 // puppeteer-core, and scripted runs in the page.
-import { execFile } from "node:child_process";
+import { execFile, spawn } from "node:child_process";
 import { existsSync, promises as fsp } from "node:fs";
+import { once } from "node:events";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
 import { fileURLToPath } from "node:url";
 import puppeteer from "puppeteer-core";
-import { startServer } from "../../web/serve.mjs";
 
 export const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 
@@ -52,19 +54,63 @@ function slowLink(res, link) {
   };
 }
 
-// A server that counts the bytes it puts on the wire (headers and bodies, as sent), and can be stopped
-// with its open connections. offline(true) makes it drop every request but the scripts' (the game's files
-// must then come from the offline copy); `link` ({bitsPerSecond, latencyMs}) makes it a slow one.
+// The game's own server on a loopback port of its own, serving `root`, with a throw-away data folder. Rate
+// limits are off: every browser context of the tests is a new player from 127.0.0.1.
+async function startGameServer(root) {
+  const bin = option("--server", path.join(repo, "build/release/server/quintaro-server"));
+  const data = await fsp.mkdtemp(path.join(os.tmpdir(), "quintaro-server-data-"));
+  const child = spawn(bin, ["--site", root, "--host", "127.0.0.1", "--port", "0", "--data", data,
+                            "--rate-player", "0", "--rate-address", "0"], { stdio: ["ignore", "pipe", "pipe"] });
+  let out = "";
+  const port = await new Promise((resolve, reject) => {
+    child.stdout.on("data", (d) => {
+      out += d;
+      const m = /listening on http:\/\/[^:]+:(\d+)/.exec(out);
+      if (m) resolve(Number(m[1]));
+    });
+    child.stderr.on("data", (d) => { out += d; });
+    child.on("error", reject);
+    child.on("exit", (code) => reject(new Error(`quintaro-server ended (${code}): ${out}`)));
+  });
+  return {
+    port,
+    stop: async () => {
+      if (child.exitCode === null) {
+        child.kill("SIGTERM");
+        await once(child, "exit");
+      }
+      await fsp.rm(data, { recursive: true, force: true });
+    },
+  };
+}
+
+// A front on the game's server that counts the bytes it puts on the wire (headers and bodies, as sent), and
+// can be stopped with its open connections. offline(true) makes it drop every request but the scripts' (the
+// game's files must then come from the offline copy); `link` ({bitsPerSecond, latencyMs}) makes it a slow one.
 export async function serve(root, link = null) {
-  const server = await startServer({ root, host: "127.0.0.1", port: 0, quiet: true });
+  const game = await startGameServer(root);
+  const handler = (req, res) => {
+    const up = http.request({ host: "127.0.0.1", port: game.port, path: req.url, method: req.method,
+                              headers: req.headers }, (answer) => {
+      res.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(res);
+    });
+    up.on("error", () => res.destroy());
+    res.on("close", () => up.destroy());
+    req.pipe(up);
+  };
+  const server = http.createServer();
+  server.listen(0, "127.0.0.1");
+  await once(server, "listening");
   let offline = false;
-  const [handler] = server.listeners("request");
-  server.removeAllListeners("request");
   const shared = link && { ...link, freeAt: 0 };
-  let requests = 0;
+  let requests = 0, refused = null;
+  const asked = [];
   server.on("request", (req, res) => {
     ++requests;
+    asked.push(req.url.split("?")[0]);
     if (offline && !req.url.startsWith(`/${SCRIPTS}/`)) return res.destroy();
+    if (refused && refused.test(req.url)) return res.destroy();
     if (shared) slowLink(res, shared);
     handler(req, res);
   });
@@ -78,13 +124,17 @@ export async function serve(root, link = null) {
     root,
     origin: `http://127.0.0.1:${server.address().port}`,
     offline: (on) => { offline = on; },
+    // Drops the requests whose address matches (null: none), as a failing link would.
+    refuse: (pattern) => { refused = pattern; },
     requests: () => requests,
+    paths: () => asked.slice(),  // every path asked for, in order
     bytesSent: () => closedBytes + [...sockets].reduce((n, s) => n + s.bytesWritten, 0),
     resetBytes: () => { closedBytes = -[...sockets].reduce((n, s) => n + s.bytesWritten, 0); },
-    stop: () => new Promise((resolve) => {
+    stop: async () => {
       for (const s of sockets) s.destroy();
-      server.close(() => resolve());
-    }),
+      await new Promise((resolve) => server.close(() => resolve()));
+      await game.stop();
+    },
   };
 }
 
@@ -147,15 +197,21 @@ export async function waitFirstFrame(page, timeoutMs = 60000) {
   return page.evaluate(() => window.quintaroFirstFrame);
 }
 
-// Waits until the service worker controls the page and holds this build's files.
-export async function waitOfflineCopy(page, timeoutMs = 60000) {
-  await page.waitForFunction(async () => {
+// Waits until the service worker controls the page and holds this build's files (at least `files` of them:
+// the games' packages join the copy as they are fetched).
+export async function waitOfflineCopy(page, timeoutMs = 60000, files = 8) {
+  await page.waitForFunction(async (files) => {
     if (!navigator.serviceWorker || !navigator.serviceWorker.controller) return false;
     const names = await caches.keys();
     for (const n of names) {
       const cache = await caches.open(n);
-      if ((await cache.keys()).length >= 8) return true;
+      if ((await cache.keys()).length >= files) return true;
     }
     return false;
-  }, { timeout: timeoutMs, polling: 100 });
+  }, { timeout: timeoutMs, polling: 100 }, files);
+}
+
+// The files the site's service worker lists: [name, bytes, hash, "on-demand"?].
+export async function siteFiles(root) {
+  return JSON.parse(/const FILES = (\[.*\]);/.exec(await fsp.readFile(path.join(root, "sw.js"), "utf8"))[1]);
 }

@@ -18,11 +18,12 @@ import os from "node:os";
 import path from "node:path";
 import { execFile } from "node:child_process";
 import { promisify } from "node:util";
-import { freshPage, launch, option, repo, runInPage, SCRIPTS, scriptUrl, serve, testSite, waitFirstFrame,
-         waitOfflineCopy } from "./harness.mjs";
+import { freshPage, launch, option, repo, runInPage, SCRIPTS, scriptUrl, serve, siteFiles, testSite,
+         waitFirstFrame, waitOfflineCopy } from "./harness.mjs";
 
 const siteDir = path.resolve(option("--site", path.join(repo, "build/web/site")));
 const only = option("--only", "") ? new Set(option("--only").split(",")) : null;
+const shots = option("--shots", "");  // a folder for the screenshots of the download line, when given
 const jobs = Math.max(1, Number(option("--jobs", Math.min(3, os.cpus().length))));
 
 // Bytes of one cold load: at most 12 MB (decimal), everything the server sends.
@@ -130,6 +131,10 @@ async function main() {
   await writeScript("buy_then_stay.script", "# Buys the 5000 pack and stays.\nexpect-scene HomeScene\nframes 2\n" +
     "click BtnShop\nwait 1\npurchase-next confirm\nclick BtnPack5000\nwait 600\n");
   await writeScript("balance_after_buy.script", "# The balance the 5000 pack left.\nframes 2\nexpect-coins 6000\n");
+  await writeScript("enter_games.script", "# Video poker, whose package comes on entry, then blackjack.\n" +
+    "frames 2\nclick BtnVideoPoker\nframes 2\nexpect-scene JackOrBetter\nexpect-sound BG_VideoPoker\n" +
+    "ad-next finished\nclick BtnHome\nframes 2\nexpect-scene HomeScene\nwait 1.2\n" +
+    "click BtnBlackjack\nframes 2\nexpect-scene Blackjack\n");
   await writeScript("evil.script", "# What a crafted link would run.\nset-coins 777777\n");
 
   try {
@@ -250,9 +255,13 @@ async function main() {
         await open(`${site.origin}/index.html?script=${elsewhere.origin}/evil.script&set=time.host=${elsewhere.origin}`);
         await open(`${site.origin}/index.html?script=/${SCRIPTS}/web/evil.script&set=prefs.checkpointPages=1&seed=1`);
         if (!page.quintaroLog.some((l) => /ignores script, set and seed/.test(l))) throw new Error("no word that the address was ignored");
-        if (!page.quintaroLog.some((l) => /time\.host is not set/.test(l))) throw new Error("a set= parameter was taken");
+        // A taken set=time.host would send the clock's request elsewhere (counted below) and name it in the log.
+        if (page.quintaroLog.some((l) => l.includes(elsewhere.origin))) throw new Error("a set= parameter was taken");
+        // The service client's own queue (online.*) moves with every start; everything else must stay.
+        const played = (prefs) => prefs.split("\n").filter((l) => !l.startsWith("online.")).join("\n");
         const after = await storedPrefs(page, "/quintaro");
-        if (after !== before) throw new Error(`the stored preferences changed:\n${before}\n->\n${after}`);
+        if (played(after) !== played(before))
+          throw new Error(`the stored preferences changed:\n${before}\n->\n${after}`);
         const title = await runInPage(page, `${site.origin}/test.html?script=${elsewhere.origin}/evil.script`);
         if (!/^FAIL .*own origin only/.test(title)) throw new Error(`the test page took a script from elsewhere: ${title}`);
         if (elsewhere.requests()) throw new Error(`${elsewhere.requests()} request(s) reached the other origin`);
@@ -396,14 +405,91 @@ async function main() {
       }
     });
 
+    // A first visit: the home screen's package (with the page, the module and the worker) before the first
+    // frame and no game's; once the home screen is up, each game's package once, into the offline copy.
+    await test("packages.home_first", async () => {
+      const { ctx, page } = await freshPage(browser);
+      try {
+        const files = await siteFiles(siteRoot);
+        const onDemand = files.filter((f) => f[3] === "on-demand").map(([name]) => "/" + name);
+        if (!onDemand.length) throw new Error("the site has no game packages");
+        const from = site.paths().length;
+        site.resetBytes();
+        await page.goto(`${site.origin}/index.html`);
+        await waitFirstFrame(page);
+        const bytes = site.bytesSent();
+        const first = site.paths().slice(from);
+        const early = first.filter((p) => onDemand.includes(p));
+        if (early.length) throw new Error(`before the first frame: ${early.join(", ")}`);
+        if (!first.includes("/quintaro.data")) throw new Error(`no home package before the first frame: ${first.join(", ")}`);
+        await waitOfflineCopy(page, 120000, files.length);
+        const asked = site.paths().slice(from);
+        for (const p of onDemand) {
+          const n = asked.filter((a) => a === p).length;
+          if (n !== 1) throw new Error(`${p} asked for ${n} times`);
+        }
+        const home = files.find(([name]) => name === "quintaro.data")[1];
+        return `${bytes} bytes before the first frame, home package ${home} bytes, then ${onDemand.length} packages`;
+      } finally {
+        await ctx.close();
+      }
+    });
+
+    // Entering a game whose package is not in: the home screen shows its download in bytes and keeps the tap,
+    // and the game plays once it is in; a download that fails says so, the home screen keeps its taps, and the
+    // retry brings the game.
+    await test("packages.on_entry", async () => {
+      const slow = await serve(siteRoot, { bitsPerSecond: 8_000_000, latencyMs: 50 });
+      const { ctx, page } = await freshPage(browser);
+      try {
+        await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 1 });
+        const lines = [];
+        await page.exposeFunction("quintaroPackageLine", (t) => lines.push(t));
+        await page.evaluateOnNewDocument(() => {
+          new MutationObserver(() => {
+            const box = document.getElementById("package");
+            if (box) window.quintaroPackageLine(box.className + "|" + box.querySelector("p").textContent);
+          }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+        });
+        slow.refuse(/quintaro-blackjack\.data/);
+        await page.goto(await scriptUrl(slow, `web/enter_games.script`), { waitUntil: "domcontentloaded" });
+        await page.waitForSelector("#package:not(.failed)", { timeout: 120000 });
+        await sleep(400);
+        if (shots) await page.screenshot({ path: path.join(shots, "package_progress_915x412.png") });
+        await page.waitForSelector("#package.failed button", { visible: true, timeout: 120000 });
+        if (shots) await page.screenshot({ path: path.join(shots, "package_failed_915x412.png") });
+        const taps = await page.evaluate(() => ["canvas", "canvas"].every((id, i) =>
+          document.elementFromPoint(innerWidth * (i ? 0.1 : 0.5), innerHeight * 0.3).id === id));
+        if (!taps) throw new Error("the download line takes the home screen's taps");
+        if (/^(PASS|FAIL)/.test(await page.title())) throw new Error(`the run went on without blackjack: ${await page.title()}`);
+        slow.refuse(null);
+        await page.click("#package button");
+        await page.waitForFunction(() => /^(PASS|FAIL)/.test(document.title), { timeout: 120000, polling: 100 });
+        const title = await page.title();
+        if (title !== "PASS") throw new Error(`${title}\n    ${page.quintaroLog.slice(-6).join("\n    ")}`);
+        if (await page.$("#package")) throw new Error("the download line stays after the game came in");
+        const poker = lines.filter((l) => /Video Poker/.test(l)).map((l) => Number(/(\d+)%/.exec(l)[1]));
+        if (poker.length < 2 || poker.some((v, i) => i > 0 && v < poker[i - 1]))
+          throw new Error(`the poker download read ${poker.join(", ")} %`);
+        // The refused download is the browser's own error line besides the game's warning.
+        const errors = page.quintaroErrors.filter((e) => !/^Failed to load resource/.test(e));
+        if (errors.length) throw new Error(`console.error: ${errors.join("; ")}`);
+        return `poker ${poker[0]} to ${poker[poker.length - 1]} % in ${poker.length} steps, blackjack after a retry`;
+      } finally {
+        await ctx.close();
+        await slow.stop();
+      }
+    });
+
     // A first visit over a slow phone link (2 Mbit/s, 150 ms before each answer, the CPU 4 times slower)
     // downloads each file once: the loader waits for the offline copy while it moves, and the game then
-    // loads from it. At most the bytes of one cold load (every file as the server sends it) cross the link.
+    // loads from it; the games' packages follow once the home screen is up. At most the bytes of one cold load
+    // (every file as the server sends it) cross the link.
     await test("size.slow_first_visit", async () => {
       const slow = await serve(siteRoot, { bitsPerSecond: 2_000_000, latencyMs: 150 });
       const { ctx, page } = await freshPage(browser);
       try {
-        const shipped = JSON.parse(/const FILES = (\[.*\]);/.exec(await fsp.readFile(path.join(siteRoot, "sw.js"), "utf8"))[1]);
+        const shipped = await siteFiles(siteRoot);
         let once = 0;
         for (const [name] of shipped) {
           const twin = path.join(siteRoot, name + ".br");
@@ -423,7 +509,8 @@ async function main() {
         await page.goto(`${slow.origin}/index.html`);
         await waitFirstFrame(page, 240000);
         const seconds = (Date.now() - t0) / 1000;
-        await waitOfflineCopy(page);
+        // Then every game's package in the background: the whole game offline, still each file once.
+        await waitOfflineCopy(page, 240000, shipped.length);
         await sleep(300);
         const bytes = slow.bytesSent();
         // Headers and the site's small files not in the copy (icons the page asks for) on top.
@@ -476,7 +563,7 @@ async function main() {
       try {
         await page.goto(`${site.origin}/index.html`);
         await waitFirstFrame(page);
-        await waitOfflineCopy(page);
+        await waitOfflineCopy(page, 120000, (await siteFiles(siteRoot)).length);
         const loader = path.join(siteRoot, "loader.js");
         await fsp.writeFile(loader, (await fsp.readFile(loader, "utf8")) + "\n// the next build\n");
         await fsp.rm(loader + ".br", { force: true });
@@ -505,16 +592,20 @@ async function main() {
       }
     });
 
-    // Last: the game's server answers nothing but the script from here on.
+    // Last: the game's server answers nothing but the scripts from here on. After one visit (the games'
+    // packages come in the background) every scene plays offline.
     await test("offline.installed_app_plays", async () => {
       const { ctx, page } = await freshPage(browser);
       try {
         await page.goto(`${site.origin}/index.html`);
         await waitFirstFrame(page);
-        await waitOfflineCopy(page);
+        await waitOfflineCopy(page, 120000, (await siteFiles(siteRoot)).length);
         site.offline(true);
-        const title = await runInPage(page, await scriptUrl(site, WIN_SCRIPT));
-        if (title !== "PASS") throw new Error(`with only the script served: ${title}`);
+        for (const script of [WIN_SCRIPT, "e2e/navigation.script"]) {
+          const title = await runInPage(page, await scriptUrl(site, script));
+          if (title !== "PASS") throw new Error(`${script} with only the script served: ${title}`);
+        }
+        if (page.quintaroErrors.length) throw new Error(`console.error: ${page.quintaroErrors.join("; ")}`);
       } finally {
         await ctx.close();
       }

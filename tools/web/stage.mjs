@@ -1,8 +1,10 @@
 #!/usr/bin/env node
-// Puts the browser build together as a site folder: the compiled module (quintaro.js, .wasm, .data), the
+// Puts the browser build together as a site folder: the compiled module (quintaro.js, .wasm, .data: the home
+// screen's assets), the games' asset packages (quintaro-<game>.data, fetched on entry), the
 // page shell from web/, the home-screen icons, and a service worker that lists every file with a hash of its
-// bytes (a new build downloads only the files whose hash changed). Large files get precompressed twins
-// (NAME.br, NAME.gz) that web/serve.mjs sends as they are.
+// bytes (a new build downloads only the files whose hash changed; the games' packages are marked to be cached
+// as they are fetched, not at install, so a first visit starts on the home screen's files). Large files get
+// precompressed twins (NAME.br, NAME.gz) that quintaro-server sends as they are.
 //
 // --test-page adds test.html, the page scripted runs play on (the player's page takes no script): the same
 // page with a marker no link can set, over a data folder of its own. Only test sites have it. --build and
@@ -44,6 +46,8 @@ const files = [
   [path.join(args.icons, "icon-192.png"), "icon-192.png"],
   [path.join(args.icons, "icon-512.png"), "icon-512.png"],
 ];
+const packages = (await fsp.readdir(args.build)).filter((f) => /^quintaro-.+\.data$/.test(f)).sort();
+for (const name of packages) files.push([path.join(args.build, name), name]);
 const COMPRESS = new Set([".js", ".wasm", ".data", ".html", ".webmanifest"]);
 
 // Read everything before the output is cleared: --build may be the folder staged before.
@@ -69,7 +73,8 @@ const hash = createHash("sha256");
 const listed = [];
 for (const [name, bytes] of staged) {
   hash.update(name).update(bytes);
-  listed.push([name, bytes.length, createHash("sha256").update(bytes).digest("hex").slice(0, 16)]);
+  const entry = [name, bytes.length, createHash("sha256").update(bytes).digest("hex").slice(0, 16)];
+  listed.push(packages.includes(name) ? [...entry, "on-demand"] : entry);
   await fsp.writeFile(path.join(args.out, name), bytes);
   if (COMPRESS.has(path.extname(name))) {
     const [br, gz] = await Promise.all([
