@@ -24,8 +24,8 @@
 #include "engine/monkey/Monkey.h"
 #include "engine/script/ScriptRunner.h"
 #include "kit/WalletAudit.h"
-#include "sdk/OnlineService.h"
 #include "platform/Platforms.h"
+#include "sdk/OnlineService.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPlatform.h"
 #else
@@ -46,10 +46,10 @@ struct Options {
     std::string dataDir;
     std::string assetDir;
     std::vector<std::string> sets;
-    long frames = -1;  // stop after this many frames (benchmarks)
+    long frames = -1;     // stop after this many frames (benchmarks)
     bool report = false;  // print start-up time and peak memory (benchmarks)
     bool fullscreen = false;
-    long long monkey = -1;  // random input steps to feed (monkey runs)
+    long long monkey = -1;      // random input steps to feed (monkey runs)
     int width = 0, height = 0;  // --size: the window's, or the headless screen's (0: the default)
 };
 
@@ -66,9 +66,10 @@ bool ParseSize(const std::string& v, int& w, int& h) {
 }
 
 void Usage() {
-    std::fprintf(stderr,
-                 "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
-                 "                [--assets DIR] [--frames N] [--fullscreen] [--size WxH] [--report] [--monkey STEPS]\n");
+    std::fprintf(
+        stderr,
+        "usage: quintaro [--script FILE] [--headless] [--seed N] [--data-dir DIR] [--set key=value]...\n"
+        "                [--assets DIR] [--frames N] [--fullscreen] [--size WxH] [--report] [--monkey STEPS]\n");
 }
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -80,23 +81,30 @@ bool Parse(int argc, char** argv, Options& o) {
             return true;
         };
         std::string v;
-        if (a == "--script") { if (!value(o.script)) return false; }
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--fullscreen") o.fullscreen = true;
+        if (a == "--script") {
+            if (!value(o.script)) return false;
+        } else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
         else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) return false;
-        }
-        else if (a == "--report") o.report = true;
+        } else if (a == "--report")
+            o.report = true;
         else if (a == "--seed") {
             if (!value(v)) return false;
             char* end = nullptr;
             o.seed = std::strtoull(v.c_str(), &end, 10);
             if (!end || *end) return false;
             o.seeded = true;
-        } else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-        else if (a == "--assets") { if (!value(o.assetDir)) return false; }
-        else if (a == "--set") { if (!value(v)) return false; o.sets.push_back(v); }
-        else if (a == "--frames") {
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) return false;
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            o.sets.push_back(v);
+        } else if (a == "--frames") {
             if (!value(v)) return false;
             o.frames = std::atol(v.c_str());
         } else if (a == "--monkey") {
@@ -104,7 +112,8 @@ bool Parse(int argc, char** argv, Options& o) {
             char* end = nullptr;
             o.monkey = std::strtoll(v.c_str(), &end, 10);
             if (!end || *end || o.monkey < 0) return false;
-        } else if (a == "--help" || a == "-h") return false;
+        } else if (a == "--help" || a == "-h")
+            return false;
         else {
             std::fprintf(stderr, "unknown option: %s\n", a.c_str());
             return false;

@@ -12,9 +12,7 @@ void ButtonActionController::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void ButtonActionController::OnDestroy() {
-    ReleaseInstance(this, Click);
-}
+void ButtonActionController::OnDestroy() { ReleaseInstance(this, Click); }
 
 void ButtonActionController::BMusic(Button*) { Prefs::SetInt("MUSIC", Prefs::GetInt("MUSIC", 0) == 1 ? 0 : 1); }
 

@@ -20,9 +20,7 @@ void MusicController::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void MusicController::OnDestroy() {
-    ReleaseInstance(this, Music);
-}
+void MusicController::OnDestroy() { ReleaseInstance(this, Music); }
 
 void MusicController::Play(int index) {
     bool muted = !audiosource || audiosource->mute();

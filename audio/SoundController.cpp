@@ -9,10 +9,9 @@
 namespace q {
 namespace {
 // Wins and gift openings duck the music and the reel and wheel loops while they sound.
-constexpr std::string_view kCelebrations[] = {"VideoPoker_Win", "BlackJack_Win", "WinSmall",    "WinMedium",
-                                              "WinBig",         "WinSpecial",    "EarnSmall",   "EarnBig",
-                                              "CallBackSuccess", "Bonus",        "SpinBonus",   "OpenGift",
-                                              "OpenGiftEnd"};
+constexpr std::string_view kCelebrations[] = {
+    "VideoPoker_Win", "BlackJack_Win",   "WinSmall", "WinMedium", "WinBig",   "WinSpecial", "EarnSmall",
+    "EarnBig",        "CallBackSuccess", "Bonus",    "SpinBonus", "OpenGift", "OpenGiftEnd"};
 constexpr std::string_view kLoops[] = {"SpinLoop", "SpinLoopFast", "SpinningSound"};
 
 SoundBus BusOf(std::string_view name) {
@@ -23,12 +22,42 @@ SoundBus BusOf(std::string_view name) {
 }  // namespace
 
 const std::array<const char*, SoundController::kClipCount>& SoundController::Names() {
-    static const std::array<const char*, kClipCount> names = {
-        "ClickBtn", "VideoPoker_DealOrDrawCard", "VideoPoker_Lose", "VideoPoker_MoreCoin", "PopupShow",
-        "VideoPoker_Win", "BlackJack_Start", "OpenGift", "CloseBtn", "BlackJack_Win", "DisactiveButtonSound",
-        "OpenGiftEnd", "CallBackSuccess", "SpinningSound", "In", "Out", "CameraSound", "Intro", "EarnSmall",
-        "EarnBig", "Pay", "Spin", "SpinLoop", "ReelStop", "Click", "WinSmall", "WinMedium", "WinBig", "Lose",
-        "Bet", "Impact", "Beep", "Bonus", "WinSpecial", "SpinBonus", "SpinLoopFast"};
+    static const std::array<const char*, kClipCount> names = {"ClickBtn",
+                                                              "VideoPoker_DealOrDrawCard",
+                                                              "VideoPoker_Lose",
+                                                              "VideoPoker_MoreCoin",
+                                                              "PopupShow",
+                                                              "VideoPoker_Win",
+                                                              "BlackJack_Start",
+                                                              "OpenGift",
+                                                              "CloseBtn",
+                                                              "BlackJack_Win",
+                                                              "DisactiveButtonSound",
+                                                              "OpenGiftEnd",
+                                                              "CallBackSuccess",
+                                                              "SpinningSound",
+                                                              "In",
+                                                              "Out",
+                                                              "CameraSound",
+                                                              "Intro",
+                                                              "EarnSmall",
+                                                              "EarnBig",
+                                                              "Pay",
+                                                              "Spin",
+                                                              "SpinLoop",
+                                                              "ReelStop",
+                                                              "Click",
+                                                              "WinSmall",
+                                                              "WinMedium",
+                                                              "WinBig",
+                                                              "Lose",
+                                                              "Bet",
+                                                              "Impact",
+                                                              "Beep",
+                                                              "Bonus",
+                                                              "WinSpecial",
+                                                              "SpinBonus",
+                                                              "SpinLoopFast"};
     return names;
 }
 
@@ -37,9 +66,7 @@ void SoundController::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void SoundController::OnDestroy() {
-    ReleaseInstance(this, Sound);
-}
+void SoundController::OnDestroy() { ReleaseInstance(this, Sound); }
 
 void SoundController::LoadClips() {
     for (size_t i = 0; i < kClipCount; ++i) {

@@ -8,8 +8,9 @@ namespace q {
 namespace {
 // Two numbers from lo to hi, when present.
 bool Pair(const JsonField& f, float lo, float hi, Vector2& out) {
-    if (!f.List(2, 2, "expected two numbers from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
-                          (f.present() ? f->dump() : "")))
+    if (!f.List(2, 2,
+                "expected two numbers from " + std::to_string(lo) + " to " + std::to_string(hi) + ", got " +
+                    (f.present() ? f->dump() : "")))
         return false;
     return !f.present() || (f[0].Number(out.x, lo, hi) && f[1].Number(out.y, lo, hi));
 }
@@ -21,9 +22,9 @@ bool Read(JsonFile& file, BlackjackData& out) {
     if (!root["atlas"].Text(d.atlas)) return false;
     if (auto s = root["stock"]; s.present()) {
         float smooth = static_cast<float>(d.smooth);
-        if (!s.Object() || !s["paper"].Text(d.paper) || !s["back"].Text(d.back) || !Pair(s["size"], 0.01f, 100, d.size) ||
-            !Pair(s["border"], 0, 50, d.border) || !s["cornerSize"].Number(d.cornerSize, 0, 50) ||
-            !s["smooth"].Number(smooth, 0, 16) ||
+        if (!s.Object() || !s["paper"].Text(d.paper) || !s["back"].Text(d.back) ||
+            !Pair(s["size"], 0.01f, 100, d.size) || !Pair(s["border"], 0, 50, d.border) ||
+            !s["cornerSize"].Number(d.cornerSize, 0, 50) || !s["smooth"].Number(smooth, 0, 16) ||
             !s["smooth"].Check(smooth == std::floor(smooth), "expected a whole number") ||
             !s["twoSided"].Bool(d.twoSided))
             return false;

@@ -34,8 +34,8 @@
 #include "kit/ActionKeys.h"
 #include "kit/BalanceLabel.h"
 #include "kit/EscapeKey.h"
-#include "kit/LeaveRound.h"
 #include "kit/FlatHider.h"
+#include "kit/LeaveRound.h"
 #include "kit/UiKit.h"
 #include "services/AdManager.h"
 #include "services/Services.h"
@@ -48,7 +48,7 @@ namespace {
 // and of the action buttons.
 constexpr Vector2 kDeckSpot{30, 574}, kDeckSpotSize{210, 260};
 constexpr Vector2 kDealerBadge{35, 842}, kPlayerBadge{35, 440};
-constexpr Vector2 kChips{659, 300};  // the bottom chip, in the left betting spot of the felt
+constexpr Vector2 kChips{659, 300};                           // the bottom chip, in the left betting spot of the felt
 constexpr Vector2 kResult{1190, 180}, kResultSize{620, 180};  // under the player's hand, left of the buttons
 
 // Everything the section builders hand each other.
@@ -82,8 +82,8 @@ Text* ScoreBadge(GameObject* parent, const std::string& name, const std::string&
 Text* BuildFelt() {
     auto* felt = ui::Canvas("BlackjackFelt", -10);
     ui::Backdrop(felt, "bg_blackjack");
-    auto* rule = ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter, {-100, 149},
-              {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
+    auto* rule = ui::Label(felt, "TxtRule", "DEALER DRAWS BELOW 18 UNTIL IT BEATS YOU  -  STANDS ON 18", ui::kCenter,
+                           {-100, 149}, {1200, 44}, 36, {1, 0.9f, 0.55f, 0.55f}, TextAnchor::MiddleCenter, "display");
     ui::Label(felt, "TxtPays", "WINS AND BLACKJACK PAY EVEN MONEY  -  EQUAL HANDS FROM 18 PUSH", ui::kCenter,
               {-100, 104}, {1200, 36}, 28, {1, 1, 1, 0.4f}, TextAnchor::MiddleCenter, "display");
     auto* deckSpot = ui::Picture(ui::PlayArea(felt, "Table"), "DeckSpot", "panel_dark", ui::kBottomLeft, kDeckSpot,
@@ -205,8 +205,8 @@ void BuildBetControls(Table& t) {
         chips->chips[static_cast<size_t>(i)] = ui::Picture(chips->stack, "StakeChip" + std::to_string(i + 1), "chip_1",
                                                            ui::kBottomLeft, {kChips.x - 40, y}, {80, 80});
     }
-    chips->amount = ui::Label(chips->stack, "TxtStake", "", ui::kBottomLeft, {kChips.x - 100, kChips.y - 86},
-                              {200, 44}, 40, ui::kGoldLight);
+    chips->amount = ui::Label(chips->stack, "TxtStake", "", ui::kBottomLeft, {kChips.x - 100, kChips.y - 86}, {200, 44},
+                              40, ui::kGoldLight);
     chips->amount->effect = Text::Effect::Shadow;
 
     auto betBar = ui::SliderPanel(t.root, {40, 156}, {900, 220}, "SET YOUR BET", "InputBet");
@@ -233,7 +233,8 @@ void BuildResultPanel(Table& t) {
     };
     t.game->winTitle = banner("PlayerWin", "banner_win", "YOU WIN!", ui::kGoldLight);
     t.game->PlayerWinObj = t.game->winTitle->transform()->parent()->gameObject;
-    t.game->PlayerLoseObj = banner("PlayerLose", "banner_lose", "DEALER WINS", ui::kText)->transform()->parent()->gameObject;
+    t.game->PlayerLoseObj =
+        banner("PlayerLose", "banner_lose", "DEALER WINS", ui::kText)->transform()->parent()->gameObject;
     t.game->NoWinObj = banner("NoWin", "banner_lose", "PUSH", ui::kTextSecondary)->transform()->parent()->gameObject;
     t.game->resultText = ui::Label(info, "TxtResult", "", ui::kCenter, {0, -52}, {480, 46}, 40, ui::kText,
                                    TextAnchor::MiddleCenter, "display");

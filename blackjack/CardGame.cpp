@@ -335,9 +335,7 @@ int32_t CardGame::Value(const Card* card) {
     return p;
 }
 
-int32_t CardGame::GetScore(const std::vector<Card*>& cards) {
-    return Evaluate({cards.begin(), cards.end()}).total;
-}
+int32_t CardGame::GetScore(const std::vector<Card*>& cards) { return Evaluate({cards.begin(), cards.end()}).total; }
 
 std::string CardGame::VisibleTotal(const std::vector<Card*>& cards) {
     std::vector<const Card*> up;

@@ -58,7 +58,7 @@ public:
     ParticleSystem* winEffect = nullptr;  // a burst of sparkles over the result panel on a win
     Text* resultText = nullptr;
     Text* winTitle = nullptr;
-    Text* ruleText = nullptr;  // the rule on the felt; it shows a large stake before the deal that takes it
+    Text* ruleText = nullptr;     // the rule on the felt; it shows a large stake before the deal that takes it
     Button* BetBarBtn = nullptr;  // opens the bet bar; usable exactly when a deal can start, like BetBtn
 
     void Start() override;

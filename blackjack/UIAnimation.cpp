@@ -59,8 +59,10 @@ void UIAnimation::BackToHomeScene() {
 }
 
 void UIAnimation::LeaveTable() {
-    if (leaveRound) leaveRound->Request([this] { BackToHomeScene(); });
-    else BackToHomeScene();
+    if (leaveRound)
+        leaveRound->Request([this] { BackToHomeScene(); });
+    else
+        BackToHomeScene();
 }
 
 void UIAnimation::ShowRewardedVideo() {

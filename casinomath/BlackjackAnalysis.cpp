@@ -222,9 +222,7 @@ SimulationResult SimulateBlackjack(Solver& solver, int64_t hands, uint64_t seed,
     const Solver::Memo& memo = *solver.memo_;
     for (int i = 0; i < threads; ++i) {
         const int64_t share = hands / threads + (i < hands % threads ? 1 : 0);
-        pool.emplace_back([&, i, share] {
-            tallies[static_cast<size_t>(i)] = Play(memo, share, StreamSeed(seed, i));
-        });
+        pool.emplace_back([&, i, share] { tallies[static_cast<size_t>(i)] = Play(memo, share, StreamSeed(seed, i)); });
     }
     for (auto& th : pool) th.join();
     Tally all;

@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 
-#include "casinomath/Cards.h"
 #include "casinomath/BlackjackDeck.h"
+#include "casinomath/Cards.h"
 #include "casinomath/Deal.h"
 #include "casinomath/Wheel.h"
 
@@ -20,7 +20,9 @@ std::vector<double> Counts(const std::array<double, N>& a) {
     return {a.begin(), a.end()};
 }
 
-void Add(std::vector<uint64_t>& to, const std::vector<uint64_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void Add(std::vector<uint64_t>& to, const std::vector<uint64_t>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
 
 template <size_t N, size_t M>
 void Add(std::array<std::array<double, M>, N>& to, const std::array<std::array<double, M>, N>& from) {
@@ -36,8 +38,8 @@ constexpr int kDealt = 6;
 const char* const kPositions[kDealt] = {"dealer 1st", "dealer 2nd", "player 1st", "player 2nd", "5th", "6th"};
 
 struct BlackjackTally {
-    std::array<std::array<double, 11>, kDealt> value{};       // [position][card value 1 ... 10]
-    std::array<std::array<double, 121>, kDealt - 1> pair{};   // [position][value * 11 + next value]
+    std::array<std::array<double, 11>, kDealt> value{};      // [position][card value 1 ... 10]
+    std::array<std::array<double, 121>, kDealt - 1> pair{};  // [position][value * 11 + next value]
     std::vector<uint64_t> firstSix;
     BlackjackTally& operator+=(const BlackjackTally& o) {
         Add(value, o.value), Add(pair, o.pair), Add(firstSix, o.firstSix);
@@ -83,8 +85,8 @@ std::vector<TestResult> BlackjackTests(int64_t rounds, uint64_t seed, int thread
             pairChance[static_cast<size_t>(v * 11 + w)] = CardsOfValue(v) * (CardsOfValue(w) - (v == w)) / (52.0 * 51);
     }
     for (int k = 0; k < kDealt; ++k)
-        out.push_back(ChiSquare(std::string(kPositions[k]) + " card: value", Counts(all.value[static_cast<size_t>(k)]),
-                                chance));
+        out.push_back(
+            ChiSquare(std::string(kPositions[k]) + " card: value", Counts(all.value[static_cast<size_t>(k)]), chance));
     for (int k = 0; k + 1 < kDealt; ++k)
         out.push_back(ChiSquare(std::string(kPositions[k]) + " and " + kPositions[k + 1] + " cards: values together",
                                 Counts(all.pair[static_cast<size_t>(k)]), pairChance));
@@ -161,11 +163,12 @@ std::vector<TestResult> VideoPokerTests(int64_t hands, uint64_t seed, int thread
     for (size_t k = 0; k < 5; ++k)
         out.push_back(ChiSquare("deal, slot " + std::to_string(k + 1) + ": card", Counts(all.dealt[k]), of52));
     for (size_t k = 0; k < 5; ++k)
-        out.push_back(ChiSquare("draw, slot " + std::to_string(k + 1) + ": card (random holds)", Counts(all.drawn[k]),
-                                of52));
+        out.push_back(
+            ChiSquare("draw, slot " + std::to_string(k + 1) + ": card (random holds)", Counts(all.drawn[k]), of52));
     for (size_t k = 0; k < 5; ++k)
-        out.push_back(ChiSquare("draw, slot " + std::to_string(k + 1) + ": replacement among the 47 unseen (holds by the cards)",
-                                Counts(all.unseen[k]), of47));
+        out.push_back(
+            ChiSquare("draw, slot " + std::to_string(k + 1) + ": replacement among the 47 unseen (holds by the cards)",
+                      Counts(all.unseen[k]), of47));
     out.push_back(RepeatTest("first five cards: repeats", all.firstFive, 52.0 * 51 * 50 * 49 * 48));
     return out;
 }

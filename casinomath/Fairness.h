@@ -39,8 +39,7 @@ void TableShuffle(std::vector<int>& pile, Rng& rng);
 
 // Card value by position for the first six cards the table deals (dealer, dealer, player, player, then the
 // next two), the values of neighbouring positions jointly, and repeats of the first six cards.
-std::vector<TestResult> BlackjackTests(int64_t rounds, uint64_t seed, int threads,
-                                       PileShuffle shuffle = TableShuffle);
+std::vector<TestResult> BlackjackTests(int64_t rounds, uint64_t seed, int threads, PileShuffle shuffle = TableShuffle);
 
 // Video poker as the table runs a round: five cards from a fresh 52-card deck in slot order, then a
 // replacement for every slot not held, in slot order. The card in each slot after the deal, and after the

@@ -36,7 +36,7 @@ constexpr unsigned PairedKey(unsigned distinct, unsigned odd, bool four, bool hi
     return distinct * 24 + odd * 4 + (four ? 2u : 0u) + (highPair ? 1u : 0u);
 }
 extern const RankTables kTables;
-inline constexpr uint16_t kHighPairRanks = 0x1E00;  // jacks, queens, kings, aces
+inline constexpr uint16_t kHighPairRanks = 0x1E00;         // jacks, queens, kings, aces
 inline constexpr uint64_t kFourInField = 0x4924924924ull;  // the top bit of each rank's three-bit field
 }  // namespace detail
 
@@ -48,10 +48,10 @@ inline HandClass RankHand(int c0, int c1, int c2, int c3, int c4) {
     const unsigned odd = (b0 ^ b1 ^ b2 ^ b3 ^ b4) & 0x1FFF;  // ranks held an odd number of times
     const bool flush = (b0 & b1 & b2 & b3 & b4) >> 16 != 0;
     // Only four of a kind fills a rank's field up to its top bit.
-    const bool four = ((t.counts[c0] + t.counts[c1] + t.counts[c2] + t.counts[c3] + t.counts[c4]) &
-                       detail::kFourInField) != 0;
-    const unsigned shape = detail::PairedKey(t.rankCount[mask], t.rankCount[odd], four,
-                                             (mask & ~odd & detail::kHighPairRanks) != 0);
+    const bool four =
+        ((t.counts[c0] + t.counts[c1] + t.counts[c2] + t.counts[c3] + t.counts[c4]) & detail::kFourInField) != 0;
+    const unsigned shape =
+        detail::PairedKey(t.rankCount[mask], t.rankCount[odd], four, (mask & ~odd & detail::kHighPairRanks) != 0);
     return static_cast<HandClass>(t.distinct[flush][mask] | t.paired[shape]);
 }
 

@@ -65,7 +65,7 @@ double NormalTwoSided(double z) { return std::erfc(std::fabs(z) / std::sqrt(2.0)
 
 double PoissonTwoSided(int64_t k, double mean) {
     if (mean <= 0) return k == 0 ? 1 : 0;
-    const double atMost = GammaQ(static_cast<double>(k) + 1, mean);    // P(X <= k)
+    const double atMost = GammaQ(static_cast<double>(k) + 1, mean);            // P(X <= k)
     const double atLeast = k == 0 ? 1 : GammaP(static_cast<double>(k), mean);  // P(X >= k)
     return std::min(1.0, 2 * std::min(atMost, atLeast));
 }

@@ -34,8 +34,8 @@ TestResult ChiSquare(std::string name, const std::vector<double>& observed, cons
 
 // What the runs and serial tests read of one stream of numbers.
 struct StreamSums {
-    int64_t ones = 0, zeros = 0, runs = 0;  // of a two-valued sequence: how many of each, in how many runs
-    int64_t n = 0;                           // numbers on [0, 1) and their sums: x, x^2, and x[i] * x[i + 1]
+    int64_t ones = 0, zeros = 0, runs = 0;         // of a two-valued sequence: how many of each, in how many runs
+    int64_t n = 0;                                 // numbers on [0, 1) and their sums: x, x^2, and x[i] * x[i + 1]
     double sum = 0, squares = 0, lagProducts = 0;  // around the circle (the last times the first)
 };
 

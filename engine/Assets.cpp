@@ -1,13 +1,12 @@
 #include "engine/Assets.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
-
-#include <cmath>
-#include <cstdint>
 
 #include "engine/JsonFields.h"
 #include "engine/Log.h"
@@ -66,8 +65,10 @@ void LoadAtlasFile(const fs::path& jsonPath) {
         sp->uvMin = {x / w, y / h};
         sp->uvMax = {(x + sw) / w, (y + sh) / h};
         sp->size = {sw, sh};
-        if (S().sprites.count(sp->name)) Debug::LogWarning("sprite " + sp->name + " is defined twice");
-        else S().sprites[sp->name] = std::move(sp);
+        if (S().sprites.count(sp->name))
+            Debug::LogWarning("sprite " + sp->name + " is defined twice");
+        else
+            S().sprites[sp->name] = std::move(sp);
     }
     if (!file.ok()) Debug::LogError("atlas " + file.error() + " (and any later damaged sprite) left out");
 }

@@ -12,10 +12,10 @@ namespace q {
 
 struct Sprite {
     std::string name;
-    std::string texturePath;  // file in the asset folder
-    Vector2 uvMin{0, 0};      // top left, v down
-    Vector2 uvMax{1, 1};      // bottom right
-    Vector2 size{0, 0};       // pixels
+    std::string texturePath;         // file in the asset folder
+    Vector2 uvMin{0, 0};             // top left, v down
+    Vector2 uvMax{1, 1};             // bottom right
+    Vector2 size{0, 0};              // pixels
     float border[4] = {0, 0, 0, 0};  // 9-slice borders in pixels: left, bottom, right, top
     bool sliced() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
@@ -25,8 +25,8 @@ struct AudioClip {
     std::string path;
     bool music = false;
     SoundBus bus = SoundBus::Effect;  // effects only
-    ClipId id = -1;       // loaded on first use
-    bool tried = false;   // a load was attempted
+    ClipId id = -1;                   // loaded on first use
+    bool tried = false;               // a load was attempted
 };
 
 class Assets {

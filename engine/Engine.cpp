@@ -96,7 +96,8 @@ void Engine::Frame() {
 
 bool Engine::Busy(double& waitSeconds) {
     waitSeconds = kMaxSleep;
-    if (!queued_.empty() || !nextFrame_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy()) return true;
+    if (!queued_.empty() || !nextFrame_.empty() || !captures_.empty() || SceneManager::LoadPending() || Http::Busy())
+        return true;
     for (auto& s : step_.systems())
         if (s.busy && s.busy()) return true;
     double scaledDue, realDue;

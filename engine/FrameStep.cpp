@@ -18,8 +18,8 @@ void FrameStep::AddSystem(System system) { systems_.push_back(std::move(system))
 void FrameStep::AddAnimationSystems() {
     AddSystem({"tweens", [](float dt, float udt) { Tweens::Update(dt, udt); }, [] { return Tweens::Busy(); }});
     AddSystem({"animators", Animators::Update, Animators::AnyPlaying});
-    AddSystem({"particles", [](float dt, float) { ParticleSystem::TickAll(dt); },
-               [] { return ParticleSystem::AnyAlive(); }});
+    AddSystem(
+        {"particles", [](float dt, float) { ParticleSystem::TickAll(dt); }, [] { return ParticleSystem::AnyAlive(); }});
 }
 
 void FrameStep::AdvanceClock(double dt, double realNow) {

@@ -107,8 +107,10 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         self = World::TakeRoot(this);
     }
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(std::move(self));
-    else World::AddRoot(std::move(self));
+    if (newParent)
+        newParent->children_.push_back(std::move(self));
+    else
+        World::AddRoot(std::move(self));
     if (worldPositionStays) transform->SetPosition(worldPos);
 }
 
@@ -165,9 +167,7 @@ bool GameObject::IsDescendantOf(const GameObject* other) const {
     return false;
 }
 
-std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 bool GameObject::persistent() const {
     const GameObject* o = this;

@@ -20,10 +20,10 @@ struct HttpRequest {
 
 struct HttpResponse {
     bool done = false;
-    bool ok = false;      // transport succeeded and the status is 2xx
-    long status = 0;      // HTTP status, 0 when no answer came
-    std::string body;     // also for an error status (a service's error text)
-    std::string error;    // why it failed, for the log
+    bool ok = false;    // transport succeeded and the status is 2xx
+    long status = 0;    // HTTP status, 0 when no answer came
+    std::string body;   // also for an error status (a service's error text)
+    std::string error;  // why it failed, for the log
 };
 
 class HttpClient {

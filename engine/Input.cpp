@@ -23,8 +23,11 @@ void Input::BeginFrame(const std::vector<InputEvent>& events) {
                 pointer_ = e.position;
                 pointerDown_ = false;
                 break;
-            case InputEvent::Type::PointerMove: pointer_ = e.position; break;
-            default: break;
+            case InputEvent::Type::PointerMove:
+                pointer_ = e.position;
+                break;
+            default:
+                break;
         }
     }
 }

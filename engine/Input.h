@@ -15,7 +15,7 @@ public:
     static void BeginFrame(const std::vector<InputEvent>& events);
     static bool GetKeyDown(const std::string& key);  // pressed this frame ("Space", "Return", "1", "F1" ...)
     static bool GetKeyUp(const std::string& key);
-    static bool GetKey(const std::string& key);      // held
+    static bool GetKey(const std::string& key);  // held
     static Vector2 pointerPosition();
     static bool pointerDown();
     // A key press taken by the focused text field: nothing else sees it pressed this frame.

@@ -60,8 +60,8 @@ bool JsonField::ReadNumber(double& out, double lo, double hi, Need need) const {
     if (!value_->is_number() || !std::isfinite(value_->get<double>()) || value_->get<double>() < lo ||
         value_->get<double>() > hi)
         return Fail((std::isinf(lo) && std::isinf(hi) ? std::string("expected a number")
-                     : std::isinf(hi)                   ? "expected a number of " + Num(lo) + " or more"
-                                                        : "expected a number from " + Num(lo) + " to " + Num(hi)) +
+                     : std::isinf(hi)                 ? "expected a number of " + Num(lo) + " or more"
+                                                      : "expected a number from " + Num(lo) + " to " + Num(hi)) +
                     ", got " + value_->dump());
     out = value_->get<double>();
     return true;

@@ -27,19 +27,28 @@ Matrix4 Matrix4::Rotate(Vector3 e) {
     auto rx = [](float deg) {
         Matrix4 r;
         float c = std::cos(deg * Deg2Rad), s = std::sin(deg * Deg2Rad);
-        r.at(1, 1) = c; r.at(1, 2) = -s; r.at(2, 1) = s; r.at(2, 2) = c;
+        r.at(1, 1) = c;
+        r.at(1, 2) = -s;
+        r.at(2, 1) = s;
+        r.at(2, 2) = c;
         return r;
     };
     auto ry = [](float deg) {
         Matrix4 r;
         float c = std::cos(deg * Deg2Rad), s = std::sin(deg * Deg2Rad);
-        r.at(0, 0) = c; r.at(0, 2) = s; r.at(2, 0) = -s; r.at(2, 2) = c;
+        r.at(0, 0) = c;
+        r.at(0, 2) = s;
+        r.at(2, 0) = -s;
+        r.at(2, 2) = c;
         return r;
     };
     auto rz = [](float deg) {
         Matrix4 r;
         float c = std::cos(deg * Deg2Rad), s = std::sin(deg * Deg2Rad);
-        r.at(0, 0) = c; r.at(0, 1) = -s; r.at(1, 0) = s; r.at(1, 1) = c;
+        r.at(0, 0) = c;
+        r.at(0, 1) = -s;
+        r.at(1, 0) = s;
+        r.at(1, 1) = c;
         return r;
     };
     return ry(e.y) * rx(e.x) * rz(e.z);
@@ -54,12 +63,20 @@ Matrix4 Matrix4::InverseAffine() const {
     Matrix4 r;
     if (std::fabs(det) < 1e-12f) return r;
     const float id = 1.f / det;
-    r.at(0, 0) = (e * i - f * h) * id; r.at(0, 1) = (c * h - b * i) * id; r.at(0, 2) = (b * f - c * e) * id;
-    r.at(1, 0) = (f * g - d * i) * id; r.at(1, 1) = (a * i - c * g) * id; r.at(1, 2) = (c * d - a * f) * id;
-    r.at(2, 0) = (d * h - e * g) * id; r.at(2, 1) = (b * g - a * h) * id; r.at(2, 2) = (a * e - b * d) * id;
+    r.at(0, 0) = (e * i - f * h) * id;
+    r.at(0, 1) = (c * h - b * i) * id;
+    r.at(0, 2) = (b * f - c * e) * id;
+    r.at(1, 0) = (f * g - d * i) * id;
+    r.at(1, 1) = (a * i - c * g) * id;
+    r.at(1, 2) = (c * d - a * f) * id;
+    r.at(2, 0) = (d * h - e * g) * id;
+    r.at(2, 1) = (b * g - a * h) * id;
+    r.at(2, 2) = (a * e - b * d) * id;
     Vector3 t{at(0, 3), at(1, 3), at(2, 3)};
     Vector3 it = r.MultiplyVector(t);
-    r.at(0, 3) = -it.x; r.at(1, 3) = -it.y; r.at(2, 3) = -it.z;
+    r.at(0, 3) = -it.x;
+    r.at(1, 3) = -it.y;
+    r.at(2, 3) = -it.z;
     return r;
 }
 

@@ -19,8 +19,16 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     static constexpr Vector2 Scale(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
@@ -37,7 +45,12 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     constexpr Vector2 xy() const { return {x, y}; }
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
@@ -98,8 +111,8 @@ struct Affine2 {
     constexpr Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     constexpr Vector2 ApplyVector(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     constexpr Affine2 operator*(const Affine2& o) const {  // this after o
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine2 Inverse() const {
         float det = a * d - b * c;
@@ -112,7 +125,6 @@ struct Affine2 {
         return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, t.x, t.y};
     }
 };
-
 
 // Column-major 4x4 affine matrix for transforms (UI drops z when it draws; world meshes go through a camera).
 struct Matrix4 {
@@ -143,12 +155,16 @@ struct Matrix4 {
     }
     static Matrix4 Translate(Vector3 t) {
         Matrix4 r;
-        r.at(0, 3) = t.x; r.at(1, 3) = t.y; r.at(2, 3) = t.z;
+        r.at(0, 3) = t.x;
+        r.at(1, 3) = t.y;
+        r.at(2, 3) = t.z;
         return r;
     }
     static Matrix4 Scale(Vector3 s) {
         Matrix4 r;
-        r.at(0, 0) = s.x; r.at(1, 1) = s.y; r.at(2, 2) = s.z;
+        r.at(0, 0) = s.x;
+        r.at(1, 1) = s.y;
+        r.at(2, 2) = s.z;
         return r;
     }
     // Euler angles in degrees, applied z, then x, then y (the usual game-engine order).

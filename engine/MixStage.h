@@ -27,7 +27,7 @@ public:
     static constexpr double kDuckAttack = 0.04;   // seconds to fall most of the way
     static constexpr double kDuckRelease = 0.45;  // seconds to come back most of the way
     static constexpr double kLimiterRelease = 0.08;
-    static constexpr int kLookAheadFrames = 64;   // 1.5 ms at 44.1 kHz: the limiter's delay
+    static constexpr int kLookAheadFrames = 64;  // 1.5 ms at 44.1 kHz: the limiter's delay
 
     explicit MixStage(int sampleRate = 44100);
 

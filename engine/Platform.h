@@ -19,12 +19,12 @@ enum class SoundBus { Effect, Loop, Celebration };
 struct InputEvent {
     enum class Type { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, TextInput, Wheel, Quit };
     Type type = Type::PointerMove;
-    int pointerId = 0;   // 0 mouse, 1.. touch fingers
-    Vector2 position;    // canvas pixels (origin lower left, y up); outside the canvas in the letter-box bars
-    std::string key;     // SDL key name: "Space", "Return", "Escape", "F1", "1", "A" ...
-    std::string text;    // TextInput: UTF-8
-    bool repeat = false; // KeyDown: auto-repeat
-    float wheel = 0;     // Wheel: notches at `position`, positive away from the player
+    int pointerId = 0;    // 0 mouse, 1.. touch fingers
+    Vector2 position;     // canvas pixels (origin lower left, y up); outside the canvas in the letter-box bars
+    std::string key;      // SDL key name: "Space", "Return", "Escape", "F1", "1", "A" ...
+    std::string text;     // TextInput: UTF-8
+    bool repeat = false;  // KeyDown: auto-repeat
+    float wheel = 0;      // Wheel: notches at `position`, positive away from the player
 };
 
 struct FontMetrics {

@@ -36,7 +36,7 @@ struct State {
     std::string writeProblem;  // the last change failed: cleared when a later one reaches the file
     bool reopen = false;       // opened read-only for a full disk or a lock: opened for writing again later
     int checkpointPages = Prefs::kCheckpointPages;
-    double lastRetry = 0;      // realtimeSinceStartup of the last retry of unsaved changes
+    double lastRetry = 0;                    // realtimeSinceStartup of the last retry of unsaved changes
     std::optional<std::string> foreignCopy;  // set when this store held another program's tables
     // Changes that did not reach the file (Absent = deleted), newest value per key; reads see them first.
     std::map<std::string, Value> unsaved;
@@ -70,8 +70,8 @@ std::string Prefs::Folder() {
 namespace {
 
 std::string AsideName(const std::string& path, const char* why = ".damaged-") {
-    auto stamp = std::chrono::duration_cast<std::chrono::seconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     std::error_code ec;
     std::string target;
     for (int n = 0; n < 1000; ++n) {
@@ -103,8 +103,8 @@ std::string CopyAside(sqlite3* db, const char* why = ".damaged-") {
         target,
         [db](const std::string& temporary) {
             sqlite3* out = nullptr;
-            bool done = sqlite3_open_v2(temporary.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                        nullptr) == SQLITE_OK;
+            bool done = sqlite3_open_v2(temporary.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+                        SQLITE_OK;
             if (done) {
                 sqlite3_backup* b = sqlite3_backup_init(out, "main", db, "main");
                 done = b && sqlite3_backup_step(b, -1) == SQLITE_DONE;
@@ -133,10 +133,10 @@ bool AdoptStore(sqlite3* db) {
     sqlite3_finalize(st);
     if (others && !ours) {
         S().foreignCopy = CopyAside(db, ".foreign-");
-        Debug::LogError("preferences file " + S().path + " held another program's tables; " +
-                        (S().foreignCopy->empty() ? "it could not be copied aside"
-                                                  : "it was copied to " + *S().foreignCopy) +
-                        " and the game adds its own table beside them");
+        Debug::LogError(
+            "preferences file " + S().path + " held another program's tables; " +
+            (S().foreignCopy->empty() ? "it could not be copied aside" : "it was copied to " + *S().foreignCopy) +
+            " and the game adds its own table beside them");
     }
     return Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);");
 }
@@ -212,23 +212,23 @@ Value Read(const std::string& key) {
     BindKey(st, key);
     if (sqlite3_step(st) == SQLITE_ROW) {
         switch (sqlite3_column_type(st, 0)) {
-        case SQLITE_INTEGER:
-            v.kind = Value::Kind::Integer;
-            v.integer = sqlite3_column_int64(st, 0);
-            break;
-        case SQLITE_FLOAT:
-            v.kind = Value::Kind::Real;
-            v.real = sqlite3_column_double(st, 0);
-            break;
-        case SQLITE_TEXT:
-        case SQLITE_BLOB: {
-            v.kind = sqlite3_column_type(st, 0) == SQLITE_TEXT ? Value::Kind::Text : Value::Kind::Blob;
-            const void* p = sqlite3_column_blob(st, 0);
-            if (p) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
-            break;
-        }
-        default:
-            v.kind = Value::Kind::Null;
+            case SQLITE_INTEGER:
+                v.kind = Value::Kind::Integer;
+                v.integer = sqlite3_column_int64(st, 0);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = Value::Kind::Real;
+                v.real = sqlite3_column_double(st, 0);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB: {
+                v.kind = sqlite3_column_type(st, 0) == SQLITE_TEXT ? Value::Kind::Text : Value::Kind::Blob;
+                const void* p = sqlite3_column_blob(st, 0);
+                if (p) v.bytes.assign(static_cast<const char*>(p), static_cast<size_t>(sqlite3_column_bytes(st, 0)));
+                break;
+            }
+            default:
+                v.kind = Value::Kind::Null;
         }
     }
     sqlite3_finalize(st);
@@ -249,13 +249,14 @@ int Clamp(double d) {
 
 // Applies one change to the file; false when it did not get there (the reason is the connection's error).
 bool Apply(const std::string& key, const Value& v) {
-    sqlite3_stmt* st = v.kind == Value::Kind::Absent
-                           ? Prepare("DELETE FROM prefs WHERE key = ?1;")
-                           : Prepare("INSERT INTO prefs(key, value) VALUES(?1, ?2) "
-                                     "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
+    sqlite3_stmt* st = v.kind == Value::Kind::Absent ? Prepare("DELETE FROM prefs WHERE key = ?1;")
+                                                     : Prepare(
+                                                           "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
+                                                           "ON CONFLICT(key) DO UPDATE SET value = excluded.value;");
     if (!st) return false;
     BindKey(st, key);
-    if (v.kind == Value::Kind::Integer) sqlite3_bind_int64(st, 2, v.integer);
+    if (v.kind == Value::Kind::Integer)
+        sqlite3_bind_int64(st, 2, v.integer);
     else if (v.kind == Value::Kind::Text)
         sqlite3_bind_text(st, 2, v.bytes.c_str(), static_cast<int>(v.bytes.size()), SQLITE_TRANSIENT);
     bool ok = sqlite3_step(st) == SQLITE_DONE;
@@ -322,8 +323,10 @@ std::function<void(const std::string&, const std::optional<Prefs::StoredValue>&)
 void Change(const std::string& key, Value v) {
     if (OnChange()) {
         std::optional<Prefs::StoredValue> shown;
-        if (v.kind == Value::Kind::Integer) shown = static_cast<int>(v.integer);
-        else if (v.kind == Value::Kind::Text) shown = v.bytes;
+        if (v.kind == Value::Kind::Integer)
+            shown = static_cast<int>(v.integer);
+        else if (v.kind == Value::Kind::Text)
+            shown = v.bytes;
         OnChange()(key, shown);
     }
     S().unsaved[key] = std::move(v);
@@ -386,7 +389,8 @@ void Prefs::Open(const std::string& path) {
         int canWrite = CanWrite(s.db);
         if ((canWrite & 0xff) == SQLITE_BUSY) {
             // Another program holds the lock for now: changes wait for it, nothing is lost.
-            Debug::LogWarning("preferences file " + path + " is locked by another program; changes are kept and "
+            Debug::LogWarning("preferences file " + path +
+                              " is locked by another program; changes are kept and "
                               "saved once it lets go");
         } else if (canWrite != SQLITE_OK) {
             why = sqlite3_errmsg(s.db);
@@ -522,11 +526,16 @@ void ReportDamaged(const std::string& key, const std::string& what, const std::s
 
 std::string Quoted(const Value& v) {
     switch (v.kind) {
-    case Value::Kind::Null: return "NULL";
-    case Value::Kind::Blob: return "a blob of " + std::to_string(v.bytes.size()) + " bytes";
-    case Value::Kind::Integer: return std::to_string(v.integer);
-    case Value::Kind::Real: return std::to_string(v.real);
-    default: return "\"" + Debug::Clip(v.bytes) + "\"";
+        case Value::Kind::Null:
+            return "NULL";
+        case Value::Kind::Blob:
+            return "a blob of " + std::to_string(v.bytes.size()) + " bytes";
+        case Value::Kind::Integer:
+            return std::to_string(v.integer);
+        case Value::Kind::Real:
+            return std::to_string(v.real);
+        default:
+            return "\"" + Debug::Clip(v.bytes) + "\"";
     }
 }
 }  // namespace
@@ -543,21 +552,27 @@ StoredInt ReadInt(const std::string& key) {
     StoredInt r;
     bool outOfRange = false;
     switch (v.kind) {
-    case Value::Kind::Absent: return r;
-    case Value::Kind::Integer:
-        outOfRange = v.integer > INT_MAX || v.integer < INT_MIN;
-        r.value = v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
-        break;
-    case Value::Kind::Real:
-        outOfRange = !InRange(v.real);
-        r.value = Clamp(v.real);
-        break;
-    case Value::Kind::Text: r.value = Prefs::NumberFromText(v.bytes, &outOfRange); break;
-    default: break;
+        case Value::Kind::Absent:
+            return r;
+        case Value::Kind::Integer:
+            outOfRange = v.integer > INT_MAX || v.integer < INT_MIN;
+            r.value = v.integer > INT_MAX ? INT_MAX : v.integer < INT_MIN ? INT_MIN : static_cast<int>(v.integer);
+            break;
+        case Value::Kind::Real:
+            outOfRange = !InRange(v.real);
+            r.value = Clamp(v.real);
+            break;
+        case Value::Kind::Text:
+            r.value = Prefs::NumberFromText(v.bytes, &outOfRange);
+            break;
+        default:
+            break;
     }
     // Held to the 32-bit range, but a number that far out was not written by the game.
-    if (!r.value) r.damage = "is not a number (" + Quoted(v) + ")";
-    else if (outOfRange) r.damage = "is out of range (" + Quoted(v) + ")";
+    if (!r.value)
+        r.damage = "is not a number (" + Quoted(v) + ")";
+    else if (outOfRange)
+        r.damage = "is out of range (" + Quoted(v) + ")";
     return r;
 }
 }  // namespace
@@ -608,11 +623,16 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
 std::optional<std::string> Prefs::Describe(const std::string& key) {
     Value v = Read(key);
     switch (v.kind) {
-    case Value::Kind::Absent: return std::nullopt;
-    case Value::Kind::Integer: return std::to_string(v.integer);
-    case Value::Kind::Real: return std::to_string(v.real);
-    case Value::Kind::Null: return "NULL";
-    default: return v.bytes;
+        case Value::Kind::Absent:
+            return std::nullopt;
+        case Value::Kind::Integer:
+            return std::to_string(v.integer);
+        case Value::Kind::Real:
+            return std::to_string(v.real);
+        case Value::Kind::Null:
+            return "NULL";
+        default:
+            return v.bytes;
     }
 }
 
@@ -631,8 +651,10 @@ std::vector<std::string> Prefs::KeysWithPrefix(const std::string& prefix) {
     }
     for (const auto& [key, value] : S().unsaved) {
         if (key.compare(0, prefix.size(), prefix) != 0) continue;
-        if (value.kind == Value::Kind::Absent) keys.erase(key);
-        else keys.insert(key);
+        if (value.kind == Value::Kind::Absent)
+            keys.erase(key);
+        else
+            keys.insert(key);
     }
     return {keys.begin(), keys.end()};
 }

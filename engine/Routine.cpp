@@ -36,12 +36,18 @@ bool Ready(const WaitState& w, bool endOfFrame) {
     using K = WaitState::Kind;
     if (endOfFrame) return w.kind == K::EndOfFrame;
     switch (w.kind) {
-        case K::None: return true;
-        case K::Seconds: return Time::timeAsDouble + kTimeEpsilon >= w.due;
-        case K::Realtime: return Time::realtimeSinceStartup + kTimeEpsilon >= w.due;
-        case K::NextFrame: return Time::frameCount > w.frame;
-        case K::EndOfFrame: return false;
-        case K::Until: return !w.until || w.until();
+        case K::None:
+            return true;
+        case K::Seconds:
+            return Time::timeAsDouble + kTimeEpsilon >= w.due;
+        case K::Realtime:
+            return Time::realtimeSinceStartup + kTimeEpsilon >= w.due;
+        case K::NextFrame:
+            return Time::frameCount > w.frame;
+        case K::EndOfFrame:
+            return false;
+        case K::Until:
+            return !w.until || w.until();
     }
     return true;
 }
@@ -72,9 +78,14 @@ bool Routine::NeedsEveryFrame(Handle h, double& scaledDue, double& realDue) {
     if (p.child.valid()) return NeedsEveryFrame(p.child.handle(), scaledDue, realDue);
     using K = WaitState::Kind;
     switch (p.wait.kind) {
-        case K::Seconds: scaledDue = std::min(scaledDue, p.wait.due); return false;
-        case K::Realtime: realDue = std::min(realDue, p.wait.due); return false;
-        default: return true;
+        case K::Seconds:
+            scaledDue = std::min(scaledDue, p.wait.due);
+            return false;
+        case K::Realtime:
+            realDue = std::min(realDue, p.wait.due);
+            return false;
+        default:
+            return true;
     }
 }
 

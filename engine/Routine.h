@@ -4,10 +4,11 @@
 // frees it when it dies; the owner keeps its routines by value and drops them when they end or are stopped.
 //
 // Routine parameters are taken by value, never by reference, and coroutine lambdas capture nothing.
-#include "engine/Coroutine.h"
 #include <functional>
 #include <memory>
 #include <utility>
+
+#include "engine/Coroutine.h"
 
 namespace q {
 

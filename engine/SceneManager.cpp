@@ -57,9 +57,7 @@ void SceneManager::ApplyPendingLoad() {
 
 void SceneManager::SetOnSceneChanged(std::function<void()> fn) { S().onChanged = std::move(fn); }
 
-void SceneManager::SetAssetsGate(std::function<bool(const std::string&)> ready) {
-    S().assetsReady = std::move(ready);
-}
+void SceneManager::SetAssetsGate(std::function<bool(const std::string&)> ready) { S().assetsReady = std::move(ready); }
 
 void SceneManager::Clear() {
     scene_static_detail::ResetAll(true);

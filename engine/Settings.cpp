@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -31,11 +30,17 @@ bool Settings::LoadFile(const std::string& path) {
         return false;
     }
     for (auto& [k, v] : j.items()) {
-        if (v.is_string()) Values()[k] = v.get<std::string>();
-        else if (v.is_boolean()) Values()[k] = v.get<bool>() ? "true" : "false";
-        else if (v.is_number_integer()) Values()[k] = std::to_string(v.get<long long>());
-        else if (v.is_number()) Values()[k] = v.dump();
-        else Debug::LogWarning("settings " + path + ": " + Debug::Clip(k) + " is not a string, number or boolean; ignored");
+        if (v.is_string())
+            Values()[k] = v.get<std::string>();
+        else if (v.is_boolean())
+            Values()[k] = v.get<bool>() ? "true" : "false";
+        else if (v.is_number_integer())
+            Values()[k] = std::to_string(v.get<long long>());
+        else if (v.is_number())
+            Values()[k] = v.dump();
+        else
+            Debug::LogWarning("settings " + path + ": " + Debug::Clip(k) +
+                              " is not a string, number or boolean; ignored");
     }
     return true;
 }

@@ -66,8 +66,10 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 p) {
-    if (auto* par = parent()) SetLocalPosition(par->worldToLocalMatrix().MultiplyPoint(p));
-    else SetLocalPosition(p);
+    if (auto* par = parent())
+        SetLocalPosition(par->worldToLocalMatrix().MultiplyPoint(p));
+    else
+        SetLocalPosition(p);
 }
 
 Vector3 Transform::lossyScale() const {

@@ -35,15 +35,26 @@ public:
 
     // The rectangle in local space (relative to the pivot).
     Rect rect() const;
-    Vector2 size() const { auto r = rect(); return {r.width, r.height}; }
+    Vector2 size() const {
+        auto r = rect();
+        return {r.width, r.height};
+    }
     // Sets the size along both axes, keeping the anchors.
     void SetSize(Vector2 s);
     // corners in world space: lower left, upper left, upper right, lower right.
     void GetWorldCorners(Vector3 out[4]) const;
 
     // Convenience for builders: anchors and pivot in one call.
-    void SetAnchors(Vector2 min, Vector2 max) { anchorMin = min; anchorMax = max; }
-    void Stretch() { anchorMin = {0, 0}; anchorMax = {1, 1}; sizeDelta = {0, 0}; anchoredPosition = {0, 0}; }
+    void SetAnchors(Vector2 min, Vector2 max) {
+        anchorMin = min;
+        anchorMax = max;
+    }
+    void Stretch() {
+        anchorMin = {0, 0};
+        anchorMax = {1, 1};
+        sizeDelta = {0, 0};
+        anchoredPosition = {0, 0};
+    }
 
     Transform* parent() const;
     float z = 0;  // depth of a rect object (its local position's z)

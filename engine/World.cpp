@@ -227,8 +227,10 @@ bool World::NeedsEveryFrame(double& scaledDue, double& realDue) {
         for (auto& slot : b->routines_)
             if (!slot.stopped && Routine::NeedsEveryFrame(slot.routine.handle(), scaledDue, realDue)) return true;
         for (auto& d : b->delayed_) {
-            if (d.realtime) realDue = std::min(realDue, d.due);
-            else scaledDue = std::min(scaledDue, d.due);
+            if (d.realtime)
+                realDue = std::min(realDue, d.due);
+            else
+                scaledDue = std::min(scaledDue, d.due);
         }
     }
     return false;

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Quiet();
     if (size < 4) return 0;
     // The first four bytes are the balance, the rest is typed.
-    int32_t balance = static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
+    int32_t balance =
+        static_cast<int32_t>(data[0] | data[1] << 8 | data[2] << 16 | static_cast<uint32_t>(data[3]) << 24);
     std::string typed(reinterpret_cast<const char*>(data + 4), size - 4);
 
     World::Clear();

@@ -4,8 +4,8 @@
 #include "blackjack/CardAtlas.h"
 #include "fuzz/FuzzSupport.h"
 #include "poker/PokerData.h"
-#include "shell/HomeHub.h"
 #include "services/LuckyWheelPanel.h"
+#include "shell/HomeHub.h"
 #include "slots/SlotData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

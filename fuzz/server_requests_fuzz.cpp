@@ -14,15 +14,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         why = Refusal{};
     };
     std::string name;
-    if (ParseName(body, name, why)) FUZZ_CHECK(!name.empty() && name.size() <= 16 && name.front() != ' ' && name.back() != ' ');
-    else refusedWell();
+    if (ParseName(body, name, why))
+        FUZZ_CHECK(!name.empty() && name.size() <= 16 && name.front() != ' ' && name.back() != ' ');
+    else
+        refusedWell();
     ScoreRequest score;
-    if (ParseScore(body, score, why)) FUZZ_CHECK(score.score >= 0 && !score.submitId.empty() && score.board.size() <= 64);
-    else refusedWell();
+    if (ParseScore(body, score, why))
+        FUZZ_CHECK(score.score >= 0 && !score.submitId.empty() && score.board.size() <= 64);
+    else
+        refusedWell();
     AchievementRequest achievement;
     if (ParseAchievement(body, achievement, why))
         FUZZ_CHECK(achievement.achievement.progress >= 0 && achievement.achievement.progress <= 100);
-    else refusedWell();
+    else
+        refusedWell();
     EventBatch batch;
     if (ParseEvents(body, batch, why)) {
         FUZZ_CHECK(batch.events.size() <= kMaxEventsPerBatch);
@@ -31,8 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         refusedWell();
     }
     TransferRequest transfer;
-    if (ParseTransfer(body, transfer, why)) FUZZ_CHECK(transfer.coins >= 0 && transfer.achievements.size() <= 64);
-    else refusedWell();
+    if (ParseTransfer(body, transfer, why))
+        FUZZ_CHECK(transfer.coins >= 0 && transfer.achievements.size() <= 64);
+    else
+        refusedWell();
     if (!ParseEmptyObject(body, why)) refusedWell();
     if (auto code = NormalizeTransferCode(body)) FUZZ_CHECK(NormalizeTransferCode(*code) == code);
     if (auto ms = ParseIsoTime(body)) {

@@ -17,9 +17,8 @@ void OpenStore() {
         std::atexit([] {
             q::Prefs::Close();
             std::error_code ec;
-            std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                            ("quintaro-fuzz-store-" + std::to_string(::getpid())),
-                                        ec);
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path() / ("quintaro-fuzz-store-" + std::to_string(::getpid())), ec);
         });
         q::Prefs::Open((dir / "prefs.sqlite3").string());
         return true;

@@ -5,9 +5,7 @@
 
 namespace q {
 namespace {
-bool Usable(const Button* b) {
-    return b && b->gameObject->activeInHierarchy() && b->IsInteractable() && !b->dimmed;
-}
+bool Usable(const Button* b) { return b && b->gameObject->activeInHierarchy() && b->IsInteractable() && !b->dimmed; }
 }  // namespace
 
 void ActionKeys::Update() {

@@ -17,12 +17,12 @@ struct AtlasImage {
 
     AtlasImage() = default;
     AtlasImage(std::string name, int width, int height)
-        : Name(std::move(name)), Width(width), Height(height),
+        : Name(std::move(name)),
+          Width(width),
+          Height(height),
           Pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0) {}
     std::uint8_t* At(int x, int y) { return Pixels.data() + (static_cast<std::size_t>(y) * Width + x) * 4; }
-    const std::uint8_t* At(int x, int y) const {
-        return Pixels.data() + (static_cast<std::size_t>(y) * Width + x) * 4;
-    }
+    const std::uint8_t* At(int x, int y) const { return Pixels.data() + (static_cast<std::size_t>(y) * Width + x) * 4; }
 };
 
 // Where an item landed in the target, in pixels from the top left.

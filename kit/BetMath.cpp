@@ -60,8 +60,8 @@ float SliderPosition(int32_t bet, int32_t balance) {
     const double last = static_cast<double>(steps.size() - 1);
     for (size_t i = 0; i + 1 < steps.size(); ++i)
         if (bet < steps[i + 1])
-            return static_cast<float>((static_cast<double>(i) +
-                                       static_cast<double>(bet - steps[i]) / (steps[i + 1] - steps[i])) / last);
+            return static_cast<float>(
+                (static_cast<double>(i) + static_cast<double>(bet - steps[i]) / (steps[i + 1] - steps[i])) / last);
     return 1.f;
 }
 

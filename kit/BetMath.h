@@ -40,8 +40,8 @@ public:
     const std::string& Line() const { return line_; }
 
 private:
-    int32_t shown_ = -1;   // the stake shown, waiting for its second press
-    int32_t dealt_ = -1;   // the stake of the last deal
+    int32_t shown_ = -1;  // the stake shown, waiting for its second press
+    int32_t dealt_ = -1;  // the stake of the last deal
     std::string line_;
 };
 

@@ -7,7 +7,7 @@
 
 struct CardShape {
     std::string Id;
-    std::string Image;  // texture file name inside the atlas folder, e.g. "cards_bj.png"
+    std::string Image;     // texture file name inside the atlas folder, e.g. "cards_bj.png"
     q::Vector2 Min{0, 0};  // lower left, texture coordinates with v growing upward
     q::Vector2 Max{1, 1};  // upper right
 

@@ -13,13 +13,20 @@ namespace q {
 
 const char* CoinSourceName(CoinSource source) {
     switch (source) {
-    case CoinSource::Win: return "win";
-    case CoinSource::Gift: return "gift";
-    case CoinSource::Wheel: return "wheel";
-    case CoinSource::Advert: return "advert";
-    case CoinSource::Shop: return "shop";
-    case CoinSource::Transfer: return "transfer";
-    case CoinSource::Other: break;
+        case CoinSource::Win:
+            return "win";
+        case CoinSource::Gift:
+            return "gift";
+        case CoinSource::Wheel:
+            return "wheel";
+        case CoinSource::Advert:
+            return "advert";
+        case CoinSource::Shop:
+            return "shop";
+        case CoinSource::Transfer:
+            return "transfer";
+        case CoinSource::Other:
+            break;
     }
     return "other";
 }
@@ -41,9 +48,7 @@ void DataManager::Awake() {
 
 void DataManager::Start() { Reset(); }
 
-void DataManager::OnDestroy() {
-    ReleaseInstance(this, Instance);
-}
+void DataManager::OnDestroy() { ReleaseInstance(this, Instance); }
 
 void DataManager::AddCoins(int amount, CoinSource source) {
     SetCoins(SaturatingAdd(_coins, amount), source);
@@ -83,8 +88,6 @@ void DataManager::Reset() {
     ResetFreeAds();
 }
 
-void DataManager::ResetFreeAds() {
-    _freeadnum = Prefs::GetCount("FreeAdsNumber", initialFreeAdNumber);
-}
+void DataManager::ResetFreeAds() { _freeadnum = Prefs::GetCount("FreeAdsNumber", initialFreeAdNumber); }
 
 }  // namespace q

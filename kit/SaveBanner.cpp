@@ -11,7 +11,7 @@
 
 namespace q {
 namespace {
-constexpr int kSortingOrder = 31000;      // above scenes, transitions and the advert panel
+constexpr int kSortingOrder = 31000;   // above scenes, transitions and the advert panel
 constexpr double kNoticeSeconds = 12;  // a damaged value or a foreign file is news once; a save problem lasts
 }  // namespace
 
@@ -48,18 +48,16 @@ void SaveBanner::Awake() {
     if (!ClaimInstance(this, Instance)) return;
 }
 
-void SaveBanner::OnDestroy() {
-    ReleaseInstance(this, Instance);
-}
+void SaveBanner::OnDestroy() { ReleaseInstance(this, Instance); }
 
 void SaveBanner::Update() {
     const auto& damaged = Prefs::DamagedValues();
     if (const auto& foreign = Prefs::ForeignStoreCopy(); foreign && !foreignSeen_) {
         foreignSeen_ = true;
-        Notice("THIS SAVE WAS NOT THE GAME'S",
-               "The file in " + Prefs::Folder() + " held another program's data; it was kept. " +
-                   (foreign->empty() ? std::string("It could not be copied aside.")
-                                     : "A copy is in " + *foreign + "."));
+        Notice(
+            "THIS SAVE WAS NOT THE GAME'S",
+            "The file in " + Prefs::Folder() + " held another program's data; it was kept. " +
+                (foreign->empty() ? std::string("It could not be copied aside.") : "A copy is in " + *foreign + "."));
     }
     if (damaged.size() > damagedSeen_) {
         damagedSeen_ = damaged.size();
@@ -70,11 +68,10 @@ void SaveBanner::Update() {
     }
     if (!Prefs::SaveProblem().empty()) {
         Show("PROGRESS CANNOT BE SAVED",
-             Prefs::SavesLater()
-                 ? "Nothing can be stored in " + Prefs::Folder() +
-                       " right now. Play goes on; your coins are saved as soon as it can be written."
-                 : "Nothing can be stored in " + Prefs::Folder() +
-                       ". Play goes on, but this session's coins will not be kept.");
+             Prefs::SavesLater() ? "Nothing can be stored in " + Prefs::Folder() +
+                                       " right now. Play goes on; your coins are saved as soon as it can be written."
+                                 : "Nothing can be stored in " + Prefs::Folder() +
+                                       ". Play goes on, but this session's coins will not be kept.");
     } else if (Time::realtimeSinceStartup < noticeUntil_) {
         Show(noticeTitle_, noticeText_);
     } else if (view && view->activeSelf()) {

@@ -20,10 +20,14 @@ namespace q::ui {
 namespace {
 const char* ButtonSprite(ButtonStyle s) {
     switch (s) {
-        case ButtonStyle::Gold: return "button_gold";
-        case ButtonStyle::Navy: return "button_navy";
-        case ButtonStyle::Green: return "button_green";
-        case ButtonStyle::Red: return "button_red";
+        case ButtonStyle::Gold:
+            return "button_gold";
+        case ButtonStyle::Navy:
+            return "button_navy";
+        case ButtonStyle::Green:
+            return "button_green";
+        case ButtonStyle::Red:
+            return "button_red";
     }
     return "button_gold";
 }
@@ -98,8 +102,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
     return t;
 }
 
-Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
-                   Vector2 pos, Vector2 size, ButtonStyle style, std::function<void()> onClick) {
+Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor, Vector2 pos,
+                   Vector2 size, ButtonStyle style, std::function<void()> onClick) {
     auto* obj = Box(parent, name, anchor, pos, size);
     auto* img = obj->AddComponent<Image>();
     img->SetSprite(ButtonSprite(style));
@@ -153,8 +157,8 @@ ModalParts ModalLayer(const std::string& name, const std::string& blockerName) {
 
 Text* ButtonCaption(GameObject* button, const std::string& name, const std::string& text) {
     // Room for two lines at the smallest legible size a phone grows them to; the text hangs from the top.
-    auto* t = Label(button, name, text, kBottom, {0, -152}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter,
-                    "text");
+    auto* t =
+        Label(button, name, text, kBottom, {0, -152}, {284, 90}, 20, kTextSecondary, TextAnchor::UpperCenter, "text");
     t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     t->lineSpacing = 0.8f;
     t->verticalOverflow = Text::VerticalWrap::Overflow;
@@ -175,8 +179,8 @@ GameObject* PopupFrame(GameObject* parent, const std::string& name, const std::s
 Text* BalancePlate(GameObject* parent, Vector2 anchor, Vector2 pos, const std::string& textName) {
     auto* plate = Picture(parent, "BalancePlate", "balance_plate", anchor, pos, {420, 96}, true);
     Picture(plate->gameObject, "Coin", "coin", kLeft, {8, 0}, {84, 84});
-    auto* t = Label(plate->gameObject, textName, "0", kLeft, {104, 2}, {300, 88}, 64, kGoldLight,
-                    TextAnchor::MiddleLeft);
+    auto* t =
+        Label(plate->gameObject, textName, "0", kLeft, {104, 2}, {300, 88}, 64, kGoldLight, TextAnchor::MiddleLeft);
     t->effect = Text::Effect::Shadow;
     return t;
 }
@@ -198,8 +202,10 @@ InputField* NumberField(GameObject* parent, const std::string& name, Vector2 anc
 GameObject* ScaledShell(GameObject* parent, const std::string& name, Vector2 anchor, Vector2 pos, Vector2 size,
                         bool bar, bool shown) {
     auto* shell = Box(parent, name, anchor, pos, size);
-    if (bar) ClipLibrary::AddOpenClose(shell, shown);
-    else ClipLibrary::AddShowHide(shell, shown);
+    if (bar)
+        ClipLibrary::AddOpenClose(shell, shown);
+    else
+        ClipLibrary::AddShowHide(shell, shown);
     auto* body = Fill(shell, "Body");
     auto* hider = shell->AddComponent<FlatHider>();
     hider->body = body;
@@ -258,8 +264,8 @@ MenuPopupParts MenuPopup(Button* menuButton, MenuExit exit, std::function<void(T
     toggles->Music = toggleRow("MUSIC", "BtnMusic", 70, [toggles] { toggles->BMusic(); });
     toggles->Sound = toggleRow("SOUND", "BtnSound", -70, [toggles] { toggles->BSound(); });
     parts.exitGame = Box(parts.popup, "ExitGame", kBottom, {0, 48}, {760, 128});
-    parts.exit = TextButton(parts.exitGame, exit.name, exit.label, kCenter, {0, 0}, {exit.width, 120},
-                            ButtonStyle::Red, std::move(exit.onClick));
+    parts.exit = TextButton(parts.exitGame, exit.name, exit.label, kCenter, {0, 0}, {exit.width, 120}, ButtonStyle::Red,
+                            std::move(exit.onClick));
     auto* popupT = parts.popup->transform;
     IconButton(parts.popup, "BtnCloseMenu", "icon_close", kTopRight, {-24, -24}, [toggle, popupT] { toggle(popupT); });
     if (menuButton) menuButton->onClick.Add([toggle, popupT] { toggle(popupT); });

@@ -55,7 +55,8 @@ GameObject* Fill(GameObject* parent, const std::string& name);
 GameObject* PlayArea(GameObject* root, const std::string& name);
 Image* Picture(GameObject* parent, const std::string& name, const std::string& sprite, Vector2 anchor, Vector2 pos,
                Vector2 size, bool sliced = false);
-Image* FillPicture(GameObject* parent, const std::string& name, const std::string& sprite, Color color = Color::White());
+Image* FillPicture(GameObject* parent, const std::string& name, const std::string& sprite,
+                   Color color = Color::White());
 // A room's full-screen picture: over the play area, and on to the screen's edges whatever the window's shape.
 Image* Backdrop(GameObject* root, const std::string& sprite);
 // The bar along the top of a scene, across the safe area (its art out to the screen's edges); its controls go
@@ -65,8 +66,8 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
             Vector2 size, int fontSize, Color color = kText, TextAnchor align = TextAnchor::MiddleCenter,
             const std::string& font = "display");
 // A wide button with a label; its label's object is named "Label".
-Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor,
-                   Vector2 pos, Vector2 size, ButtonStyle style, std::function<void()> onClick);
+Button* TextButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 anchor, Vector2 pos,
+                   Vector2 size, ButtonStyle style, std::function<void()> onClick);
 // A round icon button (112 px by default); `icon` is one of the round icon sprites.
 Button* IconButton(GameObject* parent, const std::string& name, const std::string& icon, Vector2 anchor, Vector2 pos,
                    std::function<void()> onClick, float size = 112);

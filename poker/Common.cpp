@@ -105,8 +105,10 @@ void Common::LoadHomeScene() {
 }
 
 void Common::LeaveTable() {
-    if (leaveRound) leaveRound->Request([this] { LoadHomeScene(); });
-    else LoadHomeScene();
+    if (leaveRound)
+        leaveRound->Request([this] { LoadHomeScene(); });
+    else
+        LoadHomeScene();
 }
 
 void Common::QuitGame() {

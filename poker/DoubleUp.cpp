@@ -156,7 +156,8 @@ void DoubleUp::Take() {
     StartRoutine(CloseDoubleUpPanel(0.2f));
     Show(DoubleUpImgObj, false);
     int32_t prize = count == 0 ? Stake() : sumDoubleWin;
-    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine("DOUBLE UP", prize);
+    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText)
+        rc->TutText->text = RotateCard::WinLine("DOUBLE UP", prize);
     if (DataManager::Instance) DataManager::Instance->AddCoins(prize, CoinSource::Win);
     if (Reward::reward) Reward::reward->roundPaid += prize;
 }

@@ -40,9 +40,9 @@ public:
     GameObject* DoubleUpImgObj = nullptr;
     Text* txtTake = nullptr;
     Button* takeButton = nullptr;
-    Text* txtTapCard = nullptr;              // how to play the game
-    Text* txtLost = nullptr;                 // in the picks' place once a card has lost the win
-    std::vector<GameObject*> pickGroups;     // the colour and the suit picks
+    Text* txtTapCard = nullptr;           // how to play the game
+    Text* txtLost = nullptr;              // in the picks' place once a card has lost the win
+    std::vector<GameObject*> pickGroups;  // the colour and the suit picks
     static constexpr const char* kTapCard = "PICK, THEN TAP THE CARD";
     Text* txtX2 = nullptr;
     Text* txtX4 = nullptr;

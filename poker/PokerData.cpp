@@ -33,9 +33,9 @@ bool PokerData::Load(const std::string& path, PokerData& out, std::string& error
                 !seconds("settleDelay", p.settleDelay))
                 return false;
             // The result is read when the last replaced card has shown its face only if the stagger exceeds this.
-            return obj["timeDelay"].Check(p.timeDelay > p.time - p.settleDelay,
-                                          "must exceed time - settleDelay (" +
-                                              std::to_string(p.time - p.settleDelay) + ")");
+            return obj["timeDelay"].Check(
+                p.timeDelay > p.time - p.settleDelay,
+                "must exceed time - settleDelay (" + std::to_string(p.time - p.settleDelay) + ")");
         };
         if (!pace(root, d.pace)) return false;
         auto fast = root["fast"];

@@ -18,7 +18,7 @@ struct PokerPace {
 
 struct PokerData {
     std::vector<int32_t> valueOri;
-    PokerPace pace;                      // the table's own pace
+    PokerPace pace;                     // the table's own pace
     PokerPace fast{0.15f, 0.1f, 0.3f};  // with FAST on
     // How the trainer writes the suits of spades, clubs, diamonds and hearts.
     std::array<std::string, 4> suitSymbols = {"s", "c", "d", "h"};

@@ -114,7 +114,8 @@ void PokerTrainer::ShowLine(const std::string& text) {
     if (line) line->text = text;
     if (linePanel) linePanel->SetActive(!text.empty());
     // The trainer's line takes the instruction line's place while it shows.
-    if (auto* round = RotateCard::rotateCard; round && round->TutText) round->TutText->gameObject->SetActive(text.empty());
+    if (auto* round = RotateCard::rotateCard; round && round->TutText)
+        round->TutText->gameObject->SetActive(text.empty());
 }
 
 void PokerTrainer::OnDeal() {

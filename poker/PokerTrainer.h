@@ -61,8 +61,8 @@ private:
     std::array<cm::HoldValue, 32> holds_{};
     int counted_ = -1;  // holds counted for the hand on the table; -1 when there is none
     uint8_t best_ = 0;
-    bool waiting_ = false;   // for the dealt faces
-    bool wanted_ = false;    // lit as soon as the count is done
+    bool waiting_ = false;  // for the dealt faces
+    bool wanted_ = false;   // lit as soon as the count is done
     std::string pendingLine_;
     int lastStage_ = -1;
 };

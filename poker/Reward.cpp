@@ -129,7 +129,8 @@ void Reward::OpenNotifyDouble(const std::string& strNameReward, int32_t value, i
     if (Common::common && Common::common->overlay) Common::common->overlay->SetActive(true);
     offerDue_ = true;
     ShowWin(strNameReward + "\n+" + std::to_string(win), winAnimator);
-    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText) rc->TutText->text = RotateCard::WinLine(strNameReward, win);
+    if (auto* rc = RotateCard::rotateCard; rc && rc->TutText)
+        rc->TutText->text = RotateCard::WinLine(strNameReward, win);
     if (Sfx()) Sfx()->VideoPoker_Win();
     if (winEffect) winEffect->Emit(index <= 3 ? 64 : 28);
     if (DataManager::Instance) DataManager::Instance->AddCoins(win, CoinSource::Win);

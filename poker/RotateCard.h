@@ -87,10 +87,10 @@ private:
     void ShowFace(GameObject* slot, const std::string& sprite);
     void ApplyPace();
     static int32_t Balance();
-    int32_t turnsLeft_ = 0;  // card turns started or waiting for their stagger, not yet back face on
+    int32_t turnsLeft_ = 0;              // card turns started or waiting for their stagger, not yet back face on
     std::array<bool, 5> facePending_{};  // slot n - 1 gets its card at the midpoint of a turn under way
     bool drawPressed_ = false;           // this round's DRAW was pressed
-    StakeCheck stakeCheck_;  // a large stake is shown on the hint line before it deals
+    StakeCheck stakeCheck_;              // a large stake is shown on the hint line before it deals
 };
 
 }  // namespace q

@@ -421,8 +421,8 @@ void BuildDoubleUpOffer(const Table& t) {
     DoubleUp* doubleUp = t.doubleUp;
     auto* offerShell = ui::ScaledShell(root, "DoubleUpOffer", ui::kCenter, {0, 0}, {900, 440});
     auto* offer = ui::PopupFrame(BodyOf(offerShell), "OfferFrame", "DOUBLE UP?", {900, 440});
-    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30}, {800, 110},
-              34, ui::kText, TextAnchor::MiddleCenter, "text");
+    ui::Label(offer, "TxtOffer", "Gamble your win on the colour or the suit of a card", ui::kCenter, {0, 30},
+              {800, 110}, 34, ui::kText, TextAnchor::MiddleCenter, "text");
     ui::TextButton(offer, "BtnDoubleYes", "YES", ui::kBottom, {-200, 48}, {320, 120}, ui::ButtonStyle::Green,
                    [doubleUp] { doubleUp->OpenDoubleUpPanel(); });
     ui::TextButton(offer, "BtnDoubleNo", "NO", ui::kBottom, {200, 48}, {320, 120}, ui::ButtonStyle::Navy,

@@ -121,8 +121,8 @@ void Present(const std::string& placement, double seconds) {
     img->raycastTarget = false;
     bool rewarded = placement == "rewardedVideo";
     Label(frame, "TxtAdTitle", "ADVERTISEMENT", {0, 290}, {1100, 100}, 72, gold);
-    Label(frame, "TxtAdPlacement", rewarded ? "Watch a video for free coins" : "The game goes on in a moment",
-          {0, 200}, {1100, 60}, 40, grey, "text");
+    Label(frame, "TxtAdPlacement", rewarded ? "Watch a video for free coins" : "The game goes on in a moment", {0, 200},
+          {1100, 60}, 40, grey, "text");
     auto* logo = Box(frame, "AdLogo", {0.5f, 0.5f}, {0, 40}, {660, 200})->AddComponent<Image>();
     logo->SetSprite("logo");
     logo->preserveAspect = true;

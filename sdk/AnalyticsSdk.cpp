@@ -3,7 +3,6 @@
 #include <chrono>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
@@ -29,8 +28,10 @@ void Emit(std::string type, std::string name, std::optional<double> value, nlohm
     nlohmann::json params = j;
     params.erase("name");
     OnlineService::AddEvent(name, std::move(params));
-    j["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::system_clock::now().time_since_epoch()).count() / 1000.0;
+    j["time"] =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() /
+        1000.0;
     std::string line = j.dump();
     S().events.Add({std::move(type), std::move(name), value, line});
     if (S().path.empty()) return;
@@ -72,7 +73,10 @@ void AnalyticsSdk::CustomEvent(const std::string& name, std::optional<float> val
 void AnalyticsSdk::Purchase(const std::string& currency, double amount, const std::string& itemType,
                             const std::string& itemId, const std::string& cartType) {
     Emit("purchase", "purchase", amount,
-         {{"currency", currency}, {"amount", amount}, {"itemType", itemType}, {"itemId", itemId},
+         {{"currency", currency},
+          {"amount", amount},
+          {"itemType", itemType},
+          {"itemId", itemId},
           {"cartType", cartType}});
 }
 
@@ -92,8 +96,6 @@ const std::vector<AnalyticsEvent>& AnalyticsSdk::Events() { return S().events.It
 uint64_t AnalyticsSdk::TotalEvents() { return S().events.Total(); }
 size_t AnalyticsSdk::EventIndexOf(uint64_t position) { return S().events.IndexOf(position); }
 
-void AnalyticsSdk::Reset() {
-    S() = State{};
-}
+void AnalyticsSdk::Reset() { S() = State{}; }
 
 }  // namespace q

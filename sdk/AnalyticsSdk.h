@@ -4,11 +4,10 @@
 // on the device), and kept in memory for scripted checks (the recent ones).
 #include <cstddef>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace q {
 

@@ -31,11 +31,13 @@ bool GamesServices::Active() { return S().active; }
 
 void GamesServices::Authenticate(std::function<void(bool)> done) {
     bool accept = Settings::Get("games.signIn", "accept") != "refuse";
-    SdkQueue::Post([accept, done = std::move(done)] {
-        S().authenticated = accept;
-        if (!accept) Debug::Log("games services: sign-in refused");
-        if (done) done(accept);
-    }, 2);
+    SdkQueue::Post(
+        [accept, done = std::move(done)] {
+            S().authenticated = accept;
+            if (!accept) Debug::Log("games services: sign-in refused");
+            if (done) done(accept);
+        },
+        2);
 }
 
 bool GamesServices::IsAuthenticated() { return S().authenticated; }
@@ -58,8 +60,10 @@ void GamesServices::ReportScore(int64_t score, const std::string& id, std::funct
     bool ok = S().authenticated;
     if (ok && score > BestScore(id)) {
         // The store keeps 32-bit integers; scores above that are kept as text.
-        if (score <= INT32_MAX) Prefs::SetInt(BestKey(id), static_cast<int>(score));
-        else Prefs::SetString(BestKey(id), std::to_string(score));
+        if (score <= INT32_MAX)
+            Prefs::SetInt(BestKey(id), static_cast<int>(score));
+        else
+            Prefs::SetString(BestKey(id), std::to_string(score));
     }
     if (ok && score >= 0)
         OnlineService::Enqueue("/api/v1/scores", {{"board", id}, {"score", score}}, "submitId", ScoreOutboxKey(id));

@@ -49,8 +49,8 @@ GameObject* Frame(GameObject* parent, const std::string& name, Vector2 size, con
     return frame;
 }
 
-Button* BottomButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos,
-                     Vector2 size, const char* sprite, Color textColor, std::function<void()> onClick) {
+Button* BottomButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                     const char* sprite, Color textColor, std::function<void()> onClick) {
     auto* obj = Box(parent, name, {0.5f, 0}, pos, size);
     auto* img = obj->AddComponent<Image>();
     img->SetSprite(sprite);

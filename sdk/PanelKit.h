@@ -29,8 +29,8 @@ GameObject* Overlay(const std::string& name, int sortingOrder);
 // A sliced frame centred in `parent`.
 GameObject* Frame(GameObject* parent, const std::string& name, Vector2 size, const char* sprite = "popup_frame");
 // A sliced button with a label, anchored at the bottom centre of `parent`.
-Button* BottomButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos,
-                     Vector2 size, const char* sprite, Color textColor, std::function<void()> onClick);
+Button* BottomButton(GameObject* parent, const std::string& name, const std::string& label, Vector2 pos, Vector2 size,
+                     const char* sprite, Color textColor, std::function<void()> onClick);
 
 }  // namespace panel
 }  // namespace q

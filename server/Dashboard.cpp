@@ -26,15 +26,18 @@ std::map<std::string, double> ReadExactReturns(const std::string& assetsDir) {
         }
     }
     std::string error;
-    if (auto table = cm::PayTable::FromRows(pays, error)) exact["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
-    else LogLine(data + "videopoker.json: " + error + " (no exact return for video poker)");
+    if (auto table = cm::PayTable::FromRows(pays, error))
+        exact["poker"] = cm::AnalyseVideoPoker(*table).returnRate;
+    else
+        LogLine(data + "videopoker.json: " + error + " (no exact return for video poker)");
     exact["blackjack"] = 1 + cm::bj::AnalyseBlackjack().ev;
     for (const char* machine : {"slots1", "slots2"}) {
         q::JsonFile slots(data + machine + ".json");
         double rtp = 0;
         if (slots.Load() && slots.Root()["figures"]["rtp"].Number(rtp, 0, 100, q::JsonField::Required))
             exact[machine] = rtp;
-        else LogLine(slots.error() + " (no exact return for " + machine + ")");
+        else
+            LogLine(slots.error() + " (no exact return for " + machine + ")");
     }
     return exact;
 }
@@ -82,7 +85,8 @@ json Dashboard::Figures(int64_t days, int64_t nowMs) {
             int64_t staked = 0, paid = 0;
             for (const auto& v : g["staked"]) staked += v.get<int64_t>();
             for (const auto& v : g["paid"]) paid += v.get<int64_t>();
-            g["measuredReturn"] = staked > 0 ? json(static_cast<double>(paid) / static_cast<double>(staked)) : json(nullptr);
+            g["measuredReturn"] =
+                staked > 0 ? json(static_cast<double>(paid) / static_cast<double>(staked)) : json(nullptr);
         }
         out["games"] = games;
 

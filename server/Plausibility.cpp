@@ -81,11 +81,12 @@ bool ReadGrowthLimits(const std::string& assetsDir, GrowthLimits& out, std::stri
                 return false;
             }
         }
-    g.rewardPerSecond = static_cast<double>(g.largestPack) / kPurchaseSeconds + wheelTop / g.roundSeconds +
-                        kAdvertReward / countdown;
+    g.rewardPerSecond =
+        static_cast<double>(g.largestPack) / kPurchaseSeconds + wheelTop / g.roundSeconds + kAdvertReward / countdown;
 
     char line[200];
-    std::snprintf(line, sizeof line, "a round of %.0f s may pay %.2f times its stake; rewards and packs up to %.0f coins a second",
+    std::snprintf(line, sizeof line,
+                  "a round of %.0f s may pay %.2f times its stake; rewards and packs up to %.0f coins a second",
                   g.roundSeconds, g.topMultiplier, g.rewardPerSecond);
     g.summary = line;
     out = g;
@@ -95,8 +96,8 @@ bool ReadGrowthLimits(const std::string& assetsDir, GrowthLimits& out, std::stri
 int64_t ScoreBound(const GrowthLimits& limits, int64_t last, int64_t elapsedMs, int64_t received) {
     constexpr double kWallet = std::numeric_limits<int32_t>::max();
     const double seconds = std::max<int64_t>(elapsedMs, 0) / 1000.0;
-    double bound = static_cast<double>(std::max<int64_t>(last, 0)) + static_cast<double>(std::max<int64_t>(received, 0)) +
-                   limits.rewardPerSecond * seconds;
+    double bound = static_cast<double>(std::max<int64_t>(last, 0)) +
+                   static_cast<double>(std::max<int64_t>(received, 0)) + limits.rewardPerSecond * seconds;
     // Each round may stake the whole balance and pay the top multiple of it back (the stake included).
     const double rounds = std::floor(seconds / limits.roundSeconds);
     for (double r = 0; r < rounds && bound < kWallet; ++r) bound *= 1 + limits.topMultiplier;

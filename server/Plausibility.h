@@ -9,11 +9,11 @@
 namespace qs {
 
 struct GrowthLimits {
-    double roundSeconds = 1;       // no round of any game is shorter
-    double topMultiplier = 0;      // the largest win of one round per coin staked, across the games
-    double rewardPerSecond = 0;    // purchases, wheel and adverts at their fastest, coins a second
-    int64_t largestPack = 0;       // the largest coin pack
-    std::string summary;           // the figures as the log shows them at start
+    double roundSeconds = 1;     // no round of any game is shorter
+    double topMultiplier = 0;    // the largest win of one round per coin staked, across the games
+    double rewardPerSecond = 0;  // purchases, wheel and adverts at their fastest, coins a second
+    int64_t largestPack = 0;     // the largest coin pack
+    std::string summary;         // the figures as the log shows them at start
 };
 
 // Reads the limits from the runtime asset folder's data files; false with `error` naming the file and field.

@@ -13,8 +13,10 @@ std::string Numbered(std::string_view sql) {
     std::string out;
     int n = 0;
     for (char c : sql) {
-        if (c == '?') out += "$" + std::to_string(++n);
-        else out += c;
+        if (c == '?')
+            out += "$" + std::to_string(++n);
+        else
+            out += c;
     }
     return out;
 }
@@ -38,13 +40,16 @@ public:
         std::vector<const char*> values(params.size(), nullptr);
         for (size_t i = 0; i < params.size(); ++i) {
             const Value& v = params[i];
-            if (auto* n = std::get_if<int64_t>(&v)) texts[i] = std::to_string(*n);
-            else if (auto* d = std::get_if<double>(&v)) texts[i] = std::to_string(*d);
-            else if (auto* s = std::get_if<std::string>(&v)) texts[i] = *s;
+            if (auto* n = std::get_if<int64_t>(&v))
+                texts[i] = std::to_string(*n);
+            else if (auto* d = std::get_if<double>(&v))
+                texts[i] = std::to_string(*d);
+            else if (auto* s = std::get_if<std::string>(&v))
+                texts[i] = *s;
             if (!std::holds_alternative<std::monostate>(v)) values[i] = texts[i].c_str();
         }
-        PGresult* res = PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                                       nullptr, 0);
+        PGresult* res =
+            PQexecPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0);
         Check(res);
         Rows rows;
         const int n = PQntuples(res), cols = PQnfields(res);
@@ -52,8 +57,11 @@ public:
         for (int r = 0; r < n; ++r) {
             Row row;
             for (int c = 0; c < cols; ++c) {
-                if (PQgetisnull(res, r, c)) row.values.emplace_back(std::monostate{});
-                else row.values.emplace_back(std::string(PQgetvalue(res, r, c), static_cast<size_t>(PQgetlength(res, r, c))));
+                if (PQgetisnull(res, r, c))
+                    row.values.emplace_back(std::monostate{});
+                else
+                    row.values.emplace_back(
+                        std::string(PQgetvalue(res, r, c), static_cast<size_t>(PQgetlength(res, r, c))));
             }
             rows.push_back(std::move(row));
         }

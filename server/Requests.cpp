@@ -22,9 +22,12 @@ bool ShallowEnough(std::string_view body) {
     bool inString = false, escaped = false;
     for (char c : body) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '{' || c == '[') {
@@ -81,7 +84,8 @@ bool Id(const json& obj, const std::string& path, const char* name, size_t max, 
     const json* v = Field(obj, name);
     const std::string rule = "expected 1 to " + std::to_string(max) + " letters, digits or - _ . :";
     if (!v) return Fail(why, "field " + path + name + ": missing (" + rule + ")");
-    if (!v->is_string()) return Fail(why, "field " + path + name + ": " + rule + ", got " + std::string(v->type_name()));
+    if (!v->is_string())
+        return Fail(why, "field " + path + name + ": " + rule + ", got " + std::string(v->type_name()));
     const auto& s = v->get_ref<const std::string&>();
     if (s.empty() || s.size() > max) return Fail(why, "field " + path + name + ": " + rule);
     for (unsigned char c : s)
@@ -204,7 +208,8 @@ bool ParseTransfer(std::string_view body, TransferRequest& out, Refusal& why) {
             return Fail(why, "field achievements: expected a list of up to 64 achievements");
         for (size_t i = 0; i < list->size(); ++i) {
             const std::string path = "achievements[" + std::to_string(i) + "].";
-            if (!(*list)[i].is_object()) return Fail(why, "field achievements[" + std::to_string(i) + "]: expected an object");
+            if (!(*list)[i].is_object())
+                return Fail(why, "field achievements[" + std::to_string(i) + "]: expected an object");
             Progress p;
             if (!Achievement((*list)[i], path, p, why)) return false;
             out.achievements.push_back(std::move(p));

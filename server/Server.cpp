@@ -1,8 +1,8 @@
 #include "server/Server.h"
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,7 +37,8 @@ std::string TimeReport(const std::string& clientIp) {
     const int64_t unix = micros / 1000000;
     const int64_t weekday = ((micros / 86400000000LL) + 4) % 7;  // 1970-01-01 was a Thursday
     return "abbreviation: UTC\nclient_ip: " + clientIp + "\ndatetime: " + IsoTime(micros) +
-           "\nday_of_week: " + std::to_string(weekday) + "\ntimezone: Etc/UTC\nunixtime: " + std::to_string(unix) + "\n";
+           "\nday_of_week: " + std::to_string(weekday) + "\ntimezone: Etc/UTC\nunixtime: " + std::to_string(unix) +
+           "\n";
 }
 
 void Send(httplib::Response& res, const Answer& a) {
@@ -88,7 +89,9 @@ struct Server::Impl {
     int listening = -1;
 
     explicit Impl(const ServerOptions& options)
-        : o(options), perAddress(options.addressRate, options.addressBurst), perPlayer(options.playerRate, options.playerBurst) {
+        : o(options),
+          perAddress(options.addressRate, options.addressBurst),
+          perPlayer(options.playerRate, options.playerBurst) {
         GrowthLimits limits;
         std::string error;
         if (!ReadGrowthLimits(o.assets, limits, error)) throw std::runtime_error(error);
@@ -148,7 +151,8 @@ struct Server::Impl {
         return Api([this, fn = std::move(fn)](const httplib::Request& req) -> Answer {
             const std::string token = Bearer(req);
             const auto player = token.empty() ? std::nullopt : service->Authenticate(token);
-            if (!player) return ErrorAnswer(401, "unauthorized", "a valid player token is needed (Authorization: Bearer)");
+            if (!player)
+                return ErrorAnswer(401, "unauthorized", "a valid player token is needed (Authorization: Bearer)");
             if (const int64_t wait = perPlayer.Take("p:" + *player, std::chrono::steady_clock::now()))
                 return Limited(wait);
             return fn(req, *player);
@@ -211,8 +215,12 @@ struct Server::Impl {
         s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
             if (!res.body.empty()) return;
             const bool large = res.status == 413;
-            Send(res, ErrorAnswer(res.status, large ? "too_large" : res.status == 404 ? "not_found" : "bad_request",
-                                  large ? "the request is larger than this server takes" : "the server cannot answer this request"));
+            Send(res, ErrorAnswer(res.status,
+                                  large               ? "too_large"
+                                  : res.status == 404 ? "not_found"
+                                                      : "bad_request",
+                                  large ? "the request is larger than this server takes"
+                                        : "the server cannot answer this request"));
         });
 
         s.Get(kTimePath, [this](const httplib::Request& req, httplib::Response& res) {
@@ -227,18 +235,19 @@ struct Server::Impl {
         });
 
         s.Post("/api/v1/players", Api([this](const httplib::Request& req) {
-            Refusal why;
-            if (!ParseEmptyObject(req.body, why)) return ErrorAnswer(why.status, why.code, why.message);
-            return service->CreatePlayer(NowMs());
-        }));
-        s.Put("/api/v1/players/me/name",
-              Player(WithBody<std::string>(ParseName, [this](const auto&, const std::string& p, const std::string& name) {
-                  return service->SetName(p, name);
-              })));
-        s.Post("/api/v1/scores",
-               Player(WithBody<ScoreRequest>(ParseScore, [this](const auto&, const std::string& p, const ScoreRequest& r) {
-                   return service->SubmitScore(p, r, NowMs());
-               })));
+                   Refusal why;
+                   if (!ParseEmptyObject(req.body, why)) return ErrorAnswer(why.status, why.code, why.message);
+                   return service->CreatePlayer(NowMs());
+               }));
+        s.Put(
+            "/api/v1/players/me/name",
+            Player(WithBody<std::string>(ParseName, [this](const auto&, const std::string& p, const std::string& name) {
+                return service->SetName(p, name);
+            })));
+        s.Post("/api/v1/scores", Player(WithBody<ScoreRequest>(
+                                     ParseScore, [this](const auto&, const std::string& p, const ScoreRequest& r) {
+                                         return service->SubmitScore(p, r, NowMs());
+                                     })));
         s.Get(R"(/api/v1/leaderboards/([A-Za-z0-9_.:\-]{1,64}))",
               Player([this](const httplib::Request& req, const std::string& p) {
                   return service->Leaderboard(req.matches[1].str(), p);
@@ -255,10 +264,10 @@ struct Server::Impl {
                    return service->StoreEvents(p, b, NowMs());
                })));
         s.Post("/api/v1/transfers",
-               Player(WithBody<TransferRequest>(
-                   ParseTransfer, [this](const auto&, const std::string& p, const TransferRequest& r) {
-                       return service->CreateTransfer(p, r, NowMs());
-                   })));
+               Player(WithBody<TransferRequest>(ParseTransfer,
+                                                [this](const auto&, const std::string& p, const TransferRequest& r) {
+                                                    return service->CreateTransfer(p, r, NowMs());
+                                                })));
         const auto withCode = [](auto run) {
             return [run](const httplib::Request& req, const std::string& p) -> Answer {
                 const auto code = NormalizeTransferCode(req.matches[1].str());
@@ -268,11 +277,11 @@ struct Server::Impl {
         };
         const char* codePath = R"(/api/v1/transfers/([A-Za-z0-9 %\-]{1,32}))";
         s.Get(codePath, Player(withCode([this](const std::string& p, const std::string& c) {
-            return service->TransferState(p, c, NowMs());
-        })));
+                  return service->TransferState(p, c, NowMs());
+              })));
         s.Delete(codePath, Player(withCode([this](const std::string& p, const std::string& c) {
-            return service->CancelTransfer(p, c);
-        })));
+                     return service->CancelTransfer(p, c);
+                 })));
         s.Post(R"(/api/v1/transfers/([A-Za-z0-9 %\-]{1,32})/redeem)",
                Player(withCode([this](const std::string& p, const std::string& c) {
                    return service->RedeemTransfer(p, c, NowMs());
@@ -304,16 +313,17 @@ struct Server::Impl {
                                              (o.tlsCert.empty() ? "" : "; Secure"));
         });
         s.Get("/api/v1/dashboard", Api([this](const httplib::Request& req) -> Answer {
-            if (!DashboardAllowed(req)) return ErrorAnswer(401, "unauthorized", "the dashboard needs the studio's token");
-            int64_t days = 14;
-            if (req.has_param("days")) {
-                const std::string d = req.get_param_value("days");
-                if (d.empty() || d.size() > 3 || d.find_first_not_of("0123456789") != std::string::npos ||
-                    (days = std::stoll(d)) < 1 || days > 365)
-                    return ErrorAnswer(400, "bad_request", "days: expected a whole number from 1 to 365");
-            }
-            return {200, dashboard->Figures(days, NowMs())};
-        }));
+                  if (!DashboardAllowed(req))
+                      return ErrorAnswer(401, "unauthorized", "the dashboard needs the studio's token");
+                  int64_t days = 14;
+                  if (req.has_param("days")) {
+                      const std::string d = req.get_param_value("days");
+                      if (d.empty() || d.size() > 3 || d.find_first_not_of("0123456789") != std::string::npos ||
+                          (days = std::stoll(d)) < 1 || days > 365)
+                          return ErrorAnswer(400, "bad_request", "days: expected a whole number from 1 to 365");
+                  }
+                  return {200, dashboard->Figures(days, NowMs())};
+              }));
 
         s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { ServeFile(req, res); });
     }
@@ -344,14 +354,13 @@ struct Server::Impl {
         }
         if (!file->encoding.empty()) res.set_header("Content-Encoding", file->encoding);
         // The handle closes with the answer, sent in full or abandoned half way.
-        res.set_content_provider(file->size, file->type,
-                                 [handle](size_t offset, size_t length, httplib::DataSink& sink) {
-                                     char buf[64 * 1024];
-                                     const ssize_t n = pread(handle->fd, buf, std::min(length, sizeof buf),
-                                                             static_cast<off_t>(offset));
-                                     if (n <= 0) return false;
-                                     return sink.write(buf, static_cast<size_t>(n));
-                                 });
+        res.set_content_provider(
+            file->size, file->type, [handle](size_t offset, size_t length, httplib::DataSink& sink) {
+                char buf[64 * 1024];
+                const ssize_t n = pread(handle->fd, buf, std::min(length, sizeof buf), static_cast<off_t>(offset));
+                if (n <= 0) return false;
+                return sink.write(buf, static_cast<size_t>(n));
+            });
     }
 };
 

@@ -17,7 +17,7 @@ struct ServerOptions {
     std::string dashboardToken;   // the studio's key to /dashboard; the dashboard is closed while empty
     std::string connectSources;   // origins the page may fetch from besides its own (CSP connect-src)
     bool trustProxy = false;      // take the client's address from X-Forwarded-For (behind our own proxy only)
-    double playerRate = 20, playerBurst = 60;    // requests a second per player
+    double playerRate = 20, playerBurst = 60;     // requests a second per player
     double addressRate = 50, addressBurst = 200;  // requests a second per address
     int threads = 64;
 };

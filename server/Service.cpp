@@ -53,10 +53,11 @@ json WalletAnswer(int64_t coins, int64_t freeVideos, const std::string& storedAc
 }
 
 void RaiseAchievement(Db& db, const std::string& player, const Progress& p) {
-    db.Query("INSERT INTO achievements (player_id, id, progress) VALUES (?, ?, ?) ON CONFLICT (player_id, id) DO UPDATE"
-             " SET progress = CASE WHEN excluded.progress > achievements.progress THEN excluded.progress"
-             " ELSE achievements.progress END",
-             {player, p.id, p.progress});
+    db.Query(
+        "INSERT INTO achievements (player_id, id, progress) VALUES (?, ?, ?) ON CONFLICT (player_id, id) DO UPDATE"
+        " SET progress = CASE WHEN excluded.progress > achievements.progress THEN excluded.progress"
+        " ELSE achievements.progress END",
+        {player, p.id, p.progress});
 }
 
 }  // namespace
@@ -68,9 +69,10 @@ Answer Service::CreatePlayer(int64_t nowMs) {
     const std::string id = RandomToken(16), secret = RandomToken(32), salt = RandomToken(16);
     const std::string hash = SaltedHash(salt, secret);
     store_.Write([&](Db& db) {
-        db.Query("INSERT INTO players (id, salt, token_hash, name, created_ms, created_day, last_score, last_score_ms,"
-                 " received) VALUES (?, ?, ?, NULL, ?, ?, 1000, ?, 0)",
-                 {id, salt, hash, nowMs, DayOf(nowMs), nowMs});
+        db.Query(
+            "INSERT INTO players (id, salt, token_hash, name, created_ms, created_day, last_score, last_score_ms,"
+            " received) VALUES (?, ?, ?, NULL, ?, ?, 1000, ?, 0)",
+            {id, salt, hash, nowMs, DayOf(nowMs), nowMs});
     });
     return {201, json{{"id", id}, {"token", id + "." + secret}}};
 }
@@ -124,9 +126,11 @@ Answer Service::SubmitScore(const std::string& player, const ScoreRequest& r, in
             db.Query("UPDATE players SET last_score = ?, last_score_ms = ?, received = 0 WHERE id = ?",
                      {r.score, nowMs, player});
             const Rows best = db.Query(
-                "INSERT INTO scores (board, player_id, best, updated_ms) VALUES (?, ?, ?, ?) ON CONFLICT (board, player_id)"
+                "INSERT INTO scores (board, player_id, best, updated_ms) VALUES (?, ?, ?, ?) ON CONFLICT (board, "
+                "player_id)"
                 " DO UPDATE SET best = CASE WHEN excluded.best > scores.best THEN excluded.best ELSE scores.best END,"
-                " updated_ms = CASE WHEN excluded.best > scores.best THEN excluded.updated_ms ELSE scores.updated_ms END"
+                " updated_ms = CASE WHEN excluded.best > scores.best THEN excluded.updated_ms ELSE scores.updated_ms "
+                "END"
                 " RETURNING best",
                 {r.board, player, r.score, nowMs});
             answer = {200, json{{"accepted", true}, {"best", best.at(0).Int(0)}}};
@@ -134,8 +138,9 @@ Answer Service::SubmitScore(const std::string& player, const ScoreRequest& r, in
         db.Query("INSERT INTO submissions (player_id, submit_id, status, answer) VALUES (?, ?, ?, ?)",
                  {player, r.submitId, static_cast<int64_t>(answer.status), answer.body.dump()});
     });
-    if (refused) LogLine("refused score: player " + player + " score " + std::to_string(r.score) + " bound " +
-                         std::to_string(bound));
+    if (refused)
+        LogLine("refused score: player " + player + " score " + std::to_string(r.score) + " bound " +
+                std::to_string(bound));
     return answer;
 }
 
@@ -146,11 +151,13 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
         Rows rows;
         {
             std::lock_guard lock(topMutex_);
-            if (auto it = tops_.find(board); it != tops_.end() && SteadyMs() - it->second.atMs < kTopMs) rows = it->second.rows;
+            if (auto it = tops_.find(board); it != tops_.end() && SteadyMs() - it->second.atMs < kTopMs)
+                rows = it->second.rows;
         }
         if (rows.empty()) {
             rows = db.Query(
-                "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?"
+                "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = "
+                "?"
                 " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
                 {board});
             std::lock_guard lock(topMutex_);
@@ -158,7 +165,8 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
         }
         int64_t rank = 0;
         for (const Row& r : rows)
-            top.push_back({{"rank", ++rank}, {"name", ShownName(r, 0, 1)}, {"score", r.Int(2)}, {"me", r.Text(0) == player}});
+            top.push_back(
+                {{"rank", ++rank}, {"name", ShownName(r, 0, 1)}, {"score", r.Int(2)}, {"me", r.Text(0) == player}});
         const Rows mine = db.Query(
             "SELECT s.best, p.name, s.player_id FROM scores s JOIN players p ON p.id = s.player_id"
             " WHERE s.board = ? AND s.player_id = ?",
@@ -168,24 +176,29 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player)
         // Order: best first, ties by id. Each bound is one range of the (board, best DESC, player_id) index.
         const int64_t myRank =
             1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best > ?", {board, best}).at(0).Int(0) +
-            db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best = ? AND player_id < ?", {board, best, player})
+            db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best = ? AND player_id < ?",
+                     {board, best, player})
                 .at(0)
                 .Int(0);
         me = {{"rank", myRank}, {"score", best}};
         // The neighbours come from the score index alone (a join here lets PostgreSQL's generic plans scan
         // every player); their names are looked up one key at a time.
         const char* kRow = "SELECT player_id, NULL, best FROM scores ";
-        Rows above = db.Query(std::string(kRow) + "WHERE board = ? AND best = ? AND player_id < ? ORDER BY player_id DESC LIMIT 5",
-                              {board, best, player});
+        Rows above = db.Query(
+            std::string(kRow) + "WHERE board = ? AND best = ? AND player_id < ? ORDER BY player_id DESC LIMIT 5",
+            {board, best, player});
         if (above.size() < 5)
-            for (Row& r : db.Query(std::string(kRow) + "WHERE board = ? AND best > ? ORDER BY best ASC, player_id DESC LIMIT ?",
-                                   {board, best, static_cast<int64_t>(5 - above.size())}))
+            for (Row& r :
+                 db.Query(std::string(kRow) + "WHERE board = ? AND best > ? ORDER BY best ASC, player_id DESC LIMIT ?",
+                          {board, best, static_cast<int64_t>(5 - above.size())}))
                 above.push_back(std::move(r));
-        Rows below = db.Query(std::string(kRow) + "WHERE board = ? AND best = ? AND player_id > ? ORDER BY player_id ASC LIMIT 5",
-                              {board, best, player});
+        Rows below = db.Query(
+            std::string(kRow) + "WHERE board = ? AND best = ? AND player_id > ? ORDER BY player_id ASC LIMIT 5",
+            {board, best, player});
         if (below.size() < 5)
-            for (Row& r : db.Query(std::string(kRow) + "WHERE board = ? AND best < ? ORDER BY best DESC, player_id ASC LIMIT ?",
-                                   {board, best, static_cast<int64_t>(5 - below.size())}))
+            for (Row& r :
+                 db.Query(std::string(kRow) + "WHERE board = ? AND best < ? ORDER BY best DESC, player_id ASC LIMIT ?",
+                          {board, best, static_cast<int64_t>(5 - below.size())}))
                 below.push_back(std::move(r));
         for (Rows* side : {&above, &below})
             for (Row& r : *side) {
@@ -206,9 +219,10 @@ Answer Service::SubmitAchievement(const std::string& player, const AchievementRe
     int64_t progress = 0;
     store_.Write([&](Db& db) {
         RaiseAchievement(db, player, r.achievement);
-        progress = db.Query("SELECT progress FROM achievements WHERE player_id = ? AND id = ?", {player, r.achievement.id})
-                       .at(0)
-                       .Int(0);
+        progress =
+            db.Query("SELECT progress FROM achievements WHERE player_id = ? AND id = ?", {player, r.achievement.id})
+                .at(0)
+                .Int(0);
     });
     return {200, json{{"id", r.achievement.id}, {"progress", progress}}};
 }
@@ -231,9 +245,10 @@ Answer Service::StoreEvents(const std::string& player, const EventBatch& batch, 
             {player, batch.batchId, static_cast<int64_t>(batch.events.size()), nowMs});
         if (fresh.empty()) {
             duplicate = true;
-            stored = db.Query("SELECT stored FROM batches WHERE player_id = ? AND batch_id = ?", {player, batch.batchId})
-                         .at(0)
-                         .Int(0);
+            stored =
+                db.Query("SELECT stored FROM batches WHERE player_id = ? AND batch_id = ?", {player, batch.batchId})
+                    .at(0)
+                    .Int(0);
             return;
         }
         const auto opt = [](const auto& v) -> Value {
@@ -244,8 +259,9 @@ Answer Service::StoreEvents(const std::string& player, const EventBatch& batch, 
         constexpr size_t kRowsPerInsert = 50;
         for (size_t at = 0; at < batch.events.size(); at += kRowsPerInsert) {
             const size_t n = std::min(kRowsPerInsert, batch.events.size() - at);
-            std::string sql = "INSERT INTO events (player_id, batch_id, name, time_ms, day, session, game, stake, paid,"
-                              " source, amount, params) VALUES ";
+            std::string sql =
+                "INSERT INTO events (player_id, batch_id, name, time_ms, day, session, game, stake, paid,"
+                " source, amount, params) VALUES ";
             std::vector<Value> values;
             values.reserve(n * 12);
             for (size_t i = 0; i < n; ++i) {
@@ -272,7 +288,8 @@ Answer Service::CreateTransfer(const std::string& player, const TransferRequest&
         db.Query("UPDATE transfers SET state = 'cancelled' WHERE player_id = ? AND state = 'open'", {player});
         for (int attempt = 0; attempt < 8 && code.empty(); ++attempt) {
             const std::string candidate = RandomTransferCode();
-            if (!db.Query("INSERT INTO transfers (code, player_id, coins, free_videos, achievements, created_ms, expires_ms,"
+            if (!db.Query("INSERT INTO transfers (code, player_id, coins, free_videos, achievements, created_ms, "
+                          "expires_ms,"
                           " state) VALUES (?, ?, ?, ?, ?, ?, ?, 'open') ON CONFLICT (code) DO NOTHING RETURNING code",
                           {candidate, player, r.coins, r.freeVideos, achievements.dump(), nowMs, expires})
                      .empty())
@@ -297,7 +314,8 @@ Answer Service::TransferState(const std::string& player, const std::string& code
 Answer Service::CancelTransfer(const std::string& player, const std::string& code) {
     Answer answer;
     store_.Write([&](Db& db) {
-        const Rows rows = db.Query("SELECT state, expires_ms FROM transfers WHERE code = ? AND player_id = ?", {code, player});
+        const Rows rows =
+            db.Query("SELECT state, expires_ms FROM transfers WHERE code = ? AND player_id = ?", {code, player});
         if (rows.empty()) {
             answer = ErrorAnswer(404, "unknown", "no such transfer code of yours");
         } else if (rows[0].Text(0) == "redeemed") {

@@ -62,7 +62,8 @@ bool Accepts(std::string_view header, std::string_view coding) {
         if (startOk && endOk) {
             // "br;q=0" (or q=0.0) refuses the coding.
             const std::string_view rest = header.substr(end);
-            const bool refused = rest.starts_with(";q=0") && (rest.size() == 4 || rest[4] == ',' || rest.substr(4, 2) == ".0");
+            const bool refused =
+                rest.starts_with(";q=0") && (rest.size() == 4 || rest[4] == ',' || rest.substr(4, 2) == ".0");
             return !refused;
         }
         at = end;
@@ -136,7 +137,9 @@ std::optional<SiteFile> Site::Find(std::string_view requestPath, std::string_vie
     char tag[64];
     std::snprintf(tag, sizeof tag, "\"%llx-%llx%s\"", static_cast<unsigned long long>(st.st_size),
                   static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000,
-                  out.encoding.empty() ? "" : out.encoding == "br" ? "-br" : "-gz");
+                  out.encoding.empty()   ? ""
+                  : out.encoding == "br" ? "-br"
+                                         : "-gz");
     out.etag = tag;
     return out;
 }
@@ -152,10 +155,8 @@ std::vector<std::pair<std::string, std::string>> SecurityHeaders(const std::stri
     if (!connectSources.empty()) csp += " " + connectSources;
     csp += "; object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'none'";
     return {
-        {"Content-Security-Policy", csp},
-        {"X-Content-Type-Options", "nosniff"},
-        {"Referrer-Policy", "no-referrer"},
-        {"Cross-Origin-Opener-Policy", "same-origin"},
+        {"Content-Security-Policy", csp},   {"X-Content-Type-Options", "nosniff"},
+        {"Referrer-Policy", "no-referrer"}, {"Cross-Origin-Opener-Policy", "same-origin"},
         {"X-Frame-Options", "DENY"},
     };
 }

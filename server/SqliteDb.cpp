@@ -34,11 +34,14 @@ public:
         for (size_t i = 0; i < params.size(); ++i) {
             const int at = static_cast<int>(i + 1);
             const Value& v = params[i];
-            if (auto* n = std::get_if<int64_t>(&v)) sqlite3_bind_int64(stmt, at, *n);
-            else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(stmt, at, *d);
+            if (auto* n = std::get_if<int64_t>(&v))
+                sqlite3_bind_int64(stmt, at, *n);
+            else if (auto* d = std::get_if<double>(&v))
+                sqlite3_bind_double(stmt, at, *d);
             else if (auto* s = std::get_if<std::string>(&v))
                 sqlite3_bind_text(stmt, at, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
-            else sqlite3_bind_null(stmt, at);
+            else
+                sqlite3_bind_null(stmt, at);
         }
         Rows rows;
         for (;;) {
@@ -53,12 +56,18 @@ public:
             const int n = sqlite3_column_count(stmt);
             for (int c = 0; c < n; ++c) {
                 switch (sqlite3_column_type(stmt, c)) {
-                case SQLITE_INTEGER: row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, c))); break;
-                case SQLITE_FLOAT: row.values.emplace_back(sqlite3_column_double(stmt, c)); break;
-                case SQLITE_NULL: row.values.emplace_back(std::monostate{}); break;
-                default:
-                    row.values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                        static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
+                    case SQLITE_INTEGER:
+                        row.values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, c)));
+                        break;
+                    case SQLITE_FLOAT:
+                        row.values.emplace_back(sqlite3_column_double(stmt, c));
+                        break;
+                    case SQLITE_NULL:
+                        row.values.emplace_back(std::monostate{});
+                        break;
+                    default:
+                        row.values.emplace_back(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                            static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
                 }
             }
             rows.push_back(std::move(row));

@@ -203,7 +203,8 @@ int SchemaVersion() { return static_cast<int>(kMigrations.size()); }
 void Migrate(Db& db) {
     db.BeginMigrations();
     try {
-        db.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
+        db.Exec(
+            "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, applied_ms BIGINT NOT NULL)");
         const Rows rows = db.Query("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
         const int64_t have = rows.empty() ? 0 : rows[0].Int(0);
         if (have > SchemaVersion())

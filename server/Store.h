@@ -13,8 +13,8 @@ namespace qs {
 using Job = std::function<void(Db&)>;
 
 struct StoreOptions {
-    std::string dataDir;        // SQLite: the folder of quintaro-server.sqlite3
-    std::string url;            // postgresql://... instead of SQLite when set
+    std::string dataDir;          // SQLite: the folder of quintaro-server.sqlite3
+    std::string url;              // postgresql://... instead of SQLite when set
     bool synchronousFull = true;  // SQLite: every commit on the disk (power loss), not only in the system's cache
 };
 

@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
             std::string error;
             if (!ReadSecret(v, o.dashboardToken, error)) return Usage(error);
         } else if (a == "--csp-connect") {
-            if (v.find_first_of(";,'\"\r\n") != std::string::npos) return Usage("--csp-connect wants origins separated by spaces");
+            if (v.find_first_of(";,'\"\r\n") != std::string::npos)
+                return Usage("--csp-connect wants origins separated by spaces");
             o.connectSources = v;
         } else if (a == "--rate-player") {
             if (!Number(v, 0, 1e9, n)) return Usage("--rate-player wants requests a second (0: no limit)");

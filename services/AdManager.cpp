@@ -44,9 +44,7 @@ void AdManager::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void AdManager::OnDestroy() {
-    ReleaseInstance(this, ads);
-}
+void AdManager::OnDestroy() { ReleaseInstance(this, ads); }
 
 bool AdManager::IsReady(const std::string& placement) { return AdvertSdk::IsReady(placement); }
 

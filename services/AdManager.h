@@ -25,9 +25,9 @@ public:
     // which finds its behaviour in the current scene and does nothing when it is not there. An empty hook is
     // a screen that is not in the game yet.
     struct Hooks {
-        std::function<bool()> beforeRules;     // a rule checked before all others; true when it took the video
+        std::function<bool()> beforeRules;  // a rule checked before all others; true when it took the video
         // The slot hint lives for the run, so its clearing does too: a slot video may finish in another scene.
-        std::function<void()> clearSlotHint;   // slot machines: hide the out-of-coins hint (checktut)
+        std::function<void()> clearSlotHint;  // slot machines: hide the out-of-coins hint (checktut)
         // Installed by a scene's builder; dropped when that scene is left.
         SceneStatic<std::function<void()>> getMoreCoin;     // video poker pay table: the free top-up
         SceneStatic<std::function<void()>> reshowStartBtn;  // blackjack menu: success sound, the table again

@@ -82,9 +82,7 @@ void CoinTransfer::Awake() {
     Load();
 }
 
-void CoinTransfer::OnDestroy() {
-    ReleaseInstance(this, Instance);
-}
+void CoinTransfer::OnDestroy() { ReleaseInstance(this, Instance); }
 
 void CoinTransfer::Load() {
     auto j = nlohmann::json::parse(Prefs::GetString(kStateKey, ""), nullptr, false);

@@ -10,9 +10,7 @@
 
 namespace q {
 
-void DailyEvent::OnDestroy() {
-    closedSubscriptions_.clear();
-}
+void DailyEvent::OnDestroy() { closedSubscriptions_.clear(); }
 
 void DailyEvent::FreeCoinWatchAds() {
     auto* sound = SoundController::Sound;

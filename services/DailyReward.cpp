@@ -9,8 +9,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "sdk/LocalNotifications.h"
-#include "services/RewardUIController.h"
 #include "services/RewardTimer.h"
+#include "services/RewardUIController.h"
 #include "services/TimeManager.h"
 
 namespace q {

@@ -9,8 +9,6 @@ void DailyRewardController::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void DailyRewardController::OnDestroy() {
-    ReleaseInstance(this, Instance);
-}
+void DailyRewardController::OnDestroy() { ReleaseInstance(this, Instance); }
 
 }  // namespace q

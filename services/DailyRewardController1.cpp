@@ -9,8 +9,6 @@ void DailyRewardController1::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void DailyRewardController1::OnDestroy() {
-    ReleaseInstance(this, Instance);
-}
+void DailyRewardController1::OnDestroy() { ReleaseInstance(this, Instance); }
 
 }  // namespace q

@@ -22,9 +22,7 @@ Routine DailyRewardUI::KeepCountdownMoving() {
     while (true) co_await Wait::Realtime(SecondsToNextTick(DailyRewardController::Instance));
 }
 
-void DailyRewardUI::OnDestroy() {
-    closedSubscriptions_.clear();
-}
+void DailyRewardUI::OnDestroy() { closedSubscriptions_.clear(); }
 
 void DailyRewardUI::SetTrigger(const char* trigger) {
     // Fired on a change of state only, so a resting button lets the frame loop sleep.

@@ -28,9 +28,7 @@ Routine FreeCoinRewardUI::KeepCountdownMoving() {
     while (true) co_await Wait::Realtime(SecondsToNextTick(DailyRewardController1::Instance));
 }
 
-void FreeCoinRewardUI::OnDestroy() {
-    closedSubscriptions_.clear();
-}
+void FreeCoinRewardUI::OnDestroy() { closedSubscriptions_.clear(); }
 
 void FreeCoinRewardUI::SetLabels(const std::string& text) {
     for (Text* t : {dailyRewardBtnText, dailyRewardBtnText1, dailyRewardBtnText2})

@@ -49,8 +49,8 @@ Purchaser* BindCoinShop(const std::array<Button*, 5>& packs, const std::array<Te
     if (shopContent) {
         ui::TextButton(shopContent, "BtnRestore", "RESTORE", ui::kBottomLeft, {60, 20}, {260, 96},
                        ui::ButtonStyle::Navy, [purchaser] { purchaser->RestorePurchases(); });
-        purchaser->restoreStatus = ui::Label(shopContent, "TxtRestoreStatus", "", ui::kBottomLeft, {60, 124},
-                                             {620, 44}, 30, ui::kTextSecondary, TextAnchor::MiddleLeft, "text");
+        purchaser->restoreStatus = ui::Label(shopContent, "TxtRestoreStatus", "", ui::kBottomLeft, {60, 124}, {620, 44},
+                                             30, ui::kTextSecondary, TextAnchor::MiddleLeft, "text");
     }
     return purchaser;
 }

@@ -27,9 +27,7 @@ void LeaderboardController::Awake() {
     DontDestroyOnLoad(gameObject);
 }
 
-void LeaderboardController::OnDestroy() {
-    ReleaseInstance(this, instance);
-}
+void LeaderboardController::OnDestroy() { ReleaseInstance(this, instance); }
 
 void LeaderboardController::Start() {
     leaderboard1 = LeaderboardId();

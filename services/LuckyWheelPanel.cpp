@@ -213,7 +213,8 @@ void BuildSlice(GameObject* rewards, GameObject* knots, const WheelPrize& prize,
         ui::Box(rewards, "Prize" + std::to_string(i + 1), ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
     auto* reward = slice->AddComponent<PrizeWheel_Reward>();
     reward->Probability = prize.weight;
-    auto* bg = ui::Picture(slice, "Background", "wheel_slice", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
+    auto* bg =
+        ui::Picture(slice, "Background", "wheel_slice", ui::kCenter, {0, 0}, {2 * kSliceRadius, 2 * kSliceRadius});
     bg->type = Image::Type::Filled;
     bg->fillMethod = Image::FillMethod::Radial360;
     bg->fillOrigin = 2;  // from the top, clockwise
@@ -289,8 +290,8 @@ void ConfigureWheel(PrizeWheel* wheel, const WheelData& data) {
 // The two spin controls share one place; the controller shows the one the balance allows. The last result
 // reads above them until the next spin or until the panel closes.
 void BuildSpinControls(GameObject* holder, PrizeWheel* wheel, SpinWheelController* controller, int spinCost) {
-    auto* spin = ui::TextButton(holder, "BtnSpin", "SPIN FOR " + std::to_string(spinCost), ui::kCenter,
-                                {0, kSpinY}, {440, 88}, ui::ButtonStyle::Gold, [wheel] { wheel->StartSpinning(); });
+    auto* spin = ui::TextButton(holder, "BtnSpin", "SPIN FOR " + std::to_string(spinCost), ui::kCenter, {0, kSpinY},
+                                {440, 88}, ui::ButtonStyle::Gold, [wheel] { wheel->StartSpinning(); });
     ui::Picture(spin->gameObject, "Coin", "coin", ui::kRight, {-22, 0}, {52, 52});
     auto* video = ui::TextButton(holder, "BtnSpinVideo", "WATCH VIDEO TO SPIN", ui::kCenter, {0, kSpinY}, {440, 88},
                                  ui::ButtonStyle::Green, [controller] { controller->WatchAdsToSpin(); });
@@ -299,8 +300,8 @@ void BuildSpinControls(GameObject* holder, PrizeWheel* wheel, SpinWheelControlle
     controller->SpinAfterWatchAds = video->gameObject;
     controller->wheel = wheel;
     video->gameObject->SetActive(false);
-    controller->resultText = ui::Label(holder, "TxtWheelResult", "", ui::kCenter, {0, kResultY}, {600, 48}, 44,
-                                       ui::kGoldLight);
+    controller->resultText =
+        ui::Label(holder, "TxtWheelResult", "", ui::kCenter, {0, kResultY}, {600, 48}, 44, ui::kGoldLight);
     controller->resultText->effect = Text::Effect::Shadow;
     wheel->_OnStartSpinning.Add([controller] { controller->resultText->text = ""; });
 }

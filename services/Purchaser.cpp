@@ -6,10 +6,10 @@
 
 #include "audio/SoundController.h"
 #include "engine/Log.h"
+#include "engine/Settings.h"
 #include "engine/SingleInstance.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "engine/Settings.h"
 #include "kit/DataManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/CoinToast.h"

@@ -1,10 +1,10 @@
 #include "services/RewardScriptCommands.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
@@ -14,12 +14,12 @@
 #include "engine/script/ScriptRunner.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "sdk/OnlineService.h"
-#include "services/CoinTransfer.h"
 #include "sdk/LocalNotifications.h"
 #include "sdk/LocalTimeService.h"
+#include "sdk/OnlineService.h"
 #include "sdk/PurchaseStore.h"
 #include "sdk/ShareSheet.h"
+#include "services/CoinTransfer.h"
 #include "services/PrizeWheel.h"
 #include "services/SpinWheelController.h"
 

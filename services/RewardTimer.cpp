@@ -31,7 +31,8 @@ DateTime RewardTimer::GetNextRewardTime() {
     // Nothing in the game writes such a value: read it as "no reward taken yet".
     if (text != lastBadValue_) {
         lastBadValue_ = text;
-        Debug::LogWarning(std::string(Key()) + ": stored time \"" + Debug::Clip(text) + "\" is not a valid moment; ignored");
+        Debug::LogWarning(std::string(Key()) + ": stored time \"" + Debug::Clip(text) +
+                          "\" is not a valid moment; ignored");
     }
     return Clock::Now();
 }

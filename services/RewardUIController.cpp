@@ -38,21 +38,22 @@ Subscription RewardUIController::Show(GameObject* popup, GameObject* backdrop, i
     // that never gets its turn is paid when the popup goes.
     owner->queued_.push_back(reward);
     auto shown = std::make_shared<bool>(false);
-    PopupQueue::Show(kPopupName, [popupHandle = ObjectHandle(popup), backdropHandle = ObjectHandle(backdrop), reward,
-                                  shown] {
-        GameObject* p = popupHandle.Get();
-        auto* controller = p ? p->GetComponent<RewardUIController>() : nullptr;
-        if (!controller) {
-            PopupQueue::Closed(kPopupName);
-            return;
-        }
-        auto& queued = controller->queued_;
-        if (auto it = std::find(queued.begin(), queued.end(), reward); it != queued.end()) queued.erase(it);
-        *shown = true;
-        p->SetActive(true);
-        if (GameObject* b = backdropHandle.Get()) b->SetActive(true);
-        controller->Reward(reward);
-    });
+    PopupQueue::Show(kPopupName,
+                     [popupHandle = ObjectHandle(popup), backdropHandle = ObjectHandle(backdrop), reward, shown] {
+                         GameObject* p = popupHandle.Get();
+                         auto* controller = p ? p->GetComponent<RewardUIController>() : nullptr;
+                         if (!controller) {
+                             PopupQueue::Closed(kPopupName);
+                             return;
+                         }
+                         auto& queued = controller->queued_;
+                         if (auto it = std::find(queued.begin(), queued.end(), reward); it != queued.end())
+                             queued.erase(it);
+                         *shown = true;
+                         p->SetActive(true);
+                         if (GameObject* b = backdropHandle.Get()) b->SetActive(true);
+                         controller->Reward(reward);
+                     });
     // Every reward popup's closing is announced to all listeners: this one answers only its own.
     return SubscribeClosed([shown, onClosed = std::move(onClosed)] {
         if (!*shown) return;

@@ -50,8 +50,8 @@ private:
     static Routine Present(RewardUIController* self, int rewardValue);
     void Credit();
     static void Pay(int amount);
-    int pending_ = 0;       // the amount of the running presentation
-    bool credited_ = true;  // its credit has been made
+    int pending_ = 0;          // the amount of the running presentation
+    bool credited_ = true;     // its credit has been made
     std::vector<int> queued_;  // amounts waiting in the popup queue for their turn
 };
 

@@ -102,7 +102,8 @@ R ExpectAnalytics(ScriptRunner&, const Line& l) {
 }
 // expect-mute music|sound on|off: whether that player is muted now.
 R ExpectMute(ScriptRunner&, const Line& l) {
-    if (l.args.size() < 2 || (l.args[0] != "music" && l.args[0] != "sound") || (l.args[1] != "on" && l.args[1] != "off"))
+    if (l.args.size() < 2 || (l.args[0] != "music" && l.args[0] != "sound") ||
+        (l.args[1] != "on" && l.args[1] != "off"))
         return R::Failed("expect-mute music|sound on|off");
     AudioSource* src = l.args[0] == "music" ? (MusicController::Music ? MusicController::Music->audiosource : nullptr)
                                             : (SoundController::Sound ? SoundController::Sound->audiosource : nullptr);

@@ -1,7 +1,7 @@
 #include "shell/HomeHub.h"
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 
 #include "audio/SoundMusicButtonControll.h"
 #include "engine/Assets.h"
@@ -299,12 +299,13 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
     // Top bar: quit beside the logo, apart from what follows it; settings, leaderboard, help and shop from the
     // right.
     auto move = [popups](GameObject* frame) { return [popups, frame] { popups->Move(frame->transform); }; };
-    auto* quit = ui::BarIcon(topBar, ui::BarSide::Left, "BtnQuit", "icon_quit", move(hub.quitFrame),
-                             ui::BarItem::KeptApart);
+    auto* quit =
+        ui::BarIcon(topBar, ui::BarSide::Left, "BtnQuit", "icon_quit", move(hub.quitFrame), ui::BarItem::KeptApart);
     // Back at home closes what is open, else asks to quit.
     layer->AddComponent<EscapeKey>()->fallback = quit;
     ui::BarIcon(topBar, ui::BarSide::Right, "BtnSettings", "icon_settings", move(hub.settingFrame));
-    ui::BarIcon(topBar, ui::BarSide::Right, "BtnLeaderboard", "icon_leaderboard", [popups] { popups->ShowLeaderBoard(); });
+    ui::BarIcon(topBar, ui::BarSide::Right, "BtnLeaderboard", "icon_leaderboard",
+                [popups] { popups->ShowLeaderBoard(); });
     ui::BarIcon(topBar, ui::BarSide::Right, "BtnHelp", "icon_help", move(hub.helpFrame));
     ui::BarIcon(topBar, ui::BarSide::Right, "BtnShop", "icon_shop", move(hub.shopFrame));
 
@@ -346,19 +347,18 @@ HomeHub BuildHomeHub(GameObject* root, GameObject* topBar, Text* balance) {
                                      ui::ButtonStyle::Green, [freeCoins] { freeCoins->FreeCoinWatchAds(); });
     ui::Label(shopVideo->gameObject, "TxtShopFreeVideos", "FREE VIDEO", ui::kLeft, {36, 0}, {240, 60}, 44, ui::kText,
               TextAnchor::MiddleLeft);
-    freeCoins->dailyRewardBtnText1 = ui::Label(shopVideo->gameObject, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive,
-                                               ui::kRight, {-36, 0}, {220, 60}, 44, ui::kGoldLight, TextAnchor::MiddleRight);
+    freeCoins->dailyRewardBtnText1 =
+        ui::Label(shopVideo->gameObject, "TxtFreeCoinStatus1", FreeCoinRewardUI::kActive, ui::kRight, {-36, 0},
+                  {220, 60}, 44, ui::kGoldLight, TextAnchor::MiddleRight);
     freeCoins->shopVideoBtn = shopVideo;
     hub.freeCoins = freeCoins;
 
     GiftButton(gifts, "BtnFreeCoins", "icon_plus", -144, "TxtFreeCoins", "FREE COINS",
-               "A video: " + CoinRange(Video::kMinCoins, Video::kMaxCoins),
-               [popups] { popups->ShowRewardedVideo(); });
+               "A video: " + CoinRange(Video::kMinCoins, Video::kMaxCoins), [popups] { popups->ShowRewardedVideo(); });
 
     Button* eventButton = nullptr;
     GiftButton(gifts, "BtnDailyEvent", "icon_calendar", 144, "TxtDailyEvent", "DAILY EVENT",
-               "Event video: " + CoinRange(DailyEvent::kMinCoins, DailyEvent::kMaxCoins), nullptr,
-               &eventButton);
+               "Event video: " + CoinRange(DailyEvent::kMinCoins, DailyEvent::kMaxCoins), nullptr, &eventButton);
     auto* event = eventButton->gameObject->AddComponent<DailyEvent>();
     event->timerButton = eventButton;
     eventButton->onClick.Add([event] { event->FreeCoinWatchAds(); });

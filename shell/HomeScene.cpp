@@ -1,5 +1,7 @@
 // The home scene: the lounge with the balance, the three game entries, the slot-machine chooser, the hub (top-bar
 // controls, gifts, popups with the settings and their audio toggles), and the entry transition.
+#include "shell/HomeScene.h"
+
 #include <string>
 
 #include "engine/Transform.h"
@@ -13,12 +15,11 @@
 #include "services/LuckyWheelPanel.h"
 #include "services/Services.h"
 #include "shell/HomeHub.h"
-#include "shell/HomeScene.h"
+#include "shell/HomePopup.h"
 #include "shell/LevelManager.h"
 #include "shell/PopIn.h"
 #include "shell/SceneTransition.h"
 #include "shell/StatsPanel.h"
-#include "shell/HomePopup.h"
 #include "shell/TransferPanel.h"
 
 namespace q {
@@ -98,9 +99,8 @@ void BuildHomeScene() {
     // The bar's groups fill from their edges in the order built: share and rate after quit, STATS after the shop.
     BuildShareAndRate(bar);
     BuildStatsPanel(root, bar);
-    BuildTransferPanel(hub.settingFrame->Find("SettingsContent"), [popups = hub.popups, frame = hub.settingFrame] {
-        popups->Move(frame->transform);
-    });
+    BuildTransferPanel(hub.settingFrame->Find("SettingsContent"),
+                       [popups = hub.popups, frame = hub.settingFrame] { popups->Move(frame->transform); });
 
     BuildSceneTransition(transitionRoot, level);
 }

@@ -10,9 +10,9 @@
 #include "engine/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "shell/PopIn.h"
 #include "kit/TopBarLayout.h"
 #include "kit/UiKit.h"
+#include "shell/PopIn.h"
 
 namespace q {
 namespace {

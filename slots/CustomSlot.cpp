@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/tween/Tw.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIPolyline.h"
-#include "engine/SceneManager.h"
 #include "kit/BetMath.h"
 #include "kit/DataManager.h"
 #include "stats/SessionStats.h"
@@ -654,7 +654,8 @@ std::vector<int32_t> CustomSlot::VisibleScreen() const {
         const auto row = static_cast<size_t>(config.hiddenTopRows + r);
         if (row >= rows.size()) continue;
         for (size_t i = 0; i < reels.size() && i < rows[row].size(); ++i)
-            if (const SymbolHolder* h = rows[row][i]) screen[i * static_cast<size_t>(config.rows) + static_cast<size_t>(r)] = SymbolId(h->symbol());
+            if (const SymbolHolder* h = rows[row][i])
+                screen[i * static_cast<size_t>(config.rows) + static_cast<size_t>(r)] = SymbolId(h->symbol());
     }
     return screen;
 }

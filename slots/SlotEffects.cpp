@@ -39,7 +39,8 @@ GameObject* TweenSprite::Play(float delaySeconds) {
     }
     if (text) {
         const ui::RibbonSpot band = ui::RibbonLettering(size);
-        auto* label = ui::Label(copy, "Text", text->text, ui::kCenter, band.pos, band.size, text->fontSize, text->color);
+        auto* label =
+            ui::Label(copy, "Text", text->text, ui::kCenter, band.pos, band.size, text->fontSize, text->color);
         label->effect = Text::Effect::Outline;
         label->raycastTarget = false;
         // The size asked for, or smaller when the text would not fit the ribbon's band.

@@ -10,8 +10,9 @@ SlotPayout::SlotPayout(std::vector<PaySymbol> symbols, std::vector<std::vector<i
                        int32_t rows)
     : symbols_(std::move(symbols)), lines_(std::move(lines)), reels_(reels), rows_(rows) {
     for (auto& path : lines_) {
-        const bool inView = static_cast<int32_t>(path.size()) >= reels_ &&
-                            std::all_of(path.begin(), path.begin() + reels_, [&](int32_t r) { return r >= 0 && r < rows_; });
+        const bool inView =
+            static_cast<int32_t>(path.size()) >= reels_ &&
+            std::all_of(path.begin(), path.begin() + reels_, [&](int32_t r) { return r >= 0 && r < rows_; });
         if (!inView) path.clear();
     }
     for (size_t s = 0; s < symbols_.size(); ++s)

@@ -43,8 +43,8 @@ namespace {
 struct Theme {
     const char* scene;
     const char* data;
-    const char* prefix;  // sprite prefix: s1 or s2
-    Color freeSpinTint;  // the room during free spins
+    const char* prefix;        // sprite prefix: s1 or s2
+    Color freeSpinTint;        // the room during free spins
     const char* ribbonWin;     // the machine's two ribbons: wins and features
     const char* ribbonBigWin;  // the bigger wins, the rows and the bonus
 };
@@ -594,8 +594,8 @@ void BuildShop(Scene& sc) {
     shop->confirmText->horizontalOverflow = Text::HorizontalWrap::Wrap;
     ui::TextButton(confirmFrame, "BtnConfirmBuy", "BUY", ui::kBottom, {-200, 48}, {340, 116}, ui::ButtonStyle::Gold,
                    [shop] { shop->ConfirmPurchase(); });
-    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116},
-                   ui::ButtonStyle::Navy, [shop] { shop->CancelPurchase(); });
+    ui::TextButton(confirmFrame, "BtnCloseConfirm", "CANCEL", ui::kBottom, {200, 48}, {340, 116}, ui::ButtonStyle::Navy,
+                   [shop] { shop->CancelPurchase(); });
     confirm->SetActive(false);
     shop->confirm = confirm;
     auto* mascot = ui::Picture(shopObj, "Mascot", sc.data.mascot, ui::kCenter, {-780, -140}, {300, 300});

@@ -35,8 +35,10 @@ void SlotSettingUI::BackToHomeScene() {
 
 void SlotSettingUI::Leave(bool toLobby) {
     auto way = [this, toLobby] { toLobby ? BackToHomeScene() : LoadHomeScene(); };
-    if (leaveRound) leaveRound->Request(way);
-    else way();
+    if (leaveRound)
+        leaveRound->Request(way);
+    else
+        way();
 }
 
 void SlotSettingUI::ShowRewardedVideo() {

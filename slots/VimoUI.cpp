@@ -111,8 +111,7 @@ void VimoUI::OnRoundComplete() {
     if (slot->gameInfo.roundHits == 0) {
         Sfx(&SoundController::Lose);
         // A free spin that pays nothing does not undo what the free spins have paid (shown at their end).
-        if (textWin)
-            textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? kNoWinThisSpin : kNoWin;
+        if (textWin) textWin->text = slot->currentMode() == &slot->modes.freeSpinMode ? kNoWinThisSpin : kNoWin;
     }
     RefreshFreeSpin();
     RefreshBonus();

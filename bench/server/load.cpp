@@ -38,7 +38,9 @@ struct Phase {
 void Report(Phase& p) {
     std::sort(p.latencies.begin(), p.latencies.end());
     const auto at = [&](double q) {
-        return p.latencies.empty() ? 0.0 : p.latencies[std::min(p.latencies.size() - 1, static_cast<size_t>(q * p.latencies.size()))];
+        return p.latencies.empty()
+                   ? 0.0
+                   : p.latencies[std::min(p.latencies.size() - 1, static_cast<size_t>(q * p.latencies.size()))];
     };
     std::printf("%-12s %8zu requests %7.2f s %9.0f req/s  p50 %6.2f ms  p99 %6.2f ms  max %7.2f ms  failed %d\n",
                 p.name.c_str(), p.latencies.size(), p.seconds, p.latencies.size() / std::max(p.seconds, 1e-9), at(0.5),
@@ -86,17 +88,22 @@ int main(int argc, char** argv) {
                 o.ports.push_back(std::stoi(v.substr(at, end - at)));
                 at = end + 1;
             }
-        } else if (a == "--players") o.players = std::stoi(v);
-        else if (a == "--writes") o.writes = std::stoi(v);
-        else if (a == "--connections") o.connections = std::stoi(v);
-        else if (a == "--max-seconds") o.maxSeconds = std::stoi(v);
+        } else if (a == "--players")
+            o.players = std::stoi(v);
+        else if (a == "--writes")
+            o.writes = std::stoi(v);
+        else if (a == "--connections")
+            o.connections = std::stoi(v);
+        else if (a == "--max-seconds")
+            o.maxSeconds = std::stoi(v);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
         }
     }
     if (o.ports.empty()) {
-        std::fprintf(stderr, "usage: quintaro_bench_server_load --ports P[,P2] [--players N] [--writes N] [--connections N]\n");
+        std::fprintf(stderr,
+                     "usage: quintaro_bench_server_load --ports P[,P2] [--players N] [--writes N] [--connections N]\n");
         return 2;
     }
     const auto deadline = Clock::now() + std::chrono::seconds(o.maxSeconds);
@@ -106,7 +113,8 @@ int main(int argc, char** argv) {
     RunPhase(o, join, o.players, deadline, [&](httplib::Client& c, int i) {
         auto r = c.Post("/api/v1/players", "{}", "application/json");
         if (!r || r->status != 201) {
-            std::fprintf(stderr, "new player: %s\n", r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
+            std::fprintf(stderr, "new player: %s\n",
+                         r ? std::to_string(r->status).c_str() : httplib::to_string(r.error()).c_str());
             return false;
         }
         tokens[static_cast<size_t>(i)] = json::parse(r->body).value("token", "");
@@ -126,14 +134,16 @@ int main(int argc, char** argv) {
         const std::string id = "b" + std::to_string(player) + "-" + std::to_string(step);
         if (step % 2 == 0) {
             auto r = c.Post("/api/v1/scores", h,
-                       json{{"board", "leaderboard_total_coins"}, {"score", 1000 - step}, {"submitId", id}}.dump(),
-                       "application/json");
+                            json{{"board", "leaderboard_total_coins"}, {"score", 1000 - step}, {"submitId", id}}.dump(),
+                            "application/json");
             return r && r->status == 200;
         }
         {
             json events = json::array();
             for (int e = 0; e < o.eventsPerBatch; ++e)
-                events.push_back({{"name", "round"}, {"time", "2027-01-02T00:00:00Z"}, {"session", "s" + std::to_string(player)},
+                events.push_back({{"name", "round"},
+                                  {"time", "2027-01-02T00:00:00Z"},
+                                  {"session", "s" + std::to_string(player)},
                                   {"params", {{"game", "slots1"}, {"stake", 10}, {"paid", e % 2 ? 20 : 0}}}});
             auto r = c.Post("/api/v1/events", h, json{{"batchId", id}, {"events", events}}.dump(), "application/json");
             return r && r->status == 200;

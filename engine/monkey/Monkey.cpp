@@ -1,19 +1,19 @@
 #include "engine/monkey/Monkey.h"
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/Lifetimes.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
-#include "engine/Lifetimes.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
-#include "engine/tween/Tween.h"
 #include "engine/ui/Selectable.h"
 
 namespace q {
@@ -42,9 +42,7 @@ std::vector<T*> Live() {
 
 // A press at its centre would reach it (no popup, blocker or panel above it).
 // Popups rest off the screen while closed: what is out there is out of a finger's reach.
-bool OnCanvas(GameObject* obj) {
-    return Screen::View().Contains(CenterOf(obj));
-}
+bool OnCanvas(GameObject* obj) { return Screen::View().Contains(CenterOf(obj)); }
 
 bool Reachable(GameObject* obj) {
     if (!OnCanvas(obj)) return false;
@@ -83,11 +81,30 @@ bool Tracing() {
 std::string Point(Vector2 p) { return std::to_string(std::lround(p.x)) + " " + std::to_string(std::lround(p.y)); }
 
 // Texts a player (or a cat on the keyboard) might type into a number field.
-const char* const kTexts[] = {"",    "0",          "1",           "-1",          "5",           "100",
-                              "250", "1000000",    "2147483647",  "2147483648",  "-2147483648", "99999999999999999999",
-                              "1e9", "0x10",       "12.5",        " 7 ",         "abc",         "\xd9\xa1\xd9\xa2",
-                              "\xc2\xbd",          "\xf0\x9f\x8e\xb0",           "1 2",         "--3",
-                              "+4",  "\n"};
+const char* const kTexts[] = {"",
+                              "0",
+                              "1",
+                              "-1",
+                              "5",
+                              "100",
+                              "250",
+                              "1000000",
+                              "2147483647",
+                              "2147483648",
+                              "-2147483648",
+                              "99999999999999999999",
+                              "1e9",
+                              "0x10",
+                              "12.5",
+                              " 7 ",
+                              "abc",
+                              "\xd9\xa1\xd9\xa2",
+                              "\xc2\xbd",
+                              "\xf0\x9f\x8e\xb0",
+                              "1 2",
+                              "--3",
+                              "+4",
+                              "\n"};
 const char* const kKeys[] = {"Space", "Return", "Escape", "Backspace", "Tab", "Delete", "Left", "Right", "Up",
                              "Down",  "1",      "2",      "3",         "4",   "5",      "6",    "A",     "F11"};
 }  // namespace
@@ -190,19 +207,30 @@ void Monkey::Step() {
     // A player's hand rests between taps now and then: without it a popup that is closed while it still
     // flies in opens again at once and the run never leaves it.
     int rest = std::uniform_int_distribution<int>(0, 9)(rng_);
-    waitFrames_ = rest < 6 ? 0 : rest < 9 ? std::uniform_int_distribution<int>(1, 20)(rng_)
-                                          : std::uniform_int_distribution<int>(20, 60)(rng_);
+    waitFrames_ = rest < 6   ? 0
+                  : rest < 9 ? std::uniform_int_distribution<int>(1, 20)(rng_)
+                             : std::uniform_int_distribution<int>(20, 60)(rng_);
     switch (Pick()) {
-    case Action::Control: PressControl(); break;
-    case Action::Point: PressPoint(); break;
-    case Action::Drag: Drag(); break;
-    case Action::Key: Key(); break;
-    case Action::Text: Type(); break;
-    case Action::Wait:
-        // Now and then the player watches: spins, deals and flights play out (or get cut short later).
-        waitFrames_ = std::uniform_int_distribution<int>(1, 240)(rng_);
-        ++counts_.waits;
-        break;
+        case Action::Control:
+            PressControl();
+            break;
+        case Action::Point:
+            PressPoint();
+            break;
+        case Action::Drag:
+            Drag();
+            break;
+        case Action::Key:
+            Key();
+            break;
+        case Action::Text:
+            Type();
+            break;
+        case Action::Wait:
+            // Now and then the player watches: spins, deals and flights play out (or get cut short later).
+            waitFrames_ = std::uniform_int_distribution<int>(1, 240)(rng_);
+            ++counts_.waits;
+            break;
     }
 }
 
@@ -361,7 +389,8 @@ void Monkey::Type() {
 void Monkey::Trace(const std::string& line, int busyFrames) {
     if (!Tracing()) return;
     // A script line for each action, with the idle frames between them, so a finding replays as a run.
-    if (frames_ > lastTraced_ + 1) std::fprintf(stderr, "frames %llu\n", static_cast<unsigned long long>(frames_ - lastTraced_ - 1));
+    if (frames_ > lastTraced_ + 1)
+        std::fprintf(stderr, "frames %llu\n", static_cast<unsigned long long>(frames_ - lastTraced_ - 1));
     std::fprintf(stderr, "%s\n", line.c_str());
     lastTraced_ = frames_ + static_cast<uint64_t>(busyFrames);
 }

@@ -63,7 +63,7 @@ private:
     std::vector<std::pair<std::string, Check>> checks_;
     std::set<std::string> avoid_;
     std::map<std::string, uint64_t> pressed_;  // presses per control name
-    std::vector<Vector2> dragPath_;  // the rest of a drag in progress, one point a frame
+    std::vector<Vector2> dragPath_;            // the rest of a drag in progress, one point a frame
     int waitFrames_ = 0;
     int settleFrames_ = 0;  // after a press: until its tweens rest, at most this many frames
     std::string scene_;

@@ -24,8 +24,8 @@ public:
     const Sprite* sprite() const { return sprite_; }
 
     // Emission
-    float rate = 20;          // particles a second while playing
-    float duration = 0;       // seconds of play before it stops by itself; 0 = until Stop()
+    float rate = 20;     // particles a second while playing
+    float duration = 0;  // seconds of play before it stops by itself; 0 = until Stop()
     int maxParticles = 200;
     Vector2 shapeSize{0, 0};  // particles start anywhere in this rectangle around the emitter's pivot
     bool worldSpace = false;
@@ -43,8 +43,8 @@ public:
     float startSize = 48, endSize = 48;  // pixels
     float sizeJitter = 0;                // start size varies by up to this fraction
     Color startColor{1, 1, 1, 1}, endColor{1, 1, 1, 1};
-    float fadeIn = 0;     // fraction of life over which alpha rises from 0
-    float fadeOut = 0.3f; // fraction of life at the end over which alpha falls to 0
+    float fadeIn = 0;      // fraction of life over which alpha rises from 0
+    float fadeOut = 0.3f;  // fraction of life at the end over which alpha falls to 0
 
     // Randomness
     uint64_t seed = 0x9E3779B97F4A7C15ull;

@@ -11,8 +11,8 @@ namespace q {
 class Mesh {
 public:
     std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;      // optional; (0, 0) when shorter than vertices
-    std::vector<Color> colors;    // optional; white when shorter than vertices
+    std::vector<Vector2> uv;    // optional; (0, 0) when shorter than vertices
+    std::vector<Color> colors;  // optional; white when shorter than vertices
 
     int subMeshCount() const { return static_cast<int>(submeshes_.size()); }
     void SetSubMeshCount(int n) { submeshes_.resize(static_cast<size_t>(std::max(0, n))); }

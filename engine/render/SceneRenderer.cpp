@@ -25,7 +25,7 @@ struct Scratch {
         Matrix4 toView;
     };
     std::vector<Item> items;
-    std::vector<Vector3> view;    // per mesh vertex: canvas x, y and view depth
+    std::vector<Vector3> view;  // per mesh vertex: canvas x, y and view depth
     std::vector<uint8_t> valid;
     std::vector<Vertex> verts;
     std::vector<uint32_t> idx;

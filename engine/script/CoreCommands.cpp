@@ -71,7 +71,8 @@ R WaitSeconds(ScriptRunner&, const Line& l) {
 
 R Frames(ScriptRunner&, const Line& l) {
     long long n = 0;
-    if (l.args.empty() || !ParseLong(l.args[0], n) || n < 0) return R::Failed("a number of frames, got '" + l.rest + "'");
+    if (l.args.empty() || !ParseLong(l.args[0], n) || n < 0)
+        return R::Failed("a number of frames, got '" + l.rest + "'");
     return R::Wait(static_cast<int>(n));
 }
 
@@ -273,7 +274,8 @@ R ExpectApart(ScriptRunner& sr, const Line& l) {
     std::string why;
     GameObject* obj = sr.Resolve(l.args[0], why);
     if (!obj) return R::Failed(why);
-    return Findings(l.args[0] + " " + l.args[1] + " px apart from the rest", TouchAudit::Crowding(obj, static_cast<float>(gap)));
+    return Findings(l.args[0] + " " + l.args[1] + " px apart from the rest",
+                    TouchAudit::Crowding(obj, static_cast<float>(gap)));
 }
 
 R ExpectDimmed(ScriptRunner& sr, const Line& l) { return ExpectLook(sr, l, false); }
@@ -311,8 +313,10 @@ R SetPref(ScriptRunner&, const Line& l) {
     const std::string& key = l.args[0];
     const std::string& value = l.tail;
     long long n = 0;
-    if (ParseLong(value, n) && n >= INT32_MIN && n <= INT32_MAX) Prefs::SetInt(key, static_cast<int>(n));
-    else Prefs::SetString(key, value);
+    if (ParseLong(value, n) && n >= INT32_MIN && n <= INT32_MAX)
+        Prefs::SetInt(key, static_cast<int>(n));
+    else
+        Prefs::SetString(key, value);
     return R::Ok();
 }
 
@@ -390,8 +394,10 @@ void ScriptRunner::PrintTree() const {
     Running running;
     int unbound = 0;
     for (auto [id, n] : Tweens::CountByTarget()) {
-        if (id == 0) unbound = n;
-        else running.tweens[id] = n;
+        if (id == 0)
+            unbound = n;
+        else
+            running.tweens[id] = n;
     }
     for (Behaviour* b : World::AllBehaviours()) {
         if (!b->gameObject) continue;

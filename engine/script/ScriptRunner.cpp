@@ -116,7 +116,9 @@ void ScriptRunner::AddCommand(const std::string& name, Handler handler, bool act
     Commands()[name] = {std::move(handler), action, queuesInput};
 }
 bool ScriptRunner::HasCommand(const std::string& name) { return Commands().count(name) > 0; }
-void ScriptRunner::AddCondition(const std::string& name, Handler check) { Conditions()[name].push_back(std::move(check)); }
+void ScriptRunner::AddCondition(const std::string& name, Handler check) {
+    Conditions()[name].push_back(std::move(check));
+}
 bool ScriptRunner::HasCondition(const std::string& name) { return Conditions().count(name) > 0; }
 
 bool ScriptRunner::ParseUntil(const Line& line, Until& out, std::string& why) {
@@ -254,8 +256,11 @@ GameObject* ScriptRunner::Resolve(const std::string& name, std::string& why, boo
         return nullptr;
     }
     if (allowInactive && all.size() == 1) return all.front();
-    if (all.size() > 1) why = "one object named " + name + ", got " + std::to_string(all.size()) + " (all inactive)";
-    else why = allowInactive ? "an object named " + name + ", got none" : "an active object named " + name + ", got none";
+    if (all.size() > 1)
+        why = "one object named " + name + ", got " + std::to_string(all.size()) + " (all inactive)";
+    else
+        why =
+            allowInactive ? "an object named " + name + ", got none" : "an active object named " + name + ", got none";
     return nullptr;
 }
 

@@ -87,8 +87,9 @@ private:
     std::string error_;
 };
 
-// Registers the commands every run has (wait, wait-until and its conditions on controls, texts and the scene, click, tap, type, key, the expect-* checks on objects, texts,
-// images, prefs, the log and sounds, set-pref, shot, dump, expect-no-orphans).
+// Registers the commands every run has (wait, wait-until and its conditions on controls, texts and the scene, click,
+// tap, type, key, the expect-* checks on objects, texts, images, prefs, the log and sounds, set-pref, shot, dump,
+// expect-no-orphans).
 void RegisterCoreScriptCommands();
 
 }  // namespace q

@@ -45,8 +45,10 @@ void Button::Update() {
     if (holding_ && !IsInteractable()) holding_ = false;
     float target = TargetScale();
     float step = (1.f - kPressedScale) / kPressSeconds * Time::unscaledDeltaTime;
-    if (scale_ < target) scale_ = std::min(target, scale_ + step);
-    else if (scale_ > target) scale_ = std::max(target, scale_ - step);
+    if (scale_ < target)
+        scale_ = std::min(target, scale_ + step);
+    else if (scale_ > target)
+        scale_ = std::max(target, scale_ - step);
     if (pulse_ && scale_ <= kPressedScale) pulse_ = false;
 }
 

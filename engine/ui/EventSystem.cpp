@@ -17,9 +17,9 @@ struct Pointer {
     bool down = false;
     bool moved = false;  // since the last hover check
     bool dragging = false;
-    ObjectHandle press;   // handler object that got the press
-    ObjectHandle drag;    // handler object that takes the drag
-    ObjectHandle hover;   // handler object under the pointer
+    ObjectHandle press;                 // handler object that got the press
+    ObjectHandle drag;                  // handler object that takes the drag
+    ObjectHandle hover;                 // handler object under the pointer
     GameObject* pressTarget = nullptr;  // only compared, never dereferenced
     Vector2 downPos, lastPos;
 };
@@ -74,7 +74,8 @@ void CollectHits(Vector2 pos, std::vector<Hit>& out) {
                 if (!control || !s.isRect) continue;
                 // The reach, in canvas pixels around the canvas bounds of the rectangle.
                 const Rect b = UIWalker::Bounds(s.toCanvas, s.rect);
-                const float padX = std::max(0.f, (reachPx - b.width) / 2), padY = std::max(0.f, (reachPx - b.height) / 2);
+                const float padX = std::max(0.f, (reachPx - b.width) / 2),
+                            padY = std::max(0.f, (reachPx - b.height) / 2);
                 const float dx = std::max({0.f, b.xMin() - pos.x, pos.x - b.xMax()});
                 const float dy = std::max({0.f, b.yMin() - pos.y, pos.y - b.yMax()});
                 if (dx <= padX && dy <= padY) {
@@ -200,8 +201,10 @@ void Up(Pointer& p, Vector2 pos) {
         if (auto* sel = SelectableOf(press)) sel->OnPointerClick(d);
         if (auto* ph = PointerOf(press)) ph->onPointerClick.Invoke(pos);
     }
-    if (p.id != 0) SetHover(p, nullptr, pos);  // a lifted finger hovers nothing
-    else p.moved = true;
+    if (p.id != 0)
+        SetHover(p, nullptr, pos);  // a lifted finger hovers nothing
+    else
+        p.moved = true;
 }
 }  // namespace
 
@@ -210,9 +213,15 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
     if (s.focus && !s.focusObj.Get()) s.focus = nullptr;
     for (const InputEvent& e : events) {
         switch (e.type) {
-            case InputEvent::Type::PointerDown: Down(PointerFor(e.pointerId), e.position); break;
-            case InputEvent::Type::PointerMove: Move(PointerFor(e.pointerId), e.position); break;
-            case InputEvent::Type::PointerUp: Up(PointerFor(e.pointerId), e.position); break;
+            case InputEvent::Type::PointerDown:
+                Down(PointerFor(e.pointerId), e.position);
+                break;
+            case InputEvent::Type::PointerMove:
+                Move(PointerFor(e.pointerId), e.position);
+                break;
+            case InputEvent::Type::PointerUp:
+                Up(PointerFor(e.pointerId), e.position);
+                break;
             case InputEvent::Type::TextInput:
                 if (s.focus && s.focusObj.Get()) s.focus->ProcessEvent(e);
                 break;
@@ -226,7 +235,8 @@ void EventSystem::Process(const std::vector<InputEvent>& events) {
                     s.focus->ProcessEvent(e);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Hover once per frame per moved pointer, not per motion event.

@@ -67,8 +67,10 @@ void GridLayout::LayoutNow() {
     }
     // A fixed count along the start axis fills that axis first; the other axis grows.
     int usedCols = std::min(cols, std::max(1, n)), usedRows = std::min(rws, std::max(1, n));
-    if (startAxis == Axis::Horizontal) usedRows = std::max(1, (n + cols - 1) / cols);
-    else usedCols = std::max(1, (n + rws - 1) / rws);
+    if (startAxis == Axis::Horizontal)
+        usedRows = std::max(1, (n + cols - 1) / cols);
+    else
+        usedCols = std::max(1, (n + rws - 1) / rws);
     columns_ = cols;
     rows_ = rws;
     float gridW = usedCols * cellSize.x + (usedCols - 1) * spacing.x;

@@ -40,8 +40,7 @@ TextureId Image::Texture() {
 }
 
 Rect Image::AspectRect(Rect r) const {
-    if (!preserveAspect || !sprite_ || sprite_->size.x <= 0 || sprite_->size.y <= 0 || r.width <= 0 ||
-        r.height <= 0)
+    if (!preserveAspect || !sprite_ || sprite_->size.x <= 0 || sprite_->size.y <= 0 || r.width <= 0 || r.height <= 0)
         return r;
     // Shrink to the sprite's aspect, keeping the pivot where it is.
     float aspect = sprite_->size.x / sprite_->size.y;
@@ -65,9 +64,12 @@ void Image::Populate(UIMesh& mesh) {
     Color32 c = Color32::From(color);
     mesh.texture = Texture();
     if (coversScreen) return PopulateScreen(mesh, c);
-    if (!sprite_ || type == Type::Simple) PopulateSimple(mesh, AspectRect(r), c);
-    else if (type == Type::Sliced) PopulateSliced(mesh, r, c);
-    else PopulateFilled(mesh, AspectRect(r), c);
+    if (!sprite_ || type == Type::Simple)
+        PopulateSimple(mesh, AspectRect(r), c);
+    else if (type == Type::Sliced)
+        PopulateSliced(mesh, r, c);
+    else
+        PopulateFilled(mesh, AspectRect(r), c);
 }
 
 void Image::Draw(DrawList& list, const Matrix4& localToCanvas, float alpha, const Rect* clip) {

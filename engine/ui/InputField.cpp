@@ -117,8 +117,10 @@ void InputField::ProcessEvent(const InputEvent& e) {
         Select(false);
     } else if (e.type == InputEvent::Type::KeyDown) {
         if (e.key == "Backspace") {
-            if (selected_) Change({}, true);
-            else if (!text_.empty()) Change(text_.substr(0, utf8::Prev(text_, text_.size())), true);
+            if (selected_)
+                Change({}, true);
+            else if (!text_.empty())
+                Change(text_.substr(0, utf8::Prev(text_, text_.size())), true);
             Select(false);
         } else if (e.key == "Return" || e.key == "Keypad Enter") {
             DeactivateInputField();

@@ -22,9 +22,9 @@ public:
     ~InputField() override;
 
     ContentType contentType = ContentType::Standard;
-    int characterLimit = 0;  // in characters; 0 = no limit
-    Text* textComponent = nullptr;  // shows the text
-    Graphic* placeholder = nullptr; // shown while the text is empty
+    int characterLimit = 0;          // in characters; 0 = no limit
+    Text* textComponent = nullptr;   // shows the text
+    Graphic* placeholder = nullptr;  // shown while the text is empty
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;
 

@@ -161,8 +161,10 @@ void Text::UpdateLayout() {
             size = lo;
             while (lo < hi) {
                 int mid = (lo + hi + 1) / 2;
-                if (Break(mid, r.width, r.height, scratch_)) lo = mid;
-                else hi = mid - 1;
+                if (Break(mid, r.width, r.height, scratch_))
+                    lo = mid;
+                else
+                    hi = mid - 1;
             }
             size = lo;
             Break(size, r.width, r.height, lines_);
@@ -225,9 +227,8 @@ float Text::PreferredWidth() {
     std::string_view all(text);
     for (size_t pos = 0;;) {
         size_t nl = all.find('\n', pos);
-        w = std::max(w, Measure(std::max(1, fontSize), all.substr(pos, nl == std::string_view::npos
-                                                                            ? std::string_view::npos
-                                                                            : nl - pos)));
+        w = std::max(w, Measure(std::max(1, fontSize),
+                                all.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos)));
         if (nl == std::string_view::npos) break;
         pos = nl + 1;
     }

@@ -113,7 +113,8 @@ std::vector<std::string> Controls(float minControl) {
         const Rect a = ArtOf(obj);
         for (size_t j = i + 1; j < live.size(); ++j) {
             const Rect b = ArtOf(live[j]);
-            if (a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 && b.yMin() < a.yMax() - 1)
+            if (a.xMin() < b.xMax() - 1 && b.xMin() < a.xMax() - 1 && a.yMin() < b.yMax() - 1 &&
+                b.yMin() < a.yMax() - 1)
                 out.push_back(obj->Path() + " and " + live[j]->Path() + ": drawn over each other");
         }
     }

@@ -27,8 +27,10 @@ void UIPolyline::Populate(UIMesh& mesh) {
         Vector2 nNext = hasNext ? Normal(p, points[(i + 1) % n]) : Vector2{0, 0};
         Vector2 m = !hasPrev ? nNext : !hasNext ? nPrev : nPrev + nNext;
         float ml = m.Length();
-        if (ml < 1e-6f) m = hasNext ? nNext : nPrev;
-        else m = m / ml;
+        if (ml < 1e-6f)
+            m = hasNext ? nNext : nPrev;
+        else
+            m = m / ml;
         float cosHalf = hasPrev && hasNext ? m.x * nNext.x + m.y * nNext.y : 1.f;
         float len = hw / std::max(cosHalf, 0.35f);  // caps the mitre of sharp turns
         mesh.AddVertex(p + m * len, c);

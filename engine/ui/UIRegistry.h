@@ -20,9 +20,7 @@ struct UINode {
     Canvas* canvas = nullptr;
     Selectable* selectable = nullptr;
     PointerHandler* pointer = nullptr;
-    bool Empty() const {
-        return graphics.empty() && !group && !mask && !canvas && !selectable && !pointer;
-    }
+    bool Empty() const { return graphics.empty() && !group && !mask && !canvas && !selectable && !pointer; }
 };
 
 class UIRegistry {

@@ -66,10 +66,10 @@ void CanvasRenderer::Draw(const DrawList& list, float scale) {
     blits_.BeginFrame(frame_, xy_.data(), uv_.data());
 
     // Only on the screen itself: a capture into a picture of its own draws the whole frame.
-    const size_t first = layerCache_ && !SDL_GetRenderTarget(renderer_)
-                             ? layers_.Draw(list, scale, view_, textures_,
-                                            [&](size_t count) { DrawCommands(list, 0, count, scale); })
-                             : 0;
+    const size_t first =
+        layerCache_ && !SDL_GetRenderTarget(renderer_)
+            ? layers_.Draw(list, scale, view_, textures_, [&](size_t count) { DrawCommands(list, 0, count, scale); })
+            : 0;
     if (first == 0) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         clipOn_ = false;
@@ -176,9 +176,11 @@ void CanvasRenderer::FlushText() {
         size_t kept = 0;
         for (size_t q = 0; q + 3 < textVerts_.size(); q += 4) {
             const SDL_Vertex* v = &textVerts_[q];  // corners: (x0,y0) (x0,y1) (x1,y1) (x1,y0), as DrawText adds them
-            if (std::fabs(v[0].position.x - v[1].position.x) < 1e-3f && std::fabs(v[1].position.y - v[2].position.y) < 1e-3f &&
-                std::fabs(v[2].position.x - v[3].position.x) < 1e-3f && std::fabs(v[0].position.y - v[3].position.y) < 1e-3f &&
-                v[2].position.x > v[0].position.x && v[0].position.y > v[1].position.y) {
+            if (std::fabs(v[0].position.x - v[1].position.x) < 1e-3f &&
+                std::fabs(v[1].position.y - v[2].position.y) < 1e-3f &&
+                std::fabs(v[2].position.x - v[3].position.x) < 1e-3f &&
+                std::fabs(v[0].position.y - v[3].position.y) < 1e-3f && v[2].position.x > v[0].position.x &&
+                v[0].position.y > v[1].position.y) {
                 SDL_Rect src{static_cast<int>(std::lround(v[1].tex_coord.x * static_cast<float>(pw))),
                              static_cast<int>(std::lround(v[1].tex_coord.y * static_cast<float>(ph))), 0, 0};
                 src.w = static_cast<int>(std::lround(v[2].tex_coord.x * static_cast<float>(pw))) - src.x;

@@ -32,7 +32,8 @@ std::vector<Span> AreaSpans(int inSize, int outSize) {
         Span& s = spans[static_cast<size_t>(o)];
         s.first = static_cast<int>(a);
         for (int i = s.first; i < inSize && i < b; ++i)
-            s.weights.push_back(static_cast<float>((std::min(b, i + 1.0) - std::max(a, static_cast<double>(i))) / step));
+            s.weights.push_back(
+                static_cast<float>((std::min(b, i + 1.0) - std::max(a, static_cast<double>(i))) / step));
     }
     return spans;
 }
@@ -64,7 +65,8 @@ void ShrinkByArea(int sw, int sh, SDL_Surface* out, Fetch fetch) {
                 }
             }
         }
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < out->w; ++x) {
             const float* px = &acc[4 * static_cast<size_t>(x)];
             const float alpha = px[3];  // 0 to 255: the weights add up to one
@@ -114,17 +116,21 @@ SDL_Surface* ScalePaletted(SDL_Surface* src, int dw, int dh, Uint32 format) {
     const int lastX = src->w - 1, lastY = src->h - 1;
     auto lerp = [](Uint32 a, Uint32 b, int w) {  // each byte of a and b, w/256 of the way to b
         Uint32 rb = ((a & 0xFF00FFu) * static_cast<Uint32>(256 - w) + (b & 0xFF00FFu) * static_cast<Uint32>(w)) >> 8;
-        Uint32 ag = (((a >> 8) & 0xFF00FFu) * static_cast<Uint32>(256 - w) + ((b >> 8) & 0xFF00FFu) * static_cast<Uint32>(w));
+        Uint32 ag =
+            (((a >> 8) & 0xFF00FFu) * static_cast<Uint32>(256 - w) + ((b >> 8) & 0xFF00FFu) * static_cast<Uint32>(w));
         return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
     };
     for (int y = 0; y < dh; ++y) {
         const Uint8* top = pixels + static_cast<ptrdiff_t>(y0[static_cast<size_t>(y)]) * src->pitch;
-        const Uint8* bottom = pixels + static_cast<ptrdiff_t>(std::min(y0[static_cast<size_t>(y)] + 1, lastY)) * src->pitch;
+        const Uint8* bottom =
+            pixels + static_cast<ptrdiff_t>(std::min(y0[static_cast<size_t>(y)] + 1, lastY)) * src->pitch;
         const int fy = wy[static_cast<size_t>(y)];
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
+        auto* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch);
         for (int x = 0; x < dw; ++x) {
             const int a = x0[static_cast<size_t>(x)], b = std::min(a + 1, lastX), fx = wx[static_cast<size_t>(x)];
-            row[x] = lerp(lerp(colours[top[a]], colours[top[b]], fx), lerp(colours[bottom[a]], colours[bottom[b]], fx), fy);
+            row[x] =
+                lerp(lerp(colours[top[a]], colours[top[b]], fx), lerp(colours[bottom[a]], colours[bottom[b]], fx), fy);
         }
     }
     return out;

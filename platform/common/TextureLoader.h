@@ -19,7 +19,7 @@ struct DecodedPicture {
     SDL_Surface* surface = nullptr;  // nullptr when the file could not be read (error says why)
     int w = 0, h = 0;                // of the file
     bool opaque = false;
-    float scale = 1;                 // the surface is the file scaled by this
+    float scale = 1;  // the surface is the file scaled by this
     std::string error;
 };
 

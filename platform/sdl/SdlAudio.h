@@ -1,9 +1,9 @@
 #pragma once
 // SDL_mixer decodes the effects and streams the music; the effects are mixed over the music by the game's
 // own stage (engine/MixStage) in the mixer's post-mix hook, so music and loops duck under celebrations and
-// the sum is limited below full scale. Without an audio device everything still answers and nothing is heard. Effects decode on a worker thread: the first
-// play of one starts as soon as it is ready (a frame or two later) instead of stalling the frame. The browser
-// build has no threads and decodes them as they load.
+// the sum is limited below full scale. Without an audio device everything still answers and nothing is heard. Effects
+// decode on a worker thread: the first play of one starts as soon as it is ready (a frame or two later) instead of
+// stalling the frame. The browser build has no threads and decodes them as they load.
 #include <condition_variable>
 #include <deque>
 #include <memory>

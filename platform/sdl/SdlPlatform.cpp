@@ -13,8 +13,8 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
-#include "engine/Screen.h"
 #include "engine/SceneTextures.h"
+#include "engine/Screen.h"
 #include "platform/common/CanvasRenderer.h"
 #include "platform/common/FrameTimes.h"
 #include "platform/common/ImageFile.h"
@@ -331,105 +331,106 @@ void SdlPlatform::Translate(const SDL_Event& e, std::vector<InputEvent>& out) {
         }
     };
     switch (e.type) {
-    case SDL_QUIT: {
-        InputEvent ev;
-        ev.type = InputEvent::Type::Quit;
-        out.push_back(ev);
-        break;
-    }
-    case SDL_WINDOWEVENT:
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        case SDL_QUIT: {
+            InputEvent ev;
+            ev.type = InputEvent::Type::Quit;
+            out.push_back(ev);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    Relayout();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            // Every texture is gone: load them again and make a new capture target.
+            renderer_->ReloadTextures();
+            if (reference_) SDL_DestroyTexture(reference_);
+            reference_ = nullptr;
             Relayout();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+            if (haveFrame_) {
+                Render(last_);
+                Present();
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            SDL_Keycode sym = e.key.keysym.sym;
+            bool toggle =
+                sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+            if (toggle) {  // handled here, never seen by the game
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!Fullscreen());
+                break;
+            }
+            const char* name = SDL_GetKeyName(sym);
+            if (!name || !*name) break;
+            InputEvent ev;
+            ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+            ev.key = name;
+            ev.repeat = e.key.repeat != 0;
+            out.push_back(std::move(ev));
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            InputEvent ev;
+            ev.type = InputEvent::Type::TextInput;
+            ev.text = e.text.text;
+            out.push_back(std::move(ev));
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                break;  // touch comes as fingers
+            float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+            windowToOutput(x, y);
+            PointerEvent(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, 0,
+                         x, y, out);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
+            windowToOutput(x, y);
+            PointerEvent(InputEvent::Type::PointerMove, 0, x, y, out);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+            int mx = 0, my = 0;
+            SDL_GetMouseState(&mx, &my);
+            float x = static_cast<float>(mx), y = static_cast<float>(my);
+            windowToOutput(x, y);
+            if (!PointerEvent(InputEvent::Type::Wheel, 0, x, y, out)) break;
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            out.back().wheel = static_cast<float>(notches);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
+            if (id == 0) break;
+            SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+            auto type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                        : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                 : InputEvent::Type::PointerMove;
+            // Finger positions are 0..1 across the window.
+            PointerEvent(type, id, e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh), out);
+            break;
+        }
         default:
             break;
-        }
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        // Every texture is gone: load them again and make a new capture target.
-        renderer_->ReloadTextures();
-        if (reference_) SDL_DestroyTexture(reference_);
-        reference_ = nullptr;
-        Relayout();
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        if (haveFrame_) {
-            Render(last_);
-            Present();
-        }
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        SDL_Keycode sym = e.key.keysym.sym;
-        bool toggle =
-            sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
-        if (toggle) {  // handled here, never seen by the game
-            if (e.type == SDL_KEYDOWN && !e.key.repeat) SetFullscreen(!Fullscreen());
-            break;
-        }
-        const char* name = SDL_GetKeyName(sym);
-        if (!name || !*name) break;
-        InputEvent ev;
-        ev.type = e.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        ev.key = name;
-        ev.repeat = e.key.repeat != 0;
-        out.push_back(std::move(ev));
-        break;
-    }
-    case SDL_TEXTINPUT: {
-        InputEvent ev;
-        ev.type = InputEvent::Type::TextInput;
-        ev.text = e.text.text;
-        out.push_back(std::move(ev));
-        break;
-    }
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;  // touch comes as fingers
-        float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
-        windowToOutput(x, y);
-        PointerEvent(e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, 0, x,
-                     y, out);
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        float x = static_cast<float>(e.motion.x), y = static_cast<float>(e.motion.y);
-        windowToOutput(x, y);
-        PointerEvent(InputEvent::Type::PointerMove, 0, x, y, out);
-        break;
-    }
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        float x = static_cast<float>(mx), y = static_cast<float>(my);
-        windowToOutput(x, y);
-        if (!PointerEvent(InputEvent::Type::Wheel, 0, x, y, out)) break;
-        const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-        out.back().wheel = static_cast<float>(notches);
-        break;
-    }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERUP:
-    case SDL_FINGERMOTION: {
-        int id = FingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN, e.type == SDL_FINGERUP);
-        if (id == 0) break;
-        SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
-        auto type = e.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
-                    : e.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
-                                             : InputEvent::Type::PointerMove;
-        // Finger positions are 0..1 across the window.
-        PointerEvent(type, id, e.tfinger.x * static_cast<float>(ow), e.tfinger.y * static_cast<float>(oh), out);
-        break;
-    }
-    default:
-        break;
     }
 }
 

@@ -87,13 +87,13 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     SDL_Texture* reference_ = nullptr;  // target for captures, one pixel a canvas pixel
     int referenceW_ = 0, referenceH_ = 0;
-    float scale_ = 1;                   // window pixels per canvas pixel
+    float scale_ = 1;  // window pixels per canvas pixel
     SDL_Rect viewport_{0, 0, 0, 0};
-    Uint64 lastPresent_ = 0;  // on the 60 Hz schedule
-    Uint64 frameStart_ = 0;   // when the last pacing sleep ended
-    bool presented_ = false;  // since the last PollEvents
+    Uint64 lastPresent_ = 0;             // on the 60 Hz schedule
+    Uint64 frameStart_ = 0;              // when the last pacing sleep ended
+    bool presented_ = false;             // since the last PollEvents
     int windowedW_ = 0, windowedH_ = 0;  // the window's size before it went full screen
-    DrawList last_;  // redrawn after a resize without asking the game
+    DrawList last_;                      // redrawn after a resize without asking the game
     bool haveFrame_ = false;
     std::vector<SDL_Event> held_;        // taken by WaitForEvent, handed out by the next PollEvents
     std::vector<SDL_FingerID> fingers_;  // index + 1 is the pointer id

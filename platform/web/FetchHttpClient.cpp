@@ -4,10 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/web/WebPlatform.h"
 
@@ -22,46 +21,61 @@ FetchHttpClient* g_client = nullptr;
 
 // Starts a request; the answer comes back through quintaro_web_http_answer. Only http and https are asked
 // for; an answer larger than `maxBody` bytes or slower than `timeoutMs` fails. `headersPtr` is a JSON object.
-EM_JS(void, quintaro_fetch, (int id, const char* methodPtr, const char* urlPtr, const char* headersPtr,
-                             const char* bodyPtr, int timeoutMs, int maxBody), {
-    var url = UTF8ToString(urlPtr);
-    var method = UTF8ToString(methodPtr);
-    var headers = JSON.parse(UTF8ToString(headersPtr));
-    var body = UTF8ToString(bodyPtr);
-    var answer = function(status, body, error) {
-        var put = function(s) {
-            var n = lengthBytesUTF8(s) + 1;
-            var p = _malloc(n);
-            stringToUTF8(s, p, n);
-            return p;
-        };
-        var b = put(body), e = put(error);
-        _quintaro_web_http_answer(id, status, b, e);
-        _free(b);
-        _free(e);
-    };
-    var scheme = url.slice(0, 8).toLowerCase();
-    if (scheme.indexOf("http:") !== 0 && scheme.indexOf("https:") !== 0) { setTimeout(function() { answer(0, "", "only http and https"); }, 0); return; }
-    var abort = new AbortController();
-    var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
-    var init = {method: method, headers: headers, signal: abort.signal, cache: "no-store", credentials: "omit",
-                redirect: "error"};
-    if (body.length > 0) init.body = body;
-    fetch(url, init)
-        .then(function(r) {
-            var length = Number(r.headers.get("content-length") || 0);
-            if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
-            return r.text().then(function(text) {
-                if (lengthBytesUTF8(text) > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
-                clearTimeout(timer);
-                answer(r.status, text, r.ok ? "" : "HTTP status " + r.status);
-            });
-        })
-        .catch(function(err) {
-            clearTimeout(timer);
-            answer(0, "", abort.signal.aborted ? "timed out after " + timeoutMs + " ms" : String(err && err.message || err));
-        });
-});
+EM_JS(void, quintaro_fetch,
+      (int id, const char* methodPtr, const char* urlPtr, const char* headersPtr, const char* bodyPtr, int timeoutMs,
+       int maxBody),
+      {
+          var url = UTF8ToString(urlPtr);
+          var method = UTF8ToString(methodPtr);
+          var headers = JSON.parse(UTF8ToString(headersPtr));
+          var body = UTF8ToString(bodyPtr);
+          var answer = function(status, body, error) {
+              var put = function(s) {
+                  var n = lengthBytesUTF8(s) + 1;
+                  var p = _malloc(n);
+                  stringToUTF8(s, p, n);
+                  return p;
+              };
+              var b = put(body), e = put(error);
+              _quintaro_web_http_answer(id, status, b, e);
+              _free(b);
+              _free(e);
+          };
+          var scheme = url.slice(0, 8).toLowerCase();
+          if (scheme.indexOf("http:") != = 0 && scheme.indexOf("https:") != = 0) {
+              setTimeout(
+                  function() { answer(0, "", "only http and https"); }, 0);
+              return;
+          }
+          var abort = new AbortController();
+          var timer = setTimeout(
+              function() { abort.abort(); }, timeoutMs);
+          var init = {
+              method : method,
+              headers : headers,
+              signal : abort.signal,
+              cache : "no-store",
+              credentials : "omit",
+              redirect : "error"
+          };
+          if (body.length > 0) init.body = body;
+          fetch(url, init)
+              .then(function(r) {
+                  var length = Number(r.headers.get("content-length") || 0);
+                  if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
+                  return r.text().then(function(text) {
+                      if (lengthBytesUTF8(text) > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
+                      clearTimeout(timer);
+                      answer(r.status, text, r.ok ? "" : "HTTP status " + r.status);
+                  });
+              })
+              .catch(function(err) {
+                  clearTimeout(timer);
+                  answer(0, "",
+                         abort.signal.aborted ? "timed out after " + timeoutMs + " ms"
+                                              : String(err && err.message || err));
+              });
+      });
 
 class FetchHttpClient : public HttpClient {
 public:
@@ -78,7 +92,7 @@ public:
         auto r = std::make_shared<HttpResponse>();
         const double timeoutSeconds = request.timeoutSeconds;
         double t = std::isfinite(timeoutSeconds) && timeoutSeconds > 0 ? std::min(timeoutSeconds, kMaxTimeout)
-                                                                        : kDefaultTimeout;
+                                                                       : kDefaultTimeout;
         nlohmann::json headers = nlohmann::json::object();
         for (const auto& [name, value] : request.headers) headers[name] = value;
         int id = nextId_++;
@@ -138,7 +152,6 @@ std::string PageOrigin() {
 
 }  // namespace q
 
-extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_http_answer(int id, int status, const char* body,
-                                                              const char* error) {
+extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_http_answer(int id, int status, const char* body, const char* error) {
     if (q::g_client) q::g_client->Answer(id, status, body, error);
 }

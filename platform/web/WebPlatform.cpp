@@ -52,13 +52,15 @@ Insets WebPlatform::SafeInsets(int w, int) {
                 if (!probe) {
                     probe = document.createElement("div");
                     probe.id = "quintaro-safe-area";
-                    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+                    probe.style.cssText =
+                        "position:fixed;visibility:hidden;pointer-events:none;" +
                         "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) " +
                         "env(safe-area-inset-left)";
                     document.body.appendChild(probe);
                 }
-                var css = parseFloat(getComputedStyle(probe)[["paddingLeft", "paddingTop", "paddingRight",
-                                                              "paddingBottom"][$0]]) || 0;
+                var css = parseFloat(getComputedStyle(
+                              probe)[[ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ][$0]]) ||
+                          0;
                 var canvas = Module.canvas;
                 return canvas && canvas.clientWidth > 0 ? css * $1 / canvas.clientWidth : 0;
             },
@@ -69,16 +71,22 @@ Insets WebPlatform::SafeInsets(int w, int) {
 
 void WebPlatform::StartTextInput() {
     SdlPlatform::StartTextInput();
-    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(true); });
+    EM_ASM({
+        if (Module.quintaroKeyboard) Module.quintaroKeyboard(true);
+    });
 }
 
 void WebPlatform::StopTextInput() {
     SdlPlatform::StopTextInput();
-    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(false); });
+    EM_ASM({
+        if (Module.quintaroKeyboard) Module.quintaroKeyboard(false);
+    });
 }
 
 void WebPlatform::TextFieldPressed() {
-    EM_ASM({ if (Module.quintaroPressOnTextField) Module.quintaroPressOnTextField(); });
+    EM_ASM({
+        if (Module.quintaroPressOnTextField) Module.quintaroPressOnTextField();
+    });
 }
 
 void WebPlatform::OpenURL(const std::string& url) {

@@ -11,7 +11,8 @@ namespace {
 // kind: 'i' an integer, 's' a text, 'd' the key went.
 EM_JS(void, quintaro_mirror_change, (const char* key, int kind, int number, const char* text), {
     if (Module.quintaroMirrorChange)
-        Module.quintaroMirrorChange(UTF8ToString(key), String.fromCharCode(kind), kind === 115 ? UTF8ToString(text) : number);
+        Module.quintaroMirrorChange(UTF8ToString(key), String.fromCharCode(kind),
+                                    kind == = 115 ? UTF8ToString(text) : number);
 });
 EM_JS(void, quintaro_mirror_restore, (), {
     if (Module.quintaroMirrorRestore) Module.quintaroMirrorRestore();
@@ -23,13 +24,18 @@ EM_JS(void, quintaro_mirror_restore, (), {
 std::string WebDataDir() { return "/quintaro"; }
 
 void ScheduleWebStorageSync() {
-    EM_ASM({ if (Module.quintaroScheduleSync) Module.quintaroScheduleSync(); });
+    EM_ASM({
+        if (Module.quintaroScheduleSync) Module.quintaroScheduleSync();
+    });
 }
 
 void MirrorWebPrefsChange(const std::string& key, const std::optional<Prefs::StoredValue>& value) {
-    if (!value) quintaro_mirror_change(key.c_str(), 'd', 0, "");
-    else if (auto* n = std::get_if<int>(&*value)) quintaro_mirror_change(key.c_str(), 'i', *n, "");
-    else quintaro_mirror_change(key.c_str(), 's', 0, std::get<std::string>(*value).c_str());
+    if (!value)
+        quintaro_mirror_change(key.c_str(), 'd', 0, "");
+    else if (auto* n = std::get_if<int>(&*value))
+        quintaro_mirror_change(key.c_str(), 'i', *n, "");
+    else
+        quintaro_mirror_change(key.c_str(), 's', 0, std::get<std::string>(*value).c_str());
 }
 
 void RestoreWebPrefsMirror() { quintaro_mirror_restore(); }
@@ -39,7 +45,7 @@ void RestoreWebPrefsMirror() { quintaro_mirror_restore(); }
 // One change the mirror kept that the data folder may not hold yet (a page closed right after it). The
 // runtime checks the shape of what it read; the value is checked again here.
 extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_restore_pref(const char* key, int kind, double number,
-                                                              const char* text) {
+                                                               const char* text) {
     using q::Prefs;
     if (!key || !*key) return;
     if (kind == 'i' && std::isfinite(number) && number == std::trunc(number) && number >= INT_MIN && number <= INT_MAX)

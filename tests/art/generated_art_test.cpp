@@ -1,12 +1,11 @@
 // Checks the art the build generated into the runtime asset folder.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL_ttf.h>
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -104,8 +103,8 @@ TEST(GeneratedArt, EveryAtlasIsConsistentWithItsTexture) {
 
 TEST(GeneratedArt, BlackjackAtlasHoldsEveryShapeOfTheStandardDeck) {
     std::set<std::string> ids = Ids(Load(kAssets / "atlas/cards_bj.json"));
-    std::vector<std::string> want = {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K",
-                                     "Heart", "Spade", "Diamond", "Club", "Paper", "Back"};
+    std::vector<std::string> want = {"A", "2", "3", "4",     "5",     "6",       "7",    "8",     "9",   "10",
+                                     "J", "Q", "K", "Heart", "Spade", "Diamond", "Club", "Paper", "Back"};
     for (const char* prefix : {"H-", "S-", "D-", "C-"})
         for (const char* face : {"Jack", "Queen", "King"}) want.push_back(std::string(prefix) + face);
     for (const std::string& id : want) EXPECT_TRUE(ids.count(id)) << "missing shape " << id;
@@ -145,8 +144,8 @@ TEST(GeneratedArt, UiKitTexturesFontsAndContactSheetExist) {
     std::set<std::string> ids;
     for (const auto& a : manifest["atlases"])
         for (const auto& id : a["sprites"]) ids.insert(id.get<std::string>());
-    for (const char* id : {"music_on", "music_off", "sound_on", "sound_off", "button_gold", "blocker", "coin",
-                           "hold_tag", "logo"})
+    for (const char* id :
+         {"music_on", "music_off", "sound_on", "sound_off", "button_gold", "blocker", "coin", "hold_tag", "logo"})
         EXPECT_TRUE(ids.count(id)) << "missing sprite " << id;
 
     std::set<std::string> textures;

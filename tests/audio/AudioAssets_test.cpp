@@ -1,26 +1,25 @@
 // Checks the rendered effects and music in the runtime asset folder: present, audible, clean, distinct,
 // the right length, looping without a click, levelled by kind and small enough to ship.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
-
-#include "Loudness.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "Loudness.h"
+
 namespace {
 
-const char *const EffectNames[] = {
+const char* const EffectNames[] = {
     "ClickBtn",
     "VideoPoker_DealOrDrawCard",
     "VideoPoker_Lose",
@@ -58,14 +57,14 @@ const char *const EffectNames[] = {
     "SpinBonus",
     "SpinLoopFast",
 };
-const char *const TrackNames[] = {"BG_Home", "BG_VideoPoker", "BG_BlackJack", "BG_SlotMachine"};
-const char *const LoopedEffects[] = {"SpinLoop", "SpinLoopFast"};
+const char* const TrackNames[] = {"BG_Home", "BG_VideoPoker", "BG_BlackJack", "BG_SlotMachine"};
+const char* const LoopedEffects[] = {"SpinLoop", "SpinLoopFast"};
 
 struct Clip {
     std::string name;
     int channels = 0;
     long rate = 0;
-    std::vector<float> samples; // interleaved, full scale = 1
+    std::vector<float> samples;  // interleaved, full scale = 1
 
     size_t Frames() const { return channels ? samples.size() / static_cast<size_t>(channels) : 0; }
     double Seconds() const { return rate ? static_cast<double>(Frames()) / static_cast<double>(rate) : 0; }
@@ -74,45 +73,40 @@ struct Clip {
     }
 };
 
-std::string AssetPath(const std::string &rel) { return std::string(QUINTARO_ASSET_DIR) + "/audio/" + rel; }
+std::string AssetPath(const std::string& rel) { return std::string(QUINTARO_ASSET_DIR) + "/audio/" + rel; }
 
 // Decodes audio/<folder>/<name>.ogg; leaves channels at 0 when the file is missing or not Vorbis.
-Clip ReadOgg(const std::string &folder, const std::string &name) {
+Clip ReadOgg(const std::string& folder, const std::string& name) {
     Clip clip;
     clip.name = name;
     OggVorbis_File vf;
-    if (ov_fopen(AssetPath(folder + "/" + name + ".ogg").c_str(), &vf) != 0)
-        return clip;
-    vorbis_info *info = ov_info(&vf, -1);
+    if (ov_fopen(AssetPath(folder + "/" + name + ".ogg").c_str(), &vf) != 0) return clip;
+    vorbis_info* info = ov_info(&vf, -1);
     clip.channels = info->channels;
     clip.rate = info->rate;
     int section = 0;
     for (;;) {
-        float **pcm = nullptr;
+        float** pcm = nullptr;
         long n = ov_read_float(&vf, &pcm, 4096, &section);
-        if (n <= 0)
-            break;
+        if (n <= 0) break;
         for (long i = 0; i < n; ++i)
-            for (int c = 0; c < clip.channels; ++c)
-                clip.samples.push_back(pcm[c][i]);
+            for (int c = 0; c < clip.channels; ++c) clip.samples.push_back(pcm[c][i]);
     }
     ov_clear(&vf);
     return clip;
 }
 
-double Rms(const Clip &c, size_t from, size_t to) {
+double Rms(const Clip& c, size_t from, size_t to) {
     double sum = 0;
     size_t n = 0;
     for (size_t f = from; f < to && f < c.Frames(); ++f)
-        for (int ch = 0; ch < c.channels; ++ch, ++n)
-            sum += static_cast<double>(c.At(f, ch)) * c.At(f, ch);
+        for (int ch = 0; ch < c.channels; ++ch, ++n) sum += static_cast<double>(c.At(f, ch)) * c.At(f, ch);
     return n ? std::sqrt(sum / static_cast<double>(n)) : 0;
 }
 
-float Peak(const Clip &c) {
+float Peak(const Clip& c) {
     float peak = 0;
-    for (float s : c.samples)
-        peak = std::max(peak, std::abs(s));
+    for (float s : c.samples) peak = std::max(peak, std::abs(s));
     return peak;
 }
 
@@ -120,7 +114,7 @@ double Db(double v) { return 20.0 * std::log10(std::max(v, 1e-12)); }
 
 // The wrap from the last frame to the first must be no bigger a step than the signal already takes nearby,
 // and neither end may fall silent.
-void ExpectSeamlessLoop(const Clip &c) {
+void ExpectSeamlessLoop(const Clip& c) {
     const size_t near = 2048;
     ASSERT_GT(c.Frames(), 4 * near) << c.name;
     for (int ch = 0; ch < c.channels; ++ch) {
@@ -142,15 +136,13 @@ void ExpectSeamlessLoop(const Clip &c) {
 }
 
 // Correlation of the mono sums over the shared length: near 1 means one clip is a (scaled) copy of the other.
-double Likeness(const Clip &a, const Clip &b) {
+double Likeness(const Clip& a, const Clip& b) {
     size_t n = std::min(a.Frames(), b.Frames());
     double ab = 0, aa = 0, bb = 0;
     for (size_t f = 0; f < n; ++f) {
         double x = 0, y = 0;
-        for (int ch = 0; ch < a.channels; ++ch)
-            x += a.At(f, ch);
-        for (int ch = 0; ch < b.channels; ++ch)
-            y += b.At(f, ch);
+        for (int ch = 0; ch < a.channels; ++ch) x += a.At(f, ch);
+        for (int ch = 0; ch < b.channels; ++ch) y += b.At(f, ch);
         x /= a.channels;
         y /= b.channels;
         ab += x * y;
@@ -160,7 +152,7 @@ double Likeness(const Clip &a, const Clip &b) {
     return aa > 0 && bb > 0 ? std::abs(ab) / std::sqrt(aa * bb) : 0;
 }
 
-double Lufs(const Clip &c) {
+double Lufs(const Clip& c) {
     std::vector<float> left, right;
     for (size_t f = 0; f < c.Frames(); ++f) {
         left.push_back(c.At(f, 0));
@@ -171,7 +163,7 @@ double Lufs(const Clip &c) {
 
 // Effects that players hear as one kind; each kind is levelled together.
 struct Kind {
-    const char *name;
+    const char* name;
     std::vector<std::string> effects;
 };
 const Kind Kinds[] = {
@@ -185,22 +177,22 @@ const Kind Kinds[] = {
     {"reels", {"Spin", "SpinLoop", "SpinLoopFast", "ReelStop", "SpinningSound"}},
     {"refusals", {"Beep", "DisactiveButtonSound"}},
 };
-constexpr double MusicVolume = 0.7; // the music source's volume; effects play at full scale
+constexpr double MusicVolume = 0.7;  // the music source's volume; effects play at full scale
 
-} // namespace
+}  // namespace
 
 TEST(AudioAssets, LoudnessTableKeepsEachKindTogetherAndInOrder) {
     std::map<std::string, double> lufs;
     std::printf("%-28s %-20s %8s %8s\n", "clip", "kind", "LUFS", "peak dB");
-    for (const Kind &kind : Kinds)
-        for (const std::string &name : kind.effects) {
+    for (const Kind& kind : Kinds)
+        for (const std::string& name : kind.effects) {
             Clip c = ReadOgg("sfx", name);
             ASSERT_GT(c.Frames(), 0u) << name;
             lufs[name] = Lufs(c);
             std::printf("%-28s %-20s %8.1f %8.1f\n", name.c_str(), kind.name, lufs[name], Db(Peak(c)));
         }
     double quietestMusic = 0;
-    for (const char *name : TrackNames) {
+    for (const char* name : TrackNames) {
         Clip c = ReadOgg("music", name);
         ASSERT_GT(c.Frames(), 0u) << name;
         double played = Lufs(c) + Db(MusicVolume);
@@ -208,31 +200,31 @@ TEST(AudioAssets, LoudnessTableKeepsEachKindTogetherAndInOrder) {
         quietestMusic = quietestMusic == 0 ? played : std::min(quietestMusic, played);
     }
     size_t listed = 0;
-    for (const Kind &kind : Kinds)
-        listed += kind.effects.size();
+    for (const Kind& kind : Kinds) listed += kind.effects.size();
     EXPECT_EQ(listed, std::size(EffectNames)) << "every effect belongs to exactly one kind";
 
-    for (const Kind &kind : Kinds) {
-        auto [lo, hi] = std::minmax_element(kind.effects.begin(), kind.effects.end(),
-                                            [&](const std::string &a, const std::string &b) { return lufs[a] < lufs[b]; });
-        EXPECT_LE(lufs[*hi] - lufs[*lo], 3.0) << kind.name << ": " << *hi << " is " << lufs[*hi] - lufs[*lo]
-                                              << " LU above " << *lo;
+    for (const Kind& kind : Kinds) {
+        auto [lo, hi] =
+            std::minmax_element(kind.effects.begin(), kind.effects.end(),
+                                [&](const std::string& a, const std::string& b) { return lufs[a] < lufs[b]; });
+        EXPECT_LE(lufs[*hi] - lufs[*lo], 3.0)
+            << kind.name << ": " << *hi << " is " << lufs[*hi] - lufs[*lo] << " LU above " << *lo;
     }
-    for (const std::string &refusal : Kinds[6].effects)
+    for (const std::string& refusal : Kinds[6].effects)
         EXPECT_LT(lufs[refusal], quietestMusic) << refusal << " is louder than the music";
-    for (const std::string &win : Kinds[0].effects)
-        for (const std::string &loss : Kinds[1].effects)
+    for (const std::string& win : Kinds[0].effects)
+        for (const std::string& loss : Kinds[1].effects)
             EXPECT_GE(lufs[win], lufs[loss]) << win << " is quieter than " << loss;
 }
 
 // A one-shot cut short by its length must fade, not stop dead: its last 20 ms lie well under its loudest part.
 TEST(AudioAssets, OneShotEffectsFadeOutAtTheEnd) {
-    for (const char *name : EffectNames) {
+    for (const char* name : EffectNames) {
         if (std::find_if(std::begin(LoopedEffects), std::end(LoopedEffects),
-                         [&](const char *l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
+                         [&](const char* l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
             continue;
         Clip c = ReadOgg("sfx", name);
-        const size_t window = std::min<size_t>(882, c.Frames() / 4); // 20 ms, less for the shortest clicks
+        const size_t window = std::min<size_t>(882, c.Frames() / 4);  // 20 ms, less for the shortest clicks
         ASSERT_GT(window, 0u) << name;
         double loudest = 0;
         for (size_t f = 0; f + window <= c.Frames(); f += window / 2)
@@ -243,11 +235,12 @@ TEST(AudioAssets, OneShotEffectsFadeOutAtTheEnd) {
 
 // Music is streamed from the package: about 90 kbit/s keeps it clean on phone speakers and headphones.
 TEST(AudioAssets, MusicStaysWithinItsBitRate) {
-    for (const char *name : TrackNames) {
+    for (const char* name : TrackNames) {
         Clip c = ReadOgg("music", name);
         ASSERT_GT(c.Seconds(), 0) << name;
-        double kbits = static_cast<double>(std::filesystem::file_size(AssetPath(std::string("music/") + name + ".ogg"))) *
-                       8 / c.Seconds() / 1000;
+        double kbits =
+            static_cast<double>(std::filesystem::file_size(AssetPath(std::string("music/") + name + ".ogg"))) * 8 /
+            c.Seconds() / 1000;
         EXPECT_LE(kbits, 96.0) << name;
         EXPECT_GE(kbits, 48.0) << name << " is encoded too thin to stay clean";
     }
@@ -260,18 +253,17 @@ TEST(AudioAssets, EveryEffectLoadsThroughTheMixer) {
         SDL_Quit();
         GTEST_SKIP() << "no audio device: " << Mix_GetError();
     }
-    for (const char *name : EffectNames) {
-        Mix_Chunk *chunk = Mix_LoadWAV(AssetPath(std::string("sfx/") + name + ".ogg").c_str());
+    for (const char* name : EffectNames) {
+        Mix_Chunk* chunk = Mix_LoadWAV(AssetPath(std::string("sfx/") + name + ".ogg").c_str());
         EXPECT_NE(chunk, nullptr) << name << ": " << Mix_GetError();
-        if (chunk)
-            Mix_FreeChunk(chunk);
+        if (chunk) Mix_FreeChunk(chunk);
     }
     Mix_CloseAudio();
     SDL_Quit();
 }
 
 TEST(AudioAssets, EveryEffectIsShortAudibleUnclippedVorbis) {
-    for (const char *name : EffectNames) {
+    for (const char* name : EffectNames) {
         Clip c = ReadOgg("sfx", name);
         ASSERT_EQ(c.channels, 2) << name << ".ogg missing or not stereo Vorbis";
         EXPECT_EQ(c.rate, 44100) << name;
@@ -283,7 +275,7 @@ TEST(AudioAssets, EveryEffectIsShortAudibleUnclippedVorbis) {
 }
 
 TEST(AudioAssets, EveryTrackIsLongAudibleStereoVorbis) {
-    for (const char *name : TrackNames) {
+    for (const char* name : TrackNames) {
         Clip c = ReadOgg("music", name);
         ASSERT_EQ(c.channels, 2) << name << ".ogg missing or not stereo Vorbis";
         EXPECT_EQ(c.rate, 44100) << name;
@@ -295,18 +287,14 @@ TEST(AudioAssets, EveryTrackIsLongAudibleStereoVorbis) {
 }
 
 TEST(AudioAssets, LoopsJoinWithoutClickOrGap) {
-    for (const char *name : TrackNames)
-        ExpectSeamlessLoop(ReadOgg("music", name));
-    for (const char *name : LoopedEffects)
-        ExpectSeamlessLoop(ReadOgg("sfx", name));
+    for (const char* name : TrackNames) ExpectSeamlessLoop(ReadOgg("music", name));
+    for (const char* name : LoopedEffects) ExpectSeamlessLoop(ReadOgg("sfx", name));
 }
 
 TEST(AudioAssets, NoClipIsACopyOfAnother) {
     std::vector<Clip> clips;
-    for (const char *name : EffectNames)
-        clips.push_back(ReadOgg("sfx", name));
-    for (const char *name : TrackNames)
-        clips.push_back(ReadOgg("music", name));
+    for (const char* name : EffectNames) clips.push_back(ReadOgg("sfx", name));
+    for (const char* name : TrackNames) clips.push_back(ReadOgg("music", name));
     for (size_t i = 0; i < clips.size(); ++i) {
         ASSERT_GT(clips[i].Frames(), 0u) << clips[i].name;
         for (size_t j = i + 1; j < clips.size(); ++j)
@@ -316,13 +304,13 @@ TEST(AudioAssets, NoClipIsACopyOfAnother) {
 
 // A loud sample run anywhere in an effect would be a click: the ends of one-shot effects fade to silence.
 TEST(AudioAssets, OneShotEffectsEndQuietly) {
-    for (const char *name : EffectNames) {
+    for (const char* name : EffectNames) {
         if (std::find_if(std::begin(LoopedEffects), std::end(LoopedEffects),
-                         [&](const char *l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
+                         [&](const char* l) { return std::strcmp(l, name) == 0; }) != std::end(LoopedEffects))
             continue;
         Clip c = ReadOgg("sfx", name);
         ASSERT_GT(c.Frames(), 0u) << name;
         for (int ch = 0; ch < c.channels; ++ch)
-            EXPECT_LT(std::abs(c.At(c.Frames() - 1, ch)), 0.003f) << name << " stops on a step"; // Vorbis noise floor
+            EXPECT_LT(std::abs(c.At(c.Frames() - 1, ch)), 0.003f) << name << " stops on a step";  // Vorbis noise floor
     }
 }

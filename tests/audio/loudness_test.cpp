@@ -1,10 +1,10 @@
 // The loudness meter that levels the effects: reference tones of ITU-R BS.1770 and its gates.
+#include "Loudness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
-
-#include "Loudness.h"
 
 namespace {
 

@@ -61,12 +61,13 @@ TEST_F(BlackjackLayoutTest, EightCardsInEitherHandStayInFrameAndClearOfTheContro
     const std::pair<const char*, GameObject*> keepClear[] = {
         {"the dealer's badge", game->dealerScoreBadge}, {"the player's badge", game->playerScoreBadge},
         {"the result banner", game->InfoPanelObj},      {"the action buttons", World::Find("Actions")},
-        {"the bet plate", World::Find("BetPanel")},      {"the top bar", World::Find("TopBar")}};
+        {"the bet plate", World::Find("BetPanel")},     {"the top bar", World::Find("TopBar")}};
     for (bool dealer : {true, false})
         for (int i = 0; i < 8; ++i) {
             // Where CardGame puts the card once it has landed.
             const float f = static_cast<float>(i);
-            const Vector3 at = dealer ? Vector3{2 * f - 3, 2, -0.1f * f} : Vector3{1.5f * f - 3, -3 - 0.15f * f, -0.1f * f};
+            const Vector3 at =
+                dealer ? Vector3{2 * f - 3, 2, -0.1f * f} : Vector3{1.5f * f - 3, -3 - 0.15f * f, -0.1f * f};
             Box card{1e9f, 1e9f, -1e9f, -1e9f};
             for (float dx : {-0.5f, 0.5f})
                 for (float dy : {-0.5f, 0.5f}) {

@@ -102,9 +102,7 @@ protected:
         menu = ui->AddComponent<UIAnimation>();
         Frames(2);
     }
-    void TearDown() override {
-        HubTest::TearDown();
-    }
+    void TearDown() override { HubTest::TearDown(); }
     void SetCoins(int coins) { wallet->AddCoins(coins - wallet->Coins()); }
     void SetBet(const std::string& bet) { bar->BetTex->text = bet; }
     // Deals the named cards (dealer, dealer, player, player, then the rest in order) and waits for play.
@@ -145,10 +143,10 @@ TEST_F(BlackjackTableTest, HandTotalsCountAcesSoftThenHard) {
         int total;
         const char* shown;  // what the badge reads with every card face up
     };
-    const Case cases[] = {{{"AS", "KS"}, 21, "21"},         {{"AS", "AH"}, 12, "2 / 12"},
-                          {{"AS", "AH", "KS"}, 12, "12"},   {{"AS", "9S", "AH"}, 21, "21"},
-                          {{"AS", "KS", "AH"}, 12, "12"},   {{"AS", "6S"}, 17, "7 / 17"},
-                          {{"AS", "6S", "9H"}, 16, "16"},   {{"KS", "QS", "5H"}, 25, "25"},
+    const Case cases[] = {{{"AS", "KS"}, 21, "21"},           {{"AS", "AH"}, 12, "2 / 12"},
+                          {{"AS", "AH", "KS"}, 12, "12"},     {{"AS", "9S", "AH"}, 21, "21"},
+                          {{"AS", "KS", "AH"}, 12, "12"},     {{"AS", "6S"}, 17, "7 / 17"},
+                          {{"AS", "6S", "9H"}, 16, "16"},     {{"KS", "QS", "5H"}, 25, "25"},
                           {{"5H", "AS", "AH"}, 17, "7 / 17"}, {{}, 0, ""}};
     deck->Reset();
     std::vector<std::unique_ptr<GameObject>> keep;
@@ -360,11 +358,10 @@ TEST_F(BlackjackTableTest, ButtonsFollowTheState) {
         State state;
         bool bet, play, deal, dimmed;  // dimmed: hit and stand take presses that only sound
     };
-    const Row rows[] = {
-        {State::Invalid, true, true, false, true},       {State::Started, false, true, false, false},
-        {State::PlayerBusted, true, false, true, false}, {State::Resolving, false, true, false, true},
-        {State::DealerWins, true, false, true, false},   {State::PlayerWins, true, false, true, false},
-        {State::NobodyWins, true, false, true, false}};
+    const Row rows[] = {{State::Invalid, true, true, false, true},       {State::Started, false, true, false, false},
+                        {State::PlayerBusted, true, false, true, false}, {State::Resolving, false, true, false, true},
+                        {State::DealerWins, true, false, true, false},   {State::PlayerWins, true, false, true, false},
+                        {State::NobodyWins, true, false, true, false}};
     for (const auto& r : rows) {
         game->m_state = r.state;
         Frames(1);

@@ -25,9 +25,7 @@ protected:
         deck = GameObject::Create("Deck", nullptr, false)->AddComponent<DeckStandard>();
         deck->Initialize();
     }
-    void TearDown() override {
-        World::Clear();
-    }
+    void TearDown() override { World::Clear(); }
     DeckStandard* deck = nullptr;
 };
 

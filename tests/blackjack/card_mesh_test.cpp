@@ -53,9 +53,7 @@ protected:
         stock->Smooth = 2;
         stock->DefaultMaterial = std::make_shared<Material>();
     }
-    void TearDown() override {
-        World::Clear();
-    }
+    void TearDown() override { World::Clear(); }
     Card* Build(const std::string& text, const std::string& symbol, int pattern, const std::string& image = "") {
         auto* card = GameObject::Create("Card", nullptr, false)->AddComponent<Card>();
         card->Definition = std::make_shared<CardDef>(atlas, stock, text, symbol, pattern);

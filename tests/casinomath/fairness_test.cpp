@@ -1,6 +1,8 @@
 // The fairness suite's arithmetic and its power: tail probabilities against known values, the tests against
 // faulty dealing (the shuffle that draws over the whole pile), and the ties that make the suite's dealing the
 // game's own (the engine's generator, the table's deck).
+#include "casinomath/Fairness.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 
 #include "blackjack/DeckStandard.h"
 #include "casinomath/BlackjackDeck.h"
-#include "casinomath/Fairness.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
@@ -26,8 +27,8 @@ TEST(Fairness, TailProbabilitiesMatchKnownValues) {
     // Critical values of the chi-square tables (given to ten figures).
     const struct {
         double statistic, df, p;
-    } table[] = {{3.841458820694124, 1, 0.05},  {18.307038053275146, 10, 0.05}, {27.877164871256568, 9, 0.001},
-                 {67.50480756, 50, 0.05},       {124.3421134, 100, 0.05},      {6.634896601021214, 1, 0.01}};
+    } table[] = {{3.841458820694124, 1, 0.05}, {18.307038053275146, 10, 0.05}, {27.877164871256568, 9, 0.001},
+                 {67.50480756, 50, 0.05},      {124.3421134, 100, 0.05},       {6.634896601021214, 1, 0.01}};
     for (const auto& c : table) EXPECT_NEAR(cm::ChiSquareTail(c.statistic, c.df), c.p, c.p * 1e-6) << c.df;
     // Closed forms: Q(1, x) = e^-x, Q(1/2, x) = erfc(sqrt x), and for whole a the Poisson sum, in both tails
     // (series and continued fraction).

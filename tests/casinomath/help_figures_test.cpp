@@ -142,8 +142,9 @@ TEST(HelpFigures, ThePrintedReturnsHoldOnTheGamesOwnDealing) {
     for (const char* key : {"slots1", "slots2"}) {
         q::SlotData data;
         q::slotmath::Model model;
-        ASSERT_TRUE(q::SlotData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/" + key + ".json", data, error) &&
-                    q::slotmath::BuildModel(data, model, error))
+        ASSERT_TRUE(
+            q::SlotData::Load(std::string(QUINTARO_SOURCE_DIR) + "/assets/data/" + key + ".json", data, error) &&
+            q::slotmath::BuildModel(data, model, error))
             << error;
         const auto lines = static_cast<int32_t>(model.pay.lineCount());
         const auto sim = q::slotmath::Simulate(model, lines, 400000, 4, 14);

@@ -24,9 +24,9 @@ TEST(WheelValue, ADrawLandsOnThePrizeWhoseWeightCoversIt) {
         float unit;
         int prize;
     } cases[] = {
-        {{1, 0, 3}, 0.f, 0},      {{1, 0, 3}, 0.24f, 0}, {{1, 0, 3}, 0.26f, 2},
-        {{1, 0, 3}, 1.f, 2},      // the top end folds into the last prize with a weight
-        {{1, 3, 0}, 1.f, 1},      {{-5, 1}, 0.f, 1},     // a negative weight counts nothing
+        {{1, 0, 3}, 0.f, 0},   {{1, 0, 3}, 0.24f, 0},
+        {{1, 0, 3}, 0.26f, 2}, {{1, 0, 3}, 1.f, 2},  // the top end folds into the last prize with a weight
+        {{1, 3, 0}, 1.f, 1},   {{-5, 1}, 0.f, 1},    // a negative weight counts nothing
         {{0, 0}, 0.5f, -1},
     };
     for (const auto& c : cases) EXPECT_EQ(cm::PickPrize(c.weights, c.unit), c.prize) << c.unit;

@@ -1,12 +1,13 @@
 // The atlas catalogue: a damaged atlas file or sprite is reported with its file and field and left out; the
 // rest still loads.
+#include "engine/Assets.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Assets.h"
 #include "engine/Log.h"
 
 namespace q {

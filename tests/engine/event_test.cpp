@@ -1,11 +1,11 @@
 // Subscriptions: a handler stays exactly as long as its subscription, wherever that subscription goes.
+#include "engine/Event.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "engine/Event.h"
 
 namespace q {
 namespace {

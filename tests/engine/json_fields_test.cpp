@@ -25,7 +25,8 @@ TEST(JsonFields, ErrorsNameTheFileAndTheFieldPath) {
         {R"({"a": {"b": [{"n": 3}]}, "t": ""})", "f.json: field t: expected a non-empty text, got \"\""},
         {R"({"a": {"b": [{"n": 3}]}, "t": "x", "e": "three"})",
          "f.json: field e: expected one of One, Two, got \"three\""},
-        {R"({"a": {"b": [{"n": 3}]}, "t": "x", "x": "no"})", "f.json: field x: expected a number from 0 to 1.5, got \"no\""},
+        {R"({"a": {"b": [{"n": 3}]}, "t": "x", "x": "no"})",
+         "f.json: field x: expected a number from 0 to 1.5, got \"no\""},
         {R"({"a": {"b": [{"n": 3}]}, "t": "x", "x": 1e999})", "f.json: not valid JSON"},
         {R"({"a": {"b": [{"n": 3}]}, "t": "x", "f": 1e300})", "f.json: field f: too large, got 1e+300"},
         {R"({"a": )", "f.json: not valid JSON"},
@@ -45,8 +46,9 @@ TEST(JsonFields, ErrorsNameTheFileAndTheFieldPath) {
             ok = root["a"].Object(JsonField::Required) &&
                  list.List(1, 2, "expected a list of 1 to 2 items", JsonField::Required);
             for (size_t i = 0; ok && i < list.size(); ++i) ok = list[i]["n"].Int(n, 0, 12, JsonField::Required);
-            ok = ok && root["t"].Text(t, JsonField::Required) && root["e"].Enum(e, {{"One", E::One}, {"Two", E::Two}}) &&
-                 root["x"].Number(x, 0, 1.5) && root["f"].Number(x, 0, HUGE_VAL);
+            ok = ok && root["t"].Text(t, JsonField::Required) &&
+                 root["e"].Enum(e, {{"One", E::One}, {"Two", E::Two}}) && root["x"].Number(x, 0, 1.5) &&
+                 root["f"].Number(x, 0, HUGE_VAL);
         }
         if (*c.error == 0) {
             EXPECT_TRUE(ok) << file.error();

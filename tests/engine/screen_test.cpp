@@ -1,8 +1,9 @@
+#include "engine/Screen.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "engine/Screen.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -58,10 +59,21 @@ TEST_F(ScreenTest, TheViewGrowsAroundThePlayAreaToTheWindowsShape) {
         {"16:9", 1280, 720, {}, {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 2 / 3.f},
         {"phone tab 915x356", 915, 356, {}, {-427.92f, 0, 2775.84f, 1080}, {-427.92f, 0, 2775.84f, 1080}, 356 / 1080.f},
         {"4:3 tablet", 1024, 768, {}, {0, -180, 1920, 1440}, {0, -180, 1920, 1440}, 1024 / 1920.f},
-        {"portrait tablet", 1024, 1366, {}, {0, -740.63f, 1920, 2561.25f}, {0, -740.63f, 1920, 2561.25f}, 1024 / 1920.f},
+        {"portrait tablet",
+         1024,
+         1366,
+         {},
+         {0, -740.63f, 1920, 2561.25f},
+         {0, -740.63f, 1920, 2561.25f},
+         1024 / 1920.f},
         // A notch on the left and a home bar below: the play area sits in the middle of what is left.
-        {"notched 844x390", 844, 390, {47, 0, 47, 21}, {-275.12f, -61.46f, 2470.24f, 1141.46f},
-         {-137.56f, 0, 2195.12f, 1080}, 369 / 1080.f},
+        {"notched 844x390",
+         844,
+         390,
+         {47, 0, 47, 21},
+         {-275.12f, -61.46f, 2470.24f, 1141.46f},
+         {-137.56f, 0, 2195.12f, 1080},
+         369 / 1080.f},
     };
     for (const auto& c : cases) {
         Screen::Fit(c.w, c.h, c.insets);

@@ -22,8 +22,9 @@ class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Debug::SetEcho(false);
-        dir = fs::temp_directory_path() / ("quintaro-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() /
+              ("quintaro-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "prefs.sqlite3").string();
@@ -99,9 +100,11 @@ TEST_F(PrefsTest, EveryChangeIsReportedWithItsKeyAndValue) {
     Prefs::DeleteAll();
     Prefs::SetOnChange(nullptr);
     using V = std::optional<Prefs::StoredValue>;
-    const std::vector<std::pair<std::string, V>> want = {
-        {"coins", V(1070)}, {"name", V(std::string("ann"))}, {"name", std::nullopt},
-        {"coins", std::nullopt}, {"kept", std::nullopt}};
+    const std::vector<std::pair<std::string, V>> want = {{"coins", V(1070)},
+                                                         {"name", V(std::string("ann"))},
+                                                         {"name", std::nullopt},
+                                                         {"coins", std::nullopt},
+                                                         {"kept", std::nullopt}};
     EXPECT_EQ(seen, want);
 }
 

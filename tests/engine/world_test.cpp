@@ -1,5 +1,6 @@
 // Life cycle of objects and behaviours, deferred destruction, scenes and routines.
-#include "tests/support/TestFrame.h"
+#include "engine/World.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,8 +13,8 @@
 #include "engine/SceneStatic.h"
 #include "engine/SingleInstance.h"
 #include "engine/Time.h"
-#include "engine/World.h"
 #include "engine/tween/Tw.h"
+#include "tests/support/TestFrame.h"
 
 namespace q {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(WorldTest, LifeCycleRunsInOrderAndDestroyWaitsForTheEndOfTheFrame) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update"}));
     g_calls.clear();
     Destroy(obj);
-    EXPECT_TRUE(g_calls.empty());        // deferred
+    EXPECT_TRUE(g_calls.empty());          // deferred
     EXPECT_EQ(World::Find("A"), nullptr);  // but gone for look-ups at once
     Frame();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "p.OnDestroy"}));
@@ -79,9 +80,8 @@ TEST_F(WorldTest, TheFirstCopyOfAServiceHoldsItsStaticAndLaterCopiesRemoveThemse
     EXPECT_EQ(OnlyOne::Instance, first);
 
     // A scene loaded again makes a second copy: it goes, and its death leaves the live one in place.
-    SceneManager::Register("Again", [] {
-        EXPECT_FALSE(GameObject::Create("Second", nullptr, false)->AddComponent<OnlyOne>()->claimed);
-    });
+    SceneManager::Register(
+        "Again", [] { EXPECT_FALSE(GameObject::Create("Second", nullptr, false)->AddComponent<OnlyOne>()->claimed); });
     SceneManager::LoadScene("Again");
     Frame();
     Frame();
@@ -198,8 +198,8 @@ public:
 TEST_F(WorldTest, SceneStaticsGoBackToTheirFirstValueAtEverySceneLoad) {
     std::vector<std::string> log;
     SceneManager::Register("Next", [&] {
-        log.push_back("built with flag " + std::to_string(g_sceneFlag) + ", " +
-                      std::to_string(g_sceneList.size()) + " items");
+        log.push_back("built with flag " + std::to_string(g_sceneFlag) + ", " + std::to_string(g_sceneList.size()) +
+                      " items");
         g_sceneFlag = 5;
     });
     GameObject::Create("Table")->AddComponent<FlagReader>()->log = &log;
@@ -263,8 +263,8 @@ TEST_F(WorldTest, RoutinesWaitForFramesSecondsConditionsAndChildren) {
     Frame();
     Frame();
     Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "next 1", "second 61", "until 71", "child 72",
-                                             "after child 72"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"begin 0", "next 1", "second 61", "until 71", "child 72", "after child 72"}));
 }
 
 TEST_F(WorldTest, FramesFollowTheGamesClockRules) {
@@ -348,9 +348,9 @@ public:
     std::vector<std::string>* log = nullptr;
     void Begin() {
         auto seq = CreateSequence(false);
-        for (int i = 0; i < 3; ++i) seq.InsertCallback(0.1f * static_cast<float>(i + 1), [this, i] {
-            log->push_back(gameObject->name + " step " + std::to_string(i));
-        });
+        for (int i = 0; i < 3; ++i)
+            seq.InsertCallback(0.1f * static_cast<float>(i + 1),
+                               [this, i] { log->push_back(gameObject->name + " step " + std::to_string(i)); });
         seq.Play();
         DelayedCall(0.2f, [this] { log->push_back(gameObject->name + " delayed"); });
     }
@@ -389,8 +389,8 @@ TEST_F(WorldTest, TheOrphanReportSeesWhatOutlivesItsObjectUntilTheFrameEnds) {
     Destroy(obj);
     // Between the Destroy and the end of the frame the object is dead but not yet freed.
     const std::string id = std::to_string(obj->id());
-    EXPECT_EQ(Lifetimes::Orphans(), (std::vector<std::string>{"1 tween(s) of dead object #" + id,
-                                                              "1 delayed call(s) of destroyed Doomed"}));
+    EXPECT_EQ(Lifetimes::Orphans(),
+              (std::vector<std::string>{"1 tween(s) of dead object #" + id, "1 delayed call(s) of destroyed Doomed"}));
     Frame();
     EXPECT_TRUE(Lifetimes::Orphans().empty());
     EXPECT_EQ(Tweens::ActiveCount(), 0);

@@ -34,8 +34,11 @@ TEST(CardShape, CornersAndFractionsUseUpwardV) {
     struct Case {
         float tu, tv;
         q::Vector2 want;
-    } cases[] = {{0, 0, {0.25f, 0.5f}}, {1, 1, {0.75f, 1.0f}}, {0.5f, 0.5f, {0.5f, 0.75f}},
-                 {-3, 2, {0.25f, 1.0f}}, {7, -1, {0.75f, 0.5f}}};
+    } cases[] = {{0, 0, {0.25f, 0.5f}},
+                 {1, 1, {0.75f, 1.0f}},
+                 {0.5f, 0.5f, {0.5f, 0.75f}},
+                 {-3, 2, {0.25f, 1.0f}},
+                 {7, -1, {0.75f, 0.5f}}};
     for (const Case& c : cases) EXPECT_EQ(s.UV(c.tu, c.tv), c.want) << c.tu << "," << c.tv;
 }
 

@@ -68,7 +68,8 @@ TEST_F(WalletAuditTest, CoinsThatMoveBehindTheLedgerAreCaught) {
 
 TEST(WalletAuditLineTest, OnlyWholeLedgerLinesCount) {
     EXPECT_EQ(WalletAudit::ParseLine("wallet: coins -5 -> 20"), (std::pair<long long, long long>{-5, 20}));
-    for (const char* no : {"wallet: coins 5 ->", "wallet: coins 5 -> 6 extra", "wallet: coins x -> 6", "coins 5 -> 6", ""})
+    for (const char* no :
+         {"wallet: coins 5 ->", "wallet: coins 5 -> 6 extra", "wallet: coins x -> 6", "coins 5 -> 6", ""})
         EXPECT_FALSE(WalletAudit::ParseLine(no).has_value()) << no;
 }
 

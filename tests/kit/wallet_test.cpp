@@ -24,7 +24,8 @@ protected:
     void SetUp() override {
         Debug::SetEcho(false);
         World::Clear();
-        path = (fs::temp_directory_path() / ("quintaro-wallet-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
+        path =
+            (fs::temp_directory_path() / ("quintaro-wallet-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
         Prefs::Open(path);
         DataManager::CoinsUpdated.Clear();
@@ -90,10 +91,10 @@ TEST(AchievementTierTest, BoundariesAndSignIn) {
         bool signedIn;
         int tier;
     };
-    const Case cases[] = {{999, true, 0},     {1000, true, 1},    {9999, true, 1},      {10000, true, 2},
-                          {14999, true, 2},   {15000, true, 3},   {49999, true, 3},     {50000, true, 4},
-                          {499999, true, 4},  {500000, true, 5},  {INT_MAX, true, 5},   {-1, true, 0},
-                          {20000, false, 0},  {1000, false, 0},   {500000, false, 5},   {INT_MIN, false, 0}};
+    const Case cases[] = {{999, true, 0},    {1000, true, 1},   {9999, true, 1},    {10000, true, 2},
+                          {14999, true, 2},  {15000, true, 3},  {49999, true, 3},   {50000, true, 4},
+                          {499999, true, 4}, {500000, true, 5}, {INT_MAX, true, 5}, {-1, true, 0},
+                          {20000, false, 0}, {1000, false, 0},  {500000, false, 5}, {INT_MIN, false, 0}};
     for (auto& c : cases)
         EXPECT_EQ(LevelManager::AchievementTier(c.coins, c.signedIn), c.tier) << c.coins << " " << c.signedIn;
 }

@@ -168,8 +168,8 @@ TEST_F(CanvasRendererTest, OpaquePicturesBlendOnlyWhileFadedAndSolidStretchesFil
     TextureId tex = t.canvas->LoadTexture(rgb);
     DrawList list;
     list.clearColor = Color::White();
-    test::AddRect(list, tex, {0, 0, 960, 1080}, {255, 255, 255, 255});      // left half: opaque
-    test::AddRect(list, tex, {960, 0, 960, 1080}, {255, 255, 255, 128});    // right half: faded over white
+    test::AddRect(list, tex, {0, 0, 960, 1080}, {255, 255, 255, 255});    // left half: opaque
+    test::AddRect(list, tex, {960, 0, 960, 1080}, {255, 255, 255, 128});  // right half: faded over white
     for (int frame = 0; frame < 3; ++frame) {  // the stretch is cached, then (one colour) filled
         SCOPED_TRACE(frame);
         t.canvas->Draw(list, 0.5f);

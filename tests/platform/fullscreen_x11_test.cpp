@@ -1,9 +1,8 @@
 // F11 and Alt+Return toggle full screen both ways on a real X server, with a window manager and without one
 // (where nothing answers the window's requests and SDL only learns the new size from the server). Run by
 // fullscreen_x11.sh under Xvfb; skipped in the ordinary run, which has no display.
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -76,8 +75,8 @@ TEST_F(FullscreenX11, BothKeysToggleBothWaysAgainAndAgain) {
         Uint16 mod;
         const char* name;
     };
-    for (const Toggle& t : {Toggle{SDLK_F11, 0, "F11"}, Toggle{SDLK_RETURN, KMOD_LALT, "Alt+Return"},
-                            Toggle{SDLK_F11, 0, "F11 again"}}) {
+    for (const Toggle& t :
+         {Toggle{SDLK_F11, 0, "F11"}, Toggle{SDLK_RETURN, KMOD_LALT, "Alt+Return"}, Toggle{SDLK_F11, 0, "F11 again"}}) {
         Press(t.sym, t.mod);
         EXPECT_TRUE(platform->Fullscreen()) << t.name;
         ExpectSize(screen.w, screen.h, t.name);

@@ -1,10 +1,10 @@
 // The headless platform: real textures and fonts, software screenshots, recorded sound and URL calls.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 #include "engine/Log.h"
 #include "platform/Platforms.h"
@@ -25,8 +25,8 @@ protected:
         Debug::SetEcho(false);
         Debug::ClearCapture();
         dir = fs::temp_directory_path() /
-              ("quintaro-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
-               std::to_string(getpid()));
+              ("quintaro-headless-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         platform = CreateHeadlessPlatform();

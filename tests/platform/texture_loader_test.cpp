@@ -74,8 +74,9 @@ TEST(DecodePicture, AShrinkKeepsFineLinesEvenAndHiddenColourOut) {
     SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 300; ++x)
-            static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] =
-                static_cast<Uint8>(y < 15 ? x % 2 : (x / 3) % 2 ? 3 : 2);
+            static_cast<Uint8*>(indexed->pixels)[y * indexed->pitch + x] = static_cast<Uint8>(y < 15        ? x % 2
+                                                                                              : (x / 3) % 2 ? 3
+                                                                                                            : 2);
     SDL_Surface* full = SDL_ConvertSurfaceFormat(indexed, SDL_PIXELFORMAT_ARGB8888, 0);
     ASSERT_NE(full, nullptr);
     const std::string palettePath = (dir / "lines8.png").string(), fullPath = (dir / "lines32.png").string();
@@ -89,7 +90,8 @@ TEST(DecodePicture, AShrinkKeepsFineLinesEvenAndHiddenColourOut) {
         ASSERT_NE(d.surface, nullptr) << d.error;
         ASSERT_EQ(d.surface->w, 200);
         auto at = [&](int x, int y) {
-            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(d.surface->pixels) + y * d.surface->pitch)[x];
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(d.surface->pixels) +
+                                                   y * d.surface->pitch)[x];
         };
         int steps = 0, tinted = 0, opaque = 0;
         for (int x = 1; x + 1 < 200; ++x) {

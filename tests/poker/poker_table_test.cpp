@@ -3,7 +3,6 @@
 // Sections: the fixture (a small table) - settlement and the round - the bet buttons and free coins - the bet
 // slider and typed bets - the pay-table columns - the double-up game - the free video and the menu popup - the
 // scene data file.
-#include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,6 +40,7 @@
 #include "poker/Reward.h"
 #include "poker/RotateCard.h"
 #include "poker/SliderScript.h"
+#include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,8 @@ protected:
         Random::Seed(7);
         SceneManager::Clear();
         SoundHistory::Clear();
-        path = (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
+        path =
+            (fs::temp_directory_path() / ("quintaro-poker-test-" + std::to_string(::getpid()) + ".sqlite3")).string();
         fs::remove(path);
         Prefs::Open(path);
         wallet = GameObject::Create("Wallet")->AddComponent<DataManager>();
@@ -277,8 +278,8 @@ TEST_F(PokerTableTest, ARoundDealsTakesTheStakeAndReadsTheDrawnHand) {
 TEST_F(PokerTableTest, LeavingMidHandDrawsWithTheHoldsAndPays) {
     struct Case {
         const char* what;
-        double dealtFor;     // seconds after DEAL
-        bool holdAndDraw;    // queens held, DRAW pressed, left 0.2 s later
+        double dealtFor;   // seconds after DEAL
+        bool holdAndDraw;  // queens held, DRAW pressed, left 0.2 s later
         std::vector<std::string> table;
         int coins;
     };

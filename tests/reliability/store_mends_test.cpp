@@ -21,9 +21,9 @@
 #include "engine/Prefs.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
-#include "services/DailyRewardController.h"
 #include "kit/DataManager.h"
 #include "kit/SaveBanner.h"
+#include "services/DailyRewardController.h"
 #include "tests/support/TestFrame.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,8 @@ namespace {
 void Sql(const std::string& path, const std::string& sql, const std::function<void(sqlite3_stmt*)>& bind = {}) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);",
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value);",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -52,7 +53,8 @@ std::string StoredText(const std::string& path, const std::string& key) {
         sqlite3* db = nullptr;
         sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         sqlite3_stmt* st = nullptr;
-        bool read = sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK;
+        bool read =
+            sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = ?1;", -1, &st, nullptr) == SQLITE_OK;
         if (read) {
             sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
             if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -137,15 +139,9 @@ TEST_F(StoreMendsTest, StoredNumbersOfAnotherKindReadAsTheNumber) {
         int coins;
     };
     const Case cases[] = {
-        {"'5000'", 5000},
-        {"' 42 '", 42},
-        {"'1e3'", 1000},
-        {"'12.9'", 12},
-        {"5000.5", 5000},
-        {"0", 0},
-        {"'-0'", 0},
-        {"2147483647", INT_MAX},
-        {"'+000000000000000000000000000007'", 7},
+        {"'5000'", 5000}, {"' 42 '", 42},          {"'1e3'", 1000},
+        {"'12.9'", 12},   {"5000.5", 5000},        {"0", 0},
+        {"'-0'", 0},      {"2147483647", INT_MAX}, {"'+000000000000000000000000000007'", 7},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.sql);
@@ -176,7 +172,7 @@ TEST_F(StoreMendsTest, NumbersTheGameNeverWritesAreCopiedAsideShownAndHeldInBoun
         {"coins", "-5000.9", 0},
         {"coins", "'-9223372036854775808'", 0},
         {"coins", "-9223372036854775808", 0},
-        {"coins", "1099511627776", INT_MAX},  // 2^40
+        {"coins", "1099511627776", INT_MAX},                     // 2^40
         {"coins", "'123456789012345678901234567890'", INT_MAX},  // 30 digits
         {"coins", "'2147483648'", INT_MAX},
         {"coins", "1e300", INT_MAX},
@@ -223,11 +219,14 @@ TEST_F(StoreMendsTest, AStoredBalanceThatIsNoNumberIsCopiedAsideAndShownBeforeAn
     };
     const std::string megabyte(1 << 20, 'x');
     const Case cases[] = {
-        {"text", [](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, "five thousand", -1, SQLITE_STATIC); }, "'five thousand'"},
+        {"text", [](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, "five thousand", -1, SQLITE_STATIC); },
+         "'five thousand'"},
         {"blob", [](sqlite3_stmt* st) { sqlite3_bind_blob(st, 1, "\x13\x88", 2, SQLITE_STATIC); }, "X'1388'"},
         {"null", [](sqlite3_stmt* st) { sqlite3_bind_null(st, 1); }, "NULL"},
         {"megabyte",
-         [&](sqlite3_stmt* st) { sqlite3_bind_text(st, 1, megabyte.data(), static_cast<int>(megabyte.size()), SQLITE_STATIC); },
+         [&](sqlite3_stmt* st) {
+             sqlite3_bind_text(st, 1, megabyte.data(), static_cast<int>(megabyte.size()), SQLITE_STATIC);
+         },
          nullptr},
     };
     for (const auto& c : cases) {
@@ -245,8 +244,10 @@ TEST_F(StoreMendsTest, AStoredBalanceThatIsNoNumberIsCopiedAsideAndShownBeforeAn
         ASSERT_FALSE(copy.empty());
         EXPECT_EQ(fs::path(copy).parent_path(), dir);
         dm->AddCoins(5);  // the first change overwrites the bad value; the copy still holds it
-        if (c.quoted) EXPECT_EQ(StoredText(copy, "coins"), c.quoted);
-        else EXPECT_EQ(StoredText(copy, "coins").size(), megabyte.size() + 2);
+        if (c.quoted)
+            EXPECT_EQ(StoredText(copy, "coins"), c.quoted);
+        else
+            EXPECT_EQ(StoredText(copy, "coins").size(), megabyte.size() + 2);
         EXPECT_EQ(StoredText(path, "coins"), "1005");
         // Logged once, clearly, and short.
         int lines = 0;
@@ -622,7 +623,8 @@ TEST_F(StoreMendsTest, OnARealOneMegabyteFileSystemPlayGoesOnUntilItIsFullAndNot
 }
 
 TEST(StoredNumberTextTest, OnlyPlainDecimalsAreNumbers) {
-    for (const char* no : {"", " ", "-", "+", ".", "e5", "1e", "1e+", "0x10", "inf", "nan", "1,000", "12a", "--1", "1 2"})
+    for (const char* no :
+         {"", " ", "-", "+", ".", "e5", "1e", "1e+", "0x10", "inf", "nan", "1,000", "12a", "--1", "1 2"})
         EXPECT_FALSE(Prefs::NumberFromText(no).has_value()) << '"' << no << '"';
     EXPECT_EQ(Prefs::NumberFromText("+7"), 7);
     EXPECT_EQ(Prefs::NumberFromText(".5"), 0);

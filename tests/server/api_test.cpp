@@ -39,8 +39,9 @@ TEST_P(ServerApi, TimeAnswerCarriesTheTimeOnItsThirdLine) {
     ASSERT_EQ(lines[2].substr(0, 10), "datetime: ");
     const auto t = ParseIsoTime(lines[2].substr(10));
     ASSERT_TRUE(t);
-    const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     EXPECT_LT(std::llabs(*t - now), 5000);
 }
 
@@ -91,7 +92,8 @@ TEST_P(ServerApi, ScoresRankOnTheLeaderboardWithThePlayersAround) {
     EXPECT_EQ(r.body["around"][10]["rank"], 13);
     // The best stays when the balance falls; a player without a score has no rank.
     ASSERT_EQ(Score(tokens[0], 10, "low").body["best"], 1000);
-    EXPECT_TRUE(Call(c, "GET", "/api/v1/leaderboards/leaderboard_total_coins", server->NewPlayer()).body["me"].is_null());
+    EXPECT_TRUE(
+        Call(c, "GET", "/api/v1/leaderboards/leaderboard_total_coins", server->NewPlayer()).body["me"].is_null());
     EXPECT_EQ(Call(c, "GET", "/api/v1/leaderboards/nope", tokens[0]).status, 404);
 }
 
@@ -132,7 +134,8 @@ TEST_P(ServerApi, FieldsOfTheWrongKindAreRefusedByName) {
         {"/api/v1/events", R"({"batchId":"b","events":[{"name":"x","session":"s","time":"yesterday"}]})",
          "events[0].time"},
         {"/api/v1/events", R"({"batchId":"b","events":[{"name":"round","session":"s","time":"2027-01-01T00:00:00Z",
-           "params":{"game":"poker","stake":"ten","paid":0}}]})", "events[0].params.stake"},
+           "params":{"game":"poker","stake":"ten","paid":0}}]})",
+         "events[0].params.stake"},
         {"/api/v1/transfers", R"({"coins":"all","freeVideos":0})", "coins"},
     };
     for (const auto& k : cases) {
@@ -147,10 +150,14 @@ TEST_P(ServerApi, FieldsOfTheWrongKindAreRefusedByName) {
 TEST_P(ServerApi, AchievementsKeepTheirBestProgress) {
     const std::string token = server->NewPlayer();
     auto c = server->Client();
-    EXPECT_EQ(Call(c, "POST", "/api/v1/achievements", token, R"({"id":"achievement_bronze_medal","progress":60,"submitId":"1"})")
-                  .body["progress"], 60);
-    EXPECT_EQ(Call(c, "POST", "/api/v1/achievements", token, R"({"id":"achievement_bronze_medal","progress":20,"submitId":"2"})")
-                  .body["progress"], 60);
+    EXPECT_EQ(Call(c, "POST", "/api/v1/achievements", token,
+                   R"({"id":"achievement_bronze_medal","progress":60,"submitId":"1"})")
+                  .body["progress"],
+              60);
+    EXPECT_EQ(Call(c, "POST", "/api/v1/achievements", token,
+                   R"({"id":"achievement_bronze_medal","progress":20,"submitId":"2"})")
+                  .body["progress"],
+              60);
     const Reply all = Call(c, "GET", "/api/v1/achievements", token);
     EXPECT_EQ(all.body["achievements"], json::parse(R"([{"id":"achievement_bronze_medal","progress":60}])"));
 }
@@ -174,8 +181,9 @@ TEST_P(ServerApi, AnEventBatchIsStoredOnce) {
 TEST_P(ServerApi, ATransferMovesTheWalletOnce) {
     const std::string from = server->NewPlayer(), to = server->NewPlayer(), third = server->NewPlayer();
     auto c = server->Client();
-    const Reply made = Call(c, "POST", "/api/v1/transfers", from,
-                            R"({"coins":250000,"freeVideos":3,"achievements":[{"id":"achievement_gold","progress":100}]})");
+    const Reply made =
+        Call(c, "POST", "/api/v1/transfers", from,
+             R"({"coins":250000,"freeVideos":3,"achievements":[{"id":"achievement_gold","progress":100}]})");
     ASSERT_EQ(made.status, 201);
     const std::string code = made.body["code"];
     ASSERT_EQ(code.size(), 9u);
@@ -237,10 +245,13 @@ TEST_P(ServerApi, TheDashboardNeedsTheStudioKey) {
     auto c = s.Client();
     // More rounds than one insert statement takes.
     json events = json::array();
-    const std::string now = IsoMillis(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::system_clock::now().time_since_epoch()).count());
+    const std::string now = IsoMillis(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
     for (int i = 0; i < 120; ++i)
-        events.push_back({{"name", "round"}, {"time", now}, {"session", "s"},
+        events.push_back({{"name", "round"},
+                          {"time", now},
+                          {"session", "s"},
                           {"params", {{"game", "slots1"}, {"stake", 100}, {"paid", 80}}}});
     ASSERT_EQ(Call(c, "POST", "/api/v1/events", token, json{{"batchId", "d"}, {"events", events}}.dump()).status, 200);
     EXPECT_EQ(Call(c, "GET", "/api/v1/dashboard", token).status, 401);

@@ -44,7 +44,8 @@ protected:
         fs::remove_all(dir);
     }
     std::string Get(const std::string& target, const std::string& headers = "") {
-        return RawExchange(server->port(), "GET " + target + " HTTP/1.1\r\nHost: t\r\n" + headers + "Connection: close\r\n\r\n");
+        return RawExchange(server->port(),
+                           "GET " + target + " HTTP/1.1\r\nHost: t\r\n" + headers + "Connection: close\r\n\r\n");
     }
     fs::path dir, site;
     std::unique_ptr<ServerProcess> server;
@@ -98,8 +99,8 @@ TEST_F(ServerFaults, SymlinksOutOfTheSiteAreRefused) {
 TEST_F(ServerFaults, EveryAnswerCarriesTheSecurityHeaders) {
     for (const char* target : {"/", "/nothing-here", "/api/timezone/Etc/UTC.txt", "//[::1/"}) {
         const std::string a = Get(target);
-        for (const char* h : {"Content-Security-Policy: ", "X-Content-Type-Options: nosniff", "Referrer-Policy: ",
-                              "Cross-Origin-Opener-Policy: same-origin"})
+        for (const char* h : {"Content-Security-Policy: ", "X-Content-Type-Options: nosniff",
+                              "Referrer-Policy: ", "Cross-Origin-Opener-Policy: same-origin"})
             EXPECT_NE(a.find(h), std::string::npos) << target << " lacks " << h;
         EXPECT_NE(a.find("frame-ancestors 'none'"), std::string::npos) << target;
     }
@@ -130,7 +131,8 @@ TEST(ServerTls, ServesHttpsWithTheCertificateGiven) {
     auto res = c.Get("/healthz");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(StatusOf(RawExchange(server.port(), "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n", 1000)), 0);  // no plain HTTP
+    EXPECT_EQ(StatusOf(RawExchange(server.port(), "GET /healthz HTTP/1.1\r\nHost: t\r\n\r\n", 1000)),
+              0);  // no plain HTTP
     fs::remove_all(dir);
 }
 

@@ -46,8 +46,9 @@ TEST(ServerKill, AcknowledgedWritesSurviveAKill) {
             for (int i = 0;; ++i, ++writes) {
                 const int64_t score = 800000 - i;
                 const std::string id = "w" + std::to_string(w) + "-" + std::to_string(i);
-                const Reply s = Call(c, "POST", "/api/v1/scores", a.token,
-                                     json{{"board", "leaderboard_total_coins"}, {"score", score}, {"submitId", id}}.dump());
+                const Reply s =
+                    Call(c, "POST", "/api/v1/scores", a.token,
+                         json{{"board", "leaderboard_total_coins"}, {"score", score}, {"submitId", id}}.dump());
                 if (s.status != 200) {
                     a.stoppedBy = s.status;
                     break;
@@ -55,8 +56,11 @@ TEST(ServerKill, AcknowledgedWritesSurviveAKill) {
                 a.scores.push_back(id);
                 const Reply e = Call(c, "POST", "/api/v1/events", a.token,
                                      json{{"batchId", id},
-                                          {"events", {{{"name", "round"}, {"time", "2027-01-02T00:00:00Z"}, {"session", "k"},
-                                                       {"params", {{"game", "poker"}, {"stake", 5}, {"paid", 0}}}}}}}
+                                          {"events",
+                                           {{{"name", "round"},
+                                             {"time", "2027-01-02T00:00:00Z"},
+                                             {"session", "k"},
+                                             {"params", {{"game", "poker"}, {"stake", 5}, {"paid", 0}}}}}}}
                                          .dump());
                 if (e.status != 200) break;
                 a.batches.push_back(id);
@@ -75,14 +79,15 @@ TEST(ServerKill, AcknowledgedWritesSurviveAKill) {
         // A stored submission answers as it first did; a lost one would be judged again, and past the wallet's
         // range it is refused. (A write may also commit and die before its answer: more is stored, never less.)
         for (const std::string& id : a.scores) {
-            const Reply again = Call(c, "POST", "/api/v1/scores", a.token,
-                                     json{{"board", "leaderboard_total_coins"}, {"score", 3000000000LL}, {"submitId", id}}.dump());
+            const Reply again =
+                Call(c, "POST", "/api/v1/scores", a.token,
+                     json{{"board", "leaderboard_total_coins"}, {"score", 3000000000LL}, {"submitId", id}}.dump());
             EXPECT_EQ(again.status, 200) << "score " << id << " was acknowledged, then lost";
             ++checked;
         }
         for (const std::string& id : a.batches) {
-            const Reply again = Call(c, "POST", "/api/v1/events", a.token,
-                                     json{{"batchId", id}, {"events", json::array()}}.dump());
+            const Reply again =
+                Call(c, "POST", "/api/v1/events", a.token, json{{"batchId", id}, {"events", json::array()}}.dump());
             EXPECT_EQ(again.body["duplicate"], true) << "batch " << id << " was acknowledged, then lost";
             ++checked;
         }

@@ -32,8 +32,10 @@ TEST(ServerRules, SitePathsStayInsideTheSite) {
     };
     for (const auto& c : cases) {
         const auto got = SitePath(c.target);
-        if (c.path) EXPECT_EQ(got.value_or("(refused)"), c.path) << c.target;
-        else EXPECT_FALSE(got) << c.target;
+        if (c.path)
+            EXPECT_EQ(got.value_or("(refused)"), c.path) << c.target;
+        else
+            EXPECT_FALSE(got) << c.target;
     }
     EXPECT_FALSE(SitePath("/" + std::string(2000, 'a')));
 }
@@ -95,7 +97,8 @@ TEST(ServerRules, TokenBucketsRefillAndForget) {
 
 TEST(ServerRules, SecurityHeadersFitAWebAssemblyPage) {
     std::string csp;
-    for (const auto& [k, v] : SecurityHeaders("")) if (k == "Content-Security-Policy") csp = v;
+    for (const auto& [k, v] : SecurityHeaders(""))
+        if (k == "Content-Security-Policy") csp = v;
     for (const char* part : {"'wasm-unsafe-eval'", "frame-ancestors 'none'", "object-src 'none'", "connect-src 'self'"})
         EXPECT_NE(csp.find(part), std::string::npos) << part;
     EXPECT_EQ(csp.find("'unsafe-eval'"), std::string::npos);

@@ -11,8 +11,8 @@ namespace qs::test {
 
 std::filesystem::path FreshDir(const std::string& stem) {
     std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() /
-               (stem + "-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    auto dir =
+        std::filesystem::temp_directory_path() / (stem + "-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     std::filesystem::create_directories(dir);
     return dir;
 }

@@ -20,7 +20,8 @@ extern char** environ;
 namespace qs::test {
 
 ServerProcess::ServerProcess(std::vector<std::string> args) {
-    args.insert(args.begin(), {QUINTARO_SERVER_BIN, "--host", "127.0.0.1", "--port", "0", "--assets", QUINTARO_ASSET_DIR});
+    args.insert(args.begin(),
+                {QUINTARO_SERVER_BIN, "--host", "127.0.0.1", "--port", "0", "--assets", QUINTARO_ASSET_DIR});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -60,7 +61,8 @@ void ServerProcess::Kill() {
 
 int ServerProcess::OpenFiles() const {
     int n = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd")) ++n;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/fd"))
+        ++n;
     return n;
 }
 
@@ -76,7 +78,8 @@ std::string RawExchange(int port, const std::string& request, int timeoutMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         char buf[4096];
         for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
             pollfd p{fd, POLLIN, 0};
             if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
             const ssize_t n = recv(fd, buf, sizeof buf, 0);

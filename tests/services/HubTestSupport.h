@@ -1,7 +1,6 @@
 #pragma once
 // A world with the hub's services (wallet, sounds, analytics, adverts, both reward timers) over a fresh
 // preferences file, a stepped device clock and a seeded generator; Frame() runs one frame as the engine does.
-#include "tests/support/TestFrame.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -32,6 +31,7 @@
 #include "services/DailyRewardController1.h"
 #include "services/FreeCoinRewardUI.h"
 #include "services/RewardUIController.h"
+#include "tests/support/TestFrame.h"
 
 namespace q::test {
 

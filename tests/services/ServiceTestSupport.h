@@ -1,12 +1,12 @@
 #pragma once
 // Shared by the service tests: frames as the engine runs them (without a platform) and a fresh store.
-#include "tests/support/TestFrame.h"
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/Http.h"
 #include "engine/Log.h"
@@ -16,6 +16,7 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "sdk/SdkQueue.h"
+#include "tests/support/TestFrame.h"
 
 namespace q::svc {
 

@@ -9,11 +9,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "kit/Lang.h"
+#include "services/PrizeWheel.h"
 #include "shell/ButtonSound.h"
 #include "shell/ControlBTNScript.h"
 #include "shell/HomeHub.h"
 #include "shell/HomePopup.h"
-#include "services/PrizeWheel.h"
 #include "shell/HowToPlay.h"
 #include "tests/services/HubTestSupport.h"
 

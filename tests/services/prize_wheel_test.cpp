@@ -312,7 +312,8 @@ TEST_F(PrizeWheelTest, SliceLabelsReadUprightAtEveryTurnOfTheWheel) {
         wheel->localEulerAngles = {0, 0, turn};
         svc::Frame();
         for (int i = 1; i <= 10; ++i) {
-            auto* label = holder->Find("Wheel/Rewards/Prize" + std::to_string(i) + "/Content/TxtPrize" + std::to_string(i));
+            auto* label =
+                holder->Find("Wheel/Rewards/Prize" + std::to_string(i) + "/Content/TxtPrize" + std::to_string(i));
             ASSERT_NE(label, nullptr) << i;
             float total = 0;
             for (Transform* t = label->transform; t; t = t->parent()) total += t->localEulerAngles.z;

@@ -9,8 +9,8 @@
 
 #include "engine/Assets.h"
 #include "engine/Engine.h"
-#include "engine/render/SceneRenderer.h"
 #include "engine/World.h"
+#include "engine/render/SceneRenderer.h"
 #include "kit/DataManager.h"
 #include "platform/Platforms.h"
 #include "sdk/ShareSheet.h"
@@ -110,9 +110,8 @@ TEST_F(ShareTest, AShareWritesThePictureOfTheFrameAndTheExactMessage) {
     share->ButtonShare();
     engine->Frame();
     EXPECT_EQ(ShareSheet::Shared().size(), 2u);
-    EXPECT_EQ(
-        ReadFile(dir / "cache" / "shared message.txt"),
-        "I'm playing Quintaro! My total coins: 12005. Play here: https://example.org/quintaro");
+    EXPECT_EQ(ReadFile(dir / "cache" / "shared message.txt"),
+              "I'm playing Quintaro! My total coins: 12005. Play here: https://example.org/quintaro");
     size_t files = 0;
     for (auto& e : fs::directory_iterator(dir / "cache")) files += e.path().extension() == ".png";
     EXPECT_EQ(files, 1u);

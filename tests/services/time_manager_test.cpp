@@ -312,8 +312,8 @@ TEST(TimeParse, AcceptsTheStoredFormAndIso8601Only) {
         EXPECT_EQ(TimeManager::ParseDateTime(TimeManager::FormatDateTime(t)), t);
     }
     for (const char* bad : {"", "2026-12-22X", "2026-13-01", "2025-02-29", "2026-12-22T24:00:00", "12/22/2026",
-                            "99999-01-01", "026-12-22", "002026-12-22",
-                            "2026-12-22T18:14:15+15:00", "2026-12-22T18:14:15.", "2026-12-22T18:14:15 junk"}) {
+                            "99999-01-01", "026-12-22", "002026-12-22", "2026-12-22T18:14:15+15:00",
+                            "2026-12-22T18:14:15.", "2026-12-22T18:14:15 junk"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(TimeManager::ParseDateTime(bad));
     }

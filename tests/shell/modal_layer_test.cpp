@@ -108,7 +108,7 @@ TEST_F(ModalLayerTest, NothingBelowAnOpenPopupReactsInAnyScene) {
     struct Case {
         const char* scene;
         std::function<void()> build;
-        const char* opener;   // the button that opens the popup
+        const char* opener;           // the button that opens the popup
         const char* blocker;          // its blocker, full screen under it
         const char* popup = nullptr;  // the popup beside the blocker; else the object holding both
     };

@@ -39,9 +39,9 @@ TEST(SlotPayoutTest, ChainsFromTheLeftWithWildsAndScatters) {
         bool pays;
     };
     const Case cases[] = {
-        {{A, A, A, B, A}, A, 3, true},  {{W, A, A, B, A}, A, 3, true},   {{A, W, A, A, B}, A, 4, true},
-        {{W, W, W, W, W}, W, 5, true},  {{W, S, A, A, A}, W, 1, false},  {{W, W, B, A, A}, B, 3, true},
-        {{A, A, B, B, B}, A, 2, false}, {{S, A, A, A, A}, S, 0, false},  {{-1, A, A, A, A}, -1, 0, false},
+        {{A, A, A, B, A}, A, 3, true},  {{W, A, A, B, A}, A, 3, true},  {{A, W, A, A, B}, A, 4, true},
+        {{W, W, W, W, W}, W, 5, true},  {{W, S, A, A, A}, W, 1, false}, {{W, W, B, A, A}, B, 3, true},
+        {{A, A, B, B, B}, A, 2, false}, {{S, A, A, A, A}, S, 0, false}, {{-1, A, A, A, A}, -1, 0, false},
     };
     for (const auto& c : cases) {
         const auto chain = pay.LineChain(c.screen.data(), 0);
@@ -69,8 +69,7 @@ TEST(SlotPayoutTest, ALineThatLeavesTheWindowNeverHits) {
 
 // Seeded rounds of both machines played by the game: every hit it pays, and what it pays, is what slot-math
 // finds on the same stops with the same strips.
-class SlotPayoutAgreementTest : public test::SlotWalletTest,
-                                public ::testing::WithParamInterface<const char*> {};
+class SlotPayoutAgreementTest : public test::SlotWalletTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(SlotPayoutAgreementTest, TheGamePaysWhatSlotMathEvaluates) {
     SlotData data;

@@ -71,10 +71,9 @@ TEST_F(SlotWinLayoutTest, WinningSymbolsGrowOnlyWithinTheirCells) {
         float most;  // the largest size the symbol may reach, the ease's overshoot included
     };
     const Case cases[] = {
-        {{1.4f, 1.4f, 1}, {160, 160}, 170},  // the five-in-a-row pop
-        {{1.3f, 1.3f, 1}, {160, 160}, 170},
-        {{1.02f, 1.02f, 1}, {160, 160}, 170},  // small enough already: as asked
-        {{1.3f, 1.3f, 1}, {170, 170}, 170},    // no room: stays as it is
+        {{1.4f, 1.4f, 1}, {160, 160}, 170},                                        // the five-in-a-row pop
+        {{1.3f, 1.3f, 1}, {160, 160}, 170}, {{1.02f, 1.02f, 1}, {160, 160}, 170},  // small enough already: as asked
+        {{1.3f, 1.3f, 1}, {170, 170}, 170},                                        // no room: stays as it is
         {{1.3f, 1.3f, 1}, {200, 200}, 200},
     };
     for (const Case& c : cases) {

@@ -5,14 +5,13 @@
 //   quintaro_atlas textures <manifest.json> <asset dir> <listing.json>
 //   quintaro_atlas merge    <art_manifest.json> <asset dir> --fonts a,b,.. <atlas or listing json>...
 //   quintaro_atlas icon     <svg> <out.png> <size>        (the web app's square icons)
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "ArtError.h"
@@ -280,7 +279,10 @@ int RunAtlas(const std::string& manifestPath, const std::string& assetDir,
         int lo = 1, hi = maxH;
         while (lo < hi) {
             int mid = (lo + hi) / 2;
-            if (desc.Fits(w, mid)) hi = mid; else lo = mid + 1;
+            if (desc.Fits(w, mid))
+                hi = mid;
+            else
+                lo = mid + 1;
         }
         int h = std::min(maxH, (lo + 3) / 4 * 4);
         if (!desc.Fits(w, h)) h = lo;
@@ -301,16 +303,22 @@ int RunAtlas(const std::string& manifestPath, const std::string& assetDir,
     out["sprites"] = json::array();
     for (std::size_t i = 0; i < shapes.size(); ++i) {
         const AtlasPlacement& p = placed[i];
-        out["sprites"].push_back({{"id", shapes[i].Id}, {"x", p.X}, {"y", p.Y}, {"w", p.W}, {"h", p.H},
+        out["sprites"].push_back({{"id", shapes[i].Id},
+                                  {"x", p.X},
+                                  {"y", p.Y},
+                                  {"w", p.W},
+                                  {"h", p.H},
                                   {"border", borders[i]},
                                   {"min", {shapes[i].Min.x, shapes[i].Min.y}},
                                   {"max", {shapes[i].Max.x, shapes[i].Max.y}}});
     }
     fs::create_directories(fs::path(assetDir) / "atlas");
-    int quality = WriteQuantisedPng(target, (fs::path(assetDir) / "atlas" / (m.name + ".png")).string(),
-                                    kAtlasMinQuality);
-    if (quality < 0) std::cout << "quintaro_atlas: " << m.name << ": kept all colours\n";
-    else std::cout << "quintaro_atlas: " << m.name << ": 256 colours at quality " << quality << "\n";
+    int quality =
+        WriteQuantisedPng(target, (fs::path(assetDir) / "atlas" / (m.name + ".png")).string(), kAtlasMinQuality);
+    if (quality < 0)
+        std::cout << "quintaro_atlas: " << m.name << ": kept all colours\n";
+    else
+        std::cout << "quintaro_atlas: " << m.name << ": 256 colours at quality " << quality << "\n";
     WriteText((fs::path(assetDir) / "atlas" / (m.name + ".json")).string(), out.dump(1) + "\n");
     return 0;
 }
@@ -354,9 +362,12 @@ int RunMerge(const std::string& outPath, const std::string& assetDir, const std:
         std::string name = fs::path(in).stem().string();
         json ids = json::array();
         for (auto& s : j.at("sprites")) ids.push_back(s.at("id"));
-        out["atlases"].push_back({{"name", name}, {"json", "atlas/" + name + ".json"},
+        out["atlases"].push_back({{"name", name},
+                                  {"json", "atlas/" + name + ".json"},
                                   {"texture", "atlas/" + j.at("texture").get<std::string>()},
-                                  {"width", j.at("width")}, {"height", j.at("height")}, {"sprites", ids}});
+                                  {"width", j.at("width")},
+                                  {"height", j.at("height")},
+                                  {"sprites", ids}});
     }
     std::size_t start = 0;
     while (start < fontList.size()) {
@@ -396,8 +407,10 @@ int main(int argc, char** argv) {
     try {
         auto t0 = std::chrono::steady_clock::now();
         int rc = 2;
-        if (pos.size() == 3 && pos[0] == "atlas") rc = RunAtlas(pos[1], pos[2], fonts);
-        else if (pos.size() == 4 && pos[0] == "textures") rc = RunTextures(pos[1], pos[2], pos[3], fonts);
+        if (pos.size() == 3 && pos[0] == "atlas")
+            rc = RunAtlas(pos[1], pos[2], fonts);
+        else if (pos.size() == 4 && pos[0] == "textures")
+            rc = RunTextures(pos[1], pos[2], pos[3], fonts);
         else if (pos.size() >= 3 && pos[0] == "merge")
             rc = RunMerge(pos[1], pos[2], fontList, std::vector<std::string>(pos.begin() + 3, pos.end()));
         else if (pos.size() == 4 && pos[0] == "icon") {

@@ -10,9 +10,9 @@ struct CardFaceStyle {
     int width = 250, height = 350;
     std::string fontFile;
     struct Suit {
-        std::string svg;   // the suit symbol, a complete SVG with a viewBox
-        std::string ink;   // colour of the indices
-        Vars courtVars;    // palette for the court figures of this suit
+        std::string svg;  // the suit symbol, a complete SVG with a viewBox
+        std::string ink;  // colour of the indices
+        Vars courtVars;   // palette for the court figures of this suit
     };
     std::map<char, Suit> suits;             // by suit letter
     std::map<int, std::string> courtFiles;  // 11, 12, 13: court figure templates (upper half)

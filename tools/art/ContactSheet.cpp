@@ -4,12 +4,12 @@
 //   quintaro_contact_sheet --compare <before dir> <after dir> <id> <out.png> [scale]
 //                                     the same sprite from two builds side by side (e.g. before quantising)
 #include <cairo.h>
-#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "ArtError.h"
@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
         const int texCols = 5, texW = 360, texH = 203;
         int texRows = (static_cast<int>(man["textures"].size()) + texCols - 1) / texCols;
         const int width = kMargin * 2 + kCols * kCellW;
-        const int height = kMargin * 2 + rows * kCellH + static_cast<int>(man["atlases"].size() + 1) * kHeader +
-                           texRows * (texH + 30);
+        const int height =
+            kMargin * 2 + rows * kCellH + static_cast<int>(man["atlases"].size() + 1) * kHeader + texRows * (texH + 30);
         cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         cairo_t* cr = cairo_create(sheet);
         cairo_set_source_rgb(cr, 0.07, 0.09, 0.15);
@@ -146,8 +146,10 @@ int main(int argc, char** argv) {
             std::string jsonPath = (dir / a["json"].get<std::string>()).string();
             json aj = json::parse(ReadTextFile(jsonPath));
             AtlasImage png = ReadImage((dir / a["texture"].get<std::string>()).string());
-            Label(cr, a["name"].get<std::string>() + "  (" + std::to_string(png.Width) + "x" +
-                          std::to_string(png.Height) + ")", width / 2.0, y + 26, 22);
+            Label(cr,
+                  a["name"].get<std::string>() + "  (" + std::to_string(png.Width) + "x" + std::to_string(png.Height) +
+                      ")",
+                  width / 2.0, y + 26, 22);
             y += kHeader;
             int i = 0;
             for (auto& s : aj["sprites"]) {

@@ -3,12 +3,12 @@
 // printable ASCII (numbers and names mixed into the texts) and the common Japanese punctuation.
 //   quintaro_font_subset <font.ttf> <out.ttf> <texts.json>...
 #include <hb-subset.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,7 +31,8 @@ void AddCodePoints(const std::string& s, std::set<char32_t>& out) {
 }
 
 void Walk(const nlohmann::json& j, std::set<char32_t>& out) {
-    if (j.is_string()) AddCodePoints(j.get<std::string>(), out);
+    if (j.is_string())
+        AddCodePoints(j.get<std::string>(), out);
     else if (j.is_structured())
         for (const auto& v : j) Walk(v, out);
 }

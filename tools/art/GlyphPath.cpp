@@ -39,14 +39,15 @@ int LineTo(const FT_Vector* to, void* u) {
 }
 int ConicTo(const FT_Vector* ctl, const FT_Vector* to, void* u) {
     auto* c = static_cast<Collector*>(u);
-    c->out->push_back({'Q', {c->penX + ctl->x, -static_cast<double>(ctl->y), c->penX + to->x,
-                             -static_cast<double>(to->y)}});
+    c->out->push_back(
+        {'Q', {c->penX + ctl->x, -static_cast<double>(ctl->y), c->penX + to->x, -static_cast<double>(to->y)}});
     return 0;
 }
 int CubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* u) {
     auto* c = static_cast<Collector*>(u);
-    c->out->push_back({'C', {c->penX + c1->x, -static_cast<double>(c1->y), c->penX + c2->x,
-                             -static_cast<double>(c2->y), c->penX + to->x, -static_cast<double>(to->y)}});
+    c->out->push_back({'C',
+                       {c->penX + c1->x, -static_cast<double>(c1->y), c->penX + c2->x, -static_cast<double>(c2->y),
+                        c->penX + to->x, -static_cast<double>(to->y)}});
     return 0;
 }
 
@@ -105,7 +106,8 @@ std::string GlyphPathData(const std::string& fontFile, const std::string& text, 
     double pen = 0;
     for (FT_ULong cp : Codepoints(text)) {
         if (FT_Get_Char_Index(face, cp) == 0) Fail(file, "font " + fontFile + " has no glyph for '" + text + "'");
-        if (FT_Load_Char(face, cp, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING)) Fail(file, "cannot load glyph of '" + text + "'");
+        if (FT_Load_Char(face, cp, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING))
+            Fail(file, "cannot load glyph of '" + text + "'");
         Collector col{&cmds, pen};
         FT_Outline_Decompose(&face->glyph->outline, &funcs, &col);
         if (col.open) cmds.push_back({'Z', {}});

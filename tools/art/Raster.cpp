@@ -16,8 +16,7 @@
 
 AtlasImage RenderSvg(const std::string& svg, const std::string& file, int width, int height) {
     GError* err = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &err);
     if (!handle) {
         std::string msg = err ? err->message : "unknown error";
         if (err) g_error_free(err);
@@ -86,7 +85,8 @@ void FadeImage(AtlasImage& img, float saturation, float alpha) {
 void BleedColour(AtlasImage& img, int passes) {
     const int w = img.Width, h = img.Height;
     std::vector<uint8_t> known(static_cast<std::size_t>(w) * h);
-    for (int i = 0; i < w * h; ++i) known[static_cast<std::size_t>(i)] = img.Pixels[static_cast<std::size_t>(i) * 4 + 3] > 0;
+    for (int i = 0; i < w * h; ++i)
+        known[static_cast<std::size_t>(i)] = img.Pixels[static_cast<std::size_t>(i) * 4 + 3] > 0;
     for (int pass = 0; pass < passes; ++pass) {
         std::vector<uint8_t> next = known;
         bool any = false;
@@ -97,13 +97,15 @@ void BleedColour(AtlasImage& img, int passes) {
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         int nx = x + dx, ny = y + dy;
-                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !known[static_cast<std::size_t>(ny) * w + nx]) continue;
+                        if (nx < 0 || ny < 0 || nx >= w || ny >= h || !known[static_cast<std::size_t>(ny) * w + nx])
+                            continue;
                         const uint8_t* q = img.At(nx, ny);
                         r += q[0], g += q[1], b += q[2], ++n;
                     }
                 if (n == 0) continue;
                 uint8_t* d = img.At(x, y);
-                d[0] = static_cast<uint8_t>(r / n), d[1] = static_cast<uint8_t>(g / n), d[2] = static_cast<uint8_t>(b / n);
+                d[0] = static_cast<uint8_t>(r / n), d[1] = static_cast<uint8_t>(g / n),
+                d[2] = static_cast<uint8_t>(b / n);
                 next[static_cast<std::size_t>(y) * w + x] = 1;
                 any = true;
             }

@@ -70,7 +70,7 @@ std::string NestSvg(const std::string& svg, const std::string& idPrefix, double 
     body = std::regex_replace(body, std::regex(R"(url\(#)"), "url(#" + idPrefix);
     body = std::regex_replace(body, std::regex(R"(href="#)"), "href=\"#" + idPrefix);
     std::ostringstream out;
-    out << "<svg x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\""
-        << viewBox << "\" " << extraAttrs << ">" << body << "</svg>";
+    out << "<svg x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\" viewBox=\"" << viewBox
+        << "\" " << extraAttrs << ">" << body << "</svg>";
     return out.str();
 }

@@ -10,9 +10,8 @@ void AudioBuffer::Resize(size_t frames) {
     right.resize(frames, 0.0f);
 }
 
-void AudioBuffer::Mix(const AudioBuffer &other, float gain) {
-    if (other.Frames() > Frames())
-        Resize(other.Frames());
+void AudioBuffer::Mix(const AudioBuffer& other, float gain) {
+    if (other.Frames() > Frames()) Resize(other.Frames());
     for (size_t i = 0; i < other.Frames(); ++i) {
         left[i] += other.left[i] * gain;
         right[i] += other.right[i] * gain;
@@ -33,8 +32,7 @@ void AudioBuffer::FoldInto(size_t frames) {
 
 float AudioBuffer::Peak() const {
     float peak = 0;
-    for (size_t i = 0; i < Frames(); ++i)
-        peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
+    for (size_t i = 0; i < Frames(); ++i) peak = std::max({peak, std::abs(left[i]), std::abs(right[i])});
     return peak;
 }
 
@@ -48,8 +46,7 @@ void AudioBuffer::Scale(float gain) {
 void AudioBuffer::TrimTail(float floorDb, double keepSeconds) {
     float floor = Peak() * std::pow(10.0f, floorDb / 20.0f);
     size_t last = Frames();
-    while (last > 0 && std::abs(left[last - 1]) < floor && std::abs(right[last - 1]) < floor)
-        --last;
+    while (last > 0 && std::abs(left[last - 1]) < floor && std::abs(right[last - 1]) < floor) --last;
     size_t keep = static_cast<size_t>(keepSeconds * SampleRate);
     Resize(std::min(Frames(), last + keep));
 }
@@ -74,4 +71,4 @@ void AudioBuffer::FadeOut(double seconds) {
     }
 }
 
-} // namespace qaudio
+}  // namespace qaudio

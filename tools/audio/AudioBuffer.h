@@ -8,13 +8,13 @@ namespace qaudio {
 constexpr int SampleRate = 44100;
 
 class AudioBuffer {
-  public:
+public:
     AudioBuffer() = default;
     explicit AudioBuffer(size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
 
     size_t Frames() const { return left.size(); }
     void Resize(size_t frames);
-    void Mix(const AudioBuffer &other, float gain = 1.0f);
+    void Mix(const AudioBuffer& other, float gain = 1.0f);
     // Wraps everything past `frames` back onto the start, as an endlessly repeating playback would hear it.
     void FoldInto(size_t frames);
     float Peak() const;
@@ -27,4 +27,4 @@ class AudioBuffer {
     std::vector<float> left, right;
 };
 
-} // namespace qaudio
+}  // namespace qaudio

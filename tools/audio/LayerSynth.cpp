@@ -1,11 +1,11 @@
 #include "LayerSynth.h"
 
-#include "Reverb.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
+
+#include "Reverb.h"
 
 namespace qaudio {
 
@@ -28,20 +28,20 @@ double PolyBlep(double t, double dt) {
 
 double Oscillator(Wave wave, double phase, double dt) {
     switch (wave) {
-    case Wave::Sine:
-        return std::sin(TwoPi * phase);
-    case Wave::Triangle:
-        return 1.0 - 4.0 * std::abs(phase - 0.5);
-    case Wave::Saw:
-        return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
-    case Wave::Square: {
-        double v = phase < 0.5 ? 1.0 : -1.0;
-        v += PolyBlep(phase, dt);
-        v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
-        return v;
-    }
-    default:
-        return 0.0;
+        case Wave::Sine:
+            return std::sin(TwoPi * phase);
+        case Wave::Triangle:
+            return 1.0 - 4.0 * std::abs(phase - 0.5);
+        case Wave::Saw:
+            return 2.0 * phase - 1.0 - PolyBlep(phase, dt);
+        case Wave::Square: {
+            double v = phase < 0.5 ? 1.0 : -1.0;
+            v += PolyBlep(phase, dt);
+            v -= PolyBlep(std::fmod(phase + 0.5, 1.0), dt);
+            return v;
+        }
+        default:
+            return 0.0;
     }
 }
 
@@ -61,35 +61,33 @@ struct Svf {
         ic1 = 2.0 * v1 - ic1;
         ic2 = 2.0 * v2 - ic2;
         switch (kind) {
-        case FilterKind::LowPass:
-            return v2;
-        case FilterKind::HighPass:
-            return v0 - k * v1 - v2;
-        case FilterKind::BandPass:
-            return v1 * k; // unity gain at the centre
-        default:
-            return v0;
+            case FilterKind::LowPass:
+                return v2;
+            case FilterKind::HighPass:
+                return v0 - k * v1 - v2;
+            case FilterKind::BandPass:
+                return v1 * k;  // unity gain at the centre
+            default:
+                return v0;
         }
     }
 };
 
 double Sweep(double from, double to, double progress) { return from * std::pow(to / from, progress); }
 
-} // namespace
+}  // namespace
 
 double LayerSynth::End() const {
     double end = 0;
-    for (const auto &l : score.layers)
-        end = std::max(end, l.at + (l.repeat - 1) * l.every + l.jitter + l.dur);
+    for (const auto& l : score.layers) end = std::max(end, l.at + (l.repeat - 1) * l.every + l.jitter + l.dur);
     return end;
 }
 
 AudioBuffer LayerSynth::Render(size_t frames) const {
     AudioBuffer dry(frames), send(frames);
-    for (const auto &layer : score.layers)
-        for (int r = 0; r < layer.repeat; ++r)
-            RenderOne(layer, r, dry, send);
-    bool anyWet = std::any_of(score.layers.begin(), score.layers.end(), [](const Layer &l) { return l.wet > 0; });
+    for (const auto& layer : score.layers)
+        for (int r = 0; r < layer.repeat; ++r) RenderOne(layer, r, dry, send);
+    bool anyWet = std::any_of(score.layers.begin(), score.layers.end(), [](const Layer& l) { return l.wet > 0; });
     if (anyWet) {
         Reverb reverb(score.roomSize, score.damping, score.width);
         dry.Mix(reverb.Process(send), static_cast<float>(score.reverbLevel));
@@ -97,7 +95,7 @@ AudioBuffer LayerSynth::Render(size_t frames) const {
     return dry;
 }
 
-void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBuffer &send) const {
+void LayerSynth::RenderOne(const Layer& l, int repeat, AudioBuffer& dry, AudioBuffer& send) const {
     std::mt19937 rng(l.seed * 131u + static_cast<unsigned>(repeat));
     std::uniform_real_distribution<double> uni(-1.0, 1.0);
     double onset = l.at + repeat * l.every + (l.jitter > 0 ? l.jitter * uni(rng) : 0.0);
@@ -112,7 +110,7 @@ void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBu
     bool noise = l.wave == Wave::White || l.wave == Wave::Pink || l.wave == Wave::Brown;
     std::vector<double> phases(l.partials.size(), 0.0);
     for (size_t k = 0; k < phases.size(); ++k)
-        phases[k] = 0.25 * static_cast<double>(k); // spread partial phases so their sum does not spike
+        phases[k] = 0.25 * static_cast<double>(k);  // spread partial phases so their sum does not spike
     double modPhase = 0;
     double pink[7] = {0, 0, 0, 0, 0, 0, 0};
     double brown = 0;
@@ -120,19 +118,15 @@ void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBu
 
     for (size_t n = 0; n < count; ++n) {
         size_t at = start + n;
-        if (at >= dry.Frames())
-            break;
+        if (at >= dry.Frames()) break;
         double t = static_cast<double>(n) / SampleRate;
         double progress = t / l.dur;
 
         double env = 1.0;
-        if (l.attack > 0 && t < l.attack)
-            env = t / l.attack;
+        if (l.attack > 0 && t < l.attack) env = t / l.attack;
         double left = l.dur - t;
-        if (l.release > 0 && left < l.release)
-            env *= std::max(0.0, left / l.release);
-        if (l.tremoloDepth > 0)
-            env *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TwoPi * l.tremoloRate * t));
+        if (l.release > 0 && left < l.release) env *= std::max(0.0, left / l.release);
+        if (l.tremoloDepth > 0) env *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(TwoPi * l.tremoloRate * t));
 
         double s = 0;
         if (noise) {
@@ -152,12 +146,10 @@ void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBu
                 brown = (brown + 0.02 * w) / 1.02;
                 s = brown * 3.5;
             }
-            if (l.decay > 0)
-                s *= std::exp(-t / l.decay);
+            if (l.decay > 0) s *= std::exp(-t / l.decay);
         } else {
             double freq = Sweep(l.freqFrom, l.freqTo, progress) * pitch;
-            if (l.vibratoDepth > 0)
-                freq *= std::pow(2.0, l.vibratoDepth * std::sin(TwoPi * l.vibratoRate * t) / 12.0);
+            if (l.vibratoDepth > 0) freq *= std::pow(2.0, l.vibratoDepth * std::sin(TwoPi * l.vibratoRate * t) / 12.0);
             double pm = 0;
             if (l.fmRatio > 0) {
                 double index = l.fmIndexFrom + (l.fmIndexTo - l.fmIndexFrom) * progress;
@@ -166,25 +158,21 @@ void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBu
             }
             double norm = 0;
             for (size_t k = 0; k < l.partials.size(); ++k) {
-                const Partial &p = l.partials[k];
+                const Partial& p = l.partials[k];
                 double f = freq * p.ratio;
                 norm += p.amp;
-                if (f >= SampleRate * 0.45)
-                    continue;
+                if (f >= SampleRate * 0.45) continue;
                 double dt = f / SampleRate;
                 double ph = phases[k] + pm;
                 ph -= std::floor(ph);
                 double v = Oscillator(l.wave, ph, dt) * p.amp;
-                if (l.decay > 0)
-                    v *= std::exp(-t / (l.decay / std::pow(p.ratio, l.partialDecay)));
+                if (l.decay > 0) v *= std::exp(-t / (l.decay / std::pow(p.ratio, l.partialDecay)));
                 s += v;
                 phases[k] = std::fmod(phases[k] + dt, 1.0);
             }
-            if (norm > 0)
-                s /= std::max(1.0, norm);
+            if (norm > 0) s /= std::max(1.0, norm);
         }
-        if (l.filter != FilterKind::None)
-            s = filter.Run(s, Sweep(l.cutoffFrom, l.cutoffTo, progress), l.q, l.filter);
+        if (l.filter != FilterKind::None) s = filter.Run(s, Sweep(l.cutoffFrom, l.cutoffTo, progress), l.q, l.filter);
         s *= env * gain;
         float outL = static_cast<float>(s * panL), outR = static_cast<float>(s * panR);
         dry.left[at] += outL;
@@ -196,4 +184,4 @@ void LayerSynth::RenderOne(const Layer &l, int repeat, AudioBuffer &dry, AudioBu
     }
 }
 
-} // namespace qaudio
+}  // namespace qaudio

@@ -37,17 +37,16 @@ Biquad HighPass(double rate) {
 
 double ToLufs(double meanSquare) { return -0.691 + 10.0 * std::log10(meanSquare); }
 
-} // namespace
+}  // namespace
 
-double IntegratedLoudness(const std::vector<const std::vector<float> *> &channels, double rate) {
+double IntegratedLoudness(const std::vector<const std::vector<float>*>& channels, double rate) {
     const double silence = -std::numeric_limits<double>::infinity();
-    if (channels.empty() || channels[0]->empty() || rate <= 0)
-        return silence;
+    if (channels.empty() || channels[0]->empty() || rate <= 0) return silence;
     const size_t frames = channels[0]->size();
 
     // Squared K-weighted samples, summed over the channels.
     std::vector<double> power(frames, 0.0);
-    for (const auto *ch : channels) {
+    for (const auto* ch : channels) {
         Biquad shelf = Shelf(rate), high = HighPass(rate);
         for (size_t i = 0; i < frames && i < ch->size(); ++i) {
             double y = high.Step(shelf.Step((*ch)[i]));
@@ -55,8 +54,7 @@ double IntegratedLoudness(const std::vector<const std::vector<float> *> &channel
         }
     }
     std::vector<double> prefix(frames + 1, 0.0);
-    for (size_t i = 0; i < frames; ++i)
-        prefix[i + 1] = prefix[i] + power[i];
+    for (size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + power[i];
 
     const size_t block = std::min(frames, static_cast<size_t>(std::lround(0.4 * rate)));
     const size_t step = std::max<size_t>(1, block / 4);
@@ -75,10 +73,9 @@ double IntegratedLoudness(const std::vector<const std::vector<float> *> &channel
         return n ? sum / static_cast<double>(n) : 0.0;
     };
     double ungated = gatedMean(-70.0);
-    if (ungated <= 0)
-        return silence;
+    if (ungated <= 0) return silence;
     double gated = gatedMean(ToLufs(ungated) - 10.0);
     return gated > 0 ? ToLufs(gated) : silence;
 }
 
-} // namespace qaudio
+}  // namespace qaudio

@@ -8,6 +8,6 @@ namespace qaudio {
 
 // Loudness in LUFS of the channels given (each the same length, at `rate` Hz; left and right weigh 1).
 // A clip shorter than one block is measured as one block of its own length. Silence gives -inf.
-double IntegratedLoudness(const std::vector<const std::vector<float> *> &channels, double rate);
+double IntegratedLoudness(const std::vector<const std::vector<float>*>& channels, double rate);
 
-} // namespace qaudio
+}  // namespace qaudio

@@ -1,17 +1,17 @@
 // quintaro_audio_render: turns one score file into one Ogg Vorbis effect or music track.
 // Usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] [--quality Q] SCORE OUTPUT.ogg
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 #include "AudioBuffer.h"
 #include "FluidRenderer.h"
 #include "LayerSynth.h"
 #include "Loudness.h"
 #include "ScoreParser.h"
 #include "VorbisWriter.h"
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 using namespace qaudio;
 
@@ -23,11 +23,11 @@ struct Options {
     float quality = 0.5f;
 };
 
-bool EndsWith(const std::string &s, const std::string &tail) {
+bool EndsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-AudioBuffer RenderScore(const Score &score, const std::string &soundFont) {
+AudioBuffer RenderScore(const Score& score, const std::string& soundFont) {
     FluidRenderer fluid(score, soundFont);
     LayerSynth layers(score);
     double length = 0;
@@ -47,15 +47,13 @@ AudioBuffer RenderScore(const Score &score, const std::string &soundFont) {
         // Whatever rings past the loop point sounds over the start on the next pass.
         mix.FoldInto(loopFrames);
     } else {
-        if (score.seconds > 0)
-            mix.Resize(loopFrames);
+        if (score.seconds > 0) mix.Resize(loopFrames);
         mix.TrimTail(-66.0f, 0.01);
         mix.FadeIn(score.fadeIn);
         mix.FadeOut(std::min(score.fadeOut, static_cast<double>(mix.Frames()) / SampleRate / 4));
     }
     float peak = mix.Peak();
-    if (peak < 1e-5f)
-        throw ScoreError(score.file + ":1: error: the score renders silence");
+    if (peak < 1e-5f) throw ScoreError(score.file + ":1: error: the score renders silence");
     const double ceiling = std::pow(10.0, score.peakDb / 20.0);
     if (!score.levelled) {
         mix.Scale(static_cast<float>(ceiling / peak));
@@ -72,7 +70,7 @@ AudioBuffer RenderScore(const Score &score, const std::string &soundFont) {
     return mix;
 }
 
-int Run(const Options &o) {
+int Run(const Options& o) {
     Score score = ScoreParser::ParseFile(o.score);
     AudioBuffer mix = RenderScore(score, o.soundFont);
     double seconds = static_cast<double>(mix.Frames()) / SampleRate;
@@ -86,16 +84,15 @@ int Run(const Options &o) {
     // Write beside the target and rename, so a failed run never leaves a half file that looks current.
     std::string temp = o.output + ".part";
     auto folder = std::filesystem::path(o.output).parent_path();
-    if (!folder.empty())
-        std::filesystem::create_directories(folder);
+    if (!folder.empty()) std::filesystem::create_directories(folder);
     VorbisWriter::Write(mix, temp, o.quality);
     std::filesystem::rename(temp, o.output);
     return 0;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     Options o;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
@@ -109,7 +106,7 @@ int main(int argc, char **argv) {
         };
         auto number = [&]() {
             std::string v = value();
-            char *end = nullptr;
+            char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !std::isfinite(d)) {
                 std::fprintf(stderr, "quintaro_audio_render: %s needs a number, not '%s'\n", a.c_str(), v.c_str());
@@ -129,15 +126,16 @@ int main(int argc, char **argv) {
             positional.push_back(a);
     }
     if (positional.size() != 2 || !EndsWith(positional[1], ".ogg") || o.quality < -0.1f || o.quality > 1.0f) {
-        std::fprintf(stderr, "usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] "
-                             "[--quality -0.1..1] SCORE OUTPUT.ogg\n");
+        std::fprintf(stderr,
+                     "usage: quintaro_audio_render --soundfont FILE [--max-seconds S] [--min-seconds S] "
+                     "[--quality -0.1..1] SCORE OUTPUT.ogg\n");
         return 2;
     }
     o.score = positional[0];
     o.output = positional[1];
     try {
         return Run(o);
-    } catch (const std::exception &e) {
+    } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }

@@ -38,12 +38,12 @@ constexpr std::array<size_t, 8> CombTuning = {1116, 1188, 1277, 1356, 1422, 1491
 constexpr std::array<size_t, 4> AllPassTuning = {556, 441, 341, 225};
 constexpr size_t StereoSpread = 23;
 
-} // namespace
+}  // namespace
 
 Reverb::Reverb(double roomSize, double damping, double width_)
     : feedback(roomSize * 0.28 + 0.7), damp(damping * 0.4), width(width_) {}
 
-AudioBuffer Reverb::Process(const AudioBuffer &send) const {
+AudioBuffer Reverb::Process(const AudioBuffer& send) const {
     std::vector<Comb> combL, combR;
     std::vector<AllPass> allL, allR;
     for (size_t t : CombTuning) {
@@ -74,4 +74,4 @@ AudioBuffer Reverb::Process(const AudioBuffer &send) const {
     return out;
 }
 
-} // namespace qaudio
+}  // namespace qaudio

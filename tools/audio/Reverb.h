@@ -5,13 +5,13 @@
 namespace qaudio {
 
 class Reverb {
-  public:
+public:
     Reverb(double roomSize, double damping, double width);
     // Returns the wet signal of a (mono-summed) send bus.
-    AudioBuffer Process(const AudioBuffer &send) const;
+    AudioBuffer Process(const AudioBuffer& send) const;
 
-  private:
+private:
     double feedback, damp, width;
 };
 
-} // namespace qaudio
+}  // namespace qaudio

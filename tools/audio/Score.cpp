@@ -12,4 +12,4 @@ double Score::TimeOf(double beat) const {
     return (whole + warped) * 60.0 / tempo;
 }
 
-} // namespace qaudio
+}  // namespace qaudio

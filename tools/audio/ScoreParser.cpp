@@ -17,7 +17,7 @@ namespace qaudio {
 
 namespace {
 
-const std::map<std::string, int> &DrumKeys() {
+const std::map<std::string, int>& DrumKeys() {
     static const std::map<std::string, int> keys = {
         {"kick2", 35},   {"kick", 36},     {"rim", 37},    {"snare", 38},   {"clap", 39},   {"snare2", 40},
         {"tomfl", 41},   {"hat", 42},      {"tomfh", 43},  {"phat", 44},    {"toml", 45},   {"ohat", 46},
@@ -31,27 +31,24 @@ const std::map<std::string, int> &DrumKeys() {
     return keys;
 }
 
-bool ParseDouble(const std::string &s, double &out) {
-    if (s.empty())
-        return false;
-    char *end = nullptr;
+bool ParseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
-bool ParseInt(const std::string &s, int &out) {
-    if (s.empty())
-        return false;
-    char *end = nullptr;
+bool ParseInt(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (end != s.c_str() + s.size() || v < -100000 || v > 100000)
-        return false;
+    if (end != s.c_str() + s.size() || v < -100000 || v > 100000) return false;
     out = static_cast<int>(v);
     return true;
 }
 
 // Splits one line into tokens; brackets stand alone, and a closing bracket keeps its suffix ("]/2", ")x4").
-void Tokenize(const std::string &line, int lineNo, std::vector<Token> &out) {
+void Tokenize(const std::string& line, int lineNo, std::vector<Token>& out) {
     size_t i = 0;
     while (i < line.size()) {
         char c = line[i];
@@ -76,32 +73,30 @@ struct KeyValue {
     std::string key, value;
 };
 
-KeyValue SplitKeyValue(const std::string &s) {
+KeyValue SplitKeyValue(const std::string& s) {
     auto eq = s.find('=');
-    if (eq == std::string::npos)
-        return {s, ""};
+    if (eq == std::string::npos) return {s, ""};
     return {s.substr(0, eq), s.substr(eq + 1)};
 }
 
-} // namespace
+}  // namespace
 
-Score ScoreParser::ParseFile(const std::string &path) {
+Score ScoreParser::ParseFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail(path, 0, "cannot open the score");
+    if (!in) Fail(path, 0, "cannot open the score");
     std::stringstream ss;
     ss << in.rdbuf();
     return ParseText(ss.str(), path);
 }
 
-Score ScoreParser::ParseText(const std::string &text, const std::string &fileName) {
+Score ScoreParser::ParseText(const std::string& text, const std::string& fileName) {
     ScoreParser p(fileName);
     p.score.file = fileName;
     p.Run(text);
     return std::move(p.score);
 }
 
-void ScoreParser::Run(const std::string &text) {
+void ScoreParser::Run(const std::string& text) {
     std::vector<Statement> statements;
     std::istringstream in(text);
     std::string line;
@@ -115,41 +110,34 @@ void ScoreParser::Run(const std::string &text) {
                 break;
             }
         }
-        if (line.find_first_not_of(" \t\r") == std::string::npos)
-            continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         bool continuation = line[0] == ' ' || line[0] == '\t';
         if (continuation) {
-            if (statements.empty())
-                Error(lineNo, "indented line with no statement above it");
+            if (statements.empty()) Error(lineNo, "indented line with no statement above it");
             Tokenize(line, lineNo, statements.back().body);
         } else {
             statements.emplace_back();
             Tokenize(line, lineNo, statements.back().head);
         }
     }
-    if (statements.empty())
-        Error(lineNo, "the score is empty");
+    if (statements.empty()) Error(lineNo, "the score is empty");
 
     // Settings and macros first, so voices may use macros defined anywhere in the file.
-    for (const auto &st : statements) {
-        const std::string &word = st.head[0].text;
-        if (word != "voice" && word != "layer")
-            Directive(st);
+    for (const auto& st : statements) {
+        const std::string& word = st.head[0].text;
+        if (word != "voice" && word != "layer") Directive(st);
     }
-    for (const auto &st : statements) {
-        const std::string &word = st.head[0].text;
+    for (const auto& st : statements) {
+        const std::string& word = st.head[0].text;
         if (word == "voice")
             ParseVoice(st);
         else if (word == "layer")
             ParseLayer(st);
     }
-    if (score.voices.empty() && score.layers.empty())
-        Error(1, "the score has no voice and no layer");
-    if (score.bars > 0 && score.seconds > 0)
-        Error(1, "give either bars or seconds, not both");
-    if (score.loop && score.bars == 0 && score.seconds == 0)
-        Error(1, "a loop needs a length: bars or seconds");
-    for (const auto &v : score.voices) {
+    if (score.voices.empty() && score.layers.empty()) Error(1, "the score has no voice and no layer");
+    if (score.bars > 0 && score.seconds > 0) Error(1, "give either bars or seconds, not both");
+    if (score.loop && score.bars == 0 && score.seconds == 0) Error(1, "a loop needs a length: bars or seconds");
+    for (const auto& v : score.voices) {
         if (score.bars > 0 && std::abs(v.length - score.LoopBeats()) > 1e-6) {
             std::ostringstream msg;
             msg << "voice " << v.name << " lasts " << v.length / score.meter << " bars but the piece is " << score.bars
@@ -159,10 +147,9 @@ void ScoreParser::Run(const std::string &text) {
     }
 }
 
-double ScoreParser::Number(const Token &t, const std::string &text, double lo, double hi) const {
+double ScoreParser::Number(const Token& t, const std::string& text, double lo, double hi) const {
     double v = 0;
-    if (!ParseDouble(text, v))
-        Error(t.line, "'" + text + "' is not a number in '" + t.text + "'");
+    if (!ParseDouble(text, v)) Error(t.line, "'" + text + "' is not a number in '" + t.text + "'");
     if (v < lo || v > hi) {
         std::ostringstream msg;
         msg << "'" << t.text << "' is out of range " << lo << " to " << hi;
@@ -171,26 +158,23 @@ double ScoreParser::Number(const Token &t, const std::string &text, double lo, d
     return v;
 }
 
-void ScoreParser::Directive(const Statement &st) {
-    const Token &w = st.head[0];
-    const auto &h = st.head;
+void ScoreParser::Directive(const Statement& st) {
+    const Token& w = st.head[0];
+    const auto& h = st.head;
     auto args = [&](size_t n) {
         if (h.size() != n + 1 || !st.body.empty())
             Error(w.line, "'" + w.text + "' takes " + std::to_string(n) + " value(s)");
     };
     if (w.text == "let") {
-        if (h.size() < 2)
-            Error(w.line, "'let' needs a name");
-        const std::string &name = h[1].text;
+        if (h.size() < 2) Error(w.line, "'let' needs a name");
+        const std::string& name = h[1].text;
         if (name.empty() || !std::all_of(name.begin(), name.end(), [](char c) {
                 return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
             }))
             Error(w.line, "bad macro name '" + name + "'");
-        if (macros.count(name))
-            Error(w.line, "macro '" + name + "' is defined twice");
+        if (macros.count(name)) Error(w.line, "macro '" + name + "' is defined twice");
         std::vector<Token> body(h.begin() + 2, h.end());
-        if (!body.empty() && body[0].text == "=")
-            body.erase(body.begin());
+        if (!body.empty() && body[0].text == "=") body.erase(body.begin());
         body.insert(body.end(), st.body.begin(), st.body.end());
         macros[name] = body;
     } else if (w.text == "tempo") {
@@ -245,26 +229,23 @@ void ScoreParser::Directive(const Statement &st) {
     }
 }
 
-void ScoreParser::ParseVoice(const Statement &st) {
-    const auto &h = st.head;
-    if (h.size() < 2)
-        Error(h[0].line, "'voice' needs a name");
+void ScoreParser::ParseVoice(const Statement& st) {
+    const auto& h = st.head;
+    if (h.size() < 2) Error(h[0].line, "'voice' needs a name");
     Voice v;
     v.name = h[1].text;
     v.line = h[0].line;
-    for (const auto &other : score.voices)
-        if (other.name == v.name)
-            Error(v.line, "voice '" + v.name + "' is defined twice");
+    for (const auto& other : score.voices)
+        if (other.name == v.name) Error(v.line, "voice '" + v.name + "' is defined twice");
     for (size_t i = 2; i < h.size(); ++i) {
-        const Token &t = h[i];
+        const Token& t = h[i];
         if (t.text == "drums") {
             v.drums = true;
             v.bank = 128;
             continue;
         }
         auto [key, value] = SplitKeyValue(t.text);
-        if (value.empty())
-            Error(t.line, "expected key=value, got '" + t.text + "'");
+        if (value.empty()) Error(t.line, "expected key=value, got '" + t.text + "'");
         if (key == "program")
             v.program = static_cast<int>(Number(t, value, 0, 127));
         else if (key == "bank")
@@ -284,8 +265,7 @@ void ScoreParser::ParseVoice(const Statement &st) {
         else
             Error(t.line, "unknown voice setting '" + key + "'");
     }
-    if (st.body.empty())
-        Error(v.line, "voice '" + v.name + "' has no notes");
+    if (st.body.empty()) Error(v.line, "voice '" + v.name + "' has no notes");
     PlayState state;
     std::vector<std::string> stack;
     Play(st.body, state, v, stack);
@@ -293,7 +273,7 @@ void ScoreParser::ParseVoice(const Statement &st) {
     score.voices.push_back(std::move(v));
 }
 
-double ScoreParser::ParseLength(const std::string &lengthText, int line) const {
+double ScoreParser::ParseLength(const std::string& lengthText, int line) const {
     // "/4" quarter, "/8." dotted eighth, "/12" eighth triplet, "/2+8" half tied to an eighth.
     double total = 0;
     std::string rest = lengthText;
@@ -306,8 +286,7 @@ double ScoreParser::ParseLength(const std::string &lengthText, int line) const {
             ++dots;
         }
         int n = 0;
-        if (!ParseInt(term, n) || n <= 0 || n > 128)
-            Error(line, "bad note length '/" + lengthText + "'");
+        if (!ParseInt(term, n) || n <= 0 || n > 128) Error(line, "bad note length '/" + lengthText + "'");
         double beats = 4.0 / n;
         double add = beats;
         for (size_t d = 0; d < dots; ++d) {
@@ -316,21 +295,19 @@ double ScoreParser::ParseLength(const std::string &lengthText, int line) const {
         }
         total += beats;
     }
-    if (total <= 0)
-        Error(line, "bad note length '/" + lengthText + "'");
+    if (total <= 0) Error(line, "bad note length '/" + lengthText + "'");
     return total;
 }
 
-int ScoreParser::ParseKey(const std::string &name, int line, bool &drum) const {
+int ScoreParser::ParseKey(const std::string& name, int line, bool& drum) const {
     auto it = DrumKeys().find(name);
     if (it != DrumKeys().end()) {
         drum = true;
         return it->second;
     }
     drum = false;
-    static const int steps[] = {9, 11, 0, 2, 4, 5, 7}; // a b c d e f g
-    if (name.empty() || name[0] < 'a' || name[0] > 'g')
-        Error(line, "unknown note '" + name + "'");
+    static const int steps[] = {9, 11, 0, 2, 4, 5, 7};  // a b c d e f g
+    if (name.empty() || name[0] < 'a' || name[0] > 'g') Error(line, "unknown note '" + name + "'");
     int key = steps[name[0] - 'a'];
     size_t i = 1;
     if (i < name.size() && name[i] == '#') {
@@ -345,23 +322,21 @@ int ScoreParser::ParseKey(const std::string &name, int line, bool &drum) const {
     if (!ParseInt(name.substr(i), octave) || octave < -1 || octave > 9)
         Error(line, "unknown note '" + name + "' (notes are like c4, f#3, bb2)");
     int midi = key + (octave + 1) * 12;
-    if (midi < 0 || midi > 127)
-        Error(line, "note '" + name + "' is outside the MIDI range");
+    if (midi < 0 || midi > 127) Error(line, "note '" + name + "' is outside the MIDI range");
     return midi;
 }
 
-void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice &voice,
-                       std::vector<std::string> &stack) {
+void ScoreParser::Play(const std::vector<Token>& tokens, PlayState& state, Voice& voice,
+                       std::vector<std::string>& stack) {
     auto addNote = [&](int key, bool drum, double beat, double len, int velocity, int line) {
         if (!drum) {
             key += state.transpose;
-            if (key < 0 || key > 127)
-                Error(line, "transposed note is outside the MIDI range");
+            if (key < 0 || key > 127) Error(line, "transposed note is outside the MIDI range");
         }
         voice.notes.push_back({beat, len, key, std::clamp(velocity, 1, 127), drum});
     };
     // Splits "c4/8!" into name, length and accent.
-    auto noteParts = [&](const std::string &text, int line, std::string &name, double &len, int &velocity) {
+    auto noteParts = [&](const std::string& text, int line, std::string& name, double& len, int& velocity) {
         std::string t = text;
         velocity = state.velocity;
         while (!t.empty() && (t.back() == '!' || t.back() == '?')) {
@@ -372,15 +347,15 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
         len = state.length;
         if (slash != std::string::npos) {
             len = ParseLength(t.substr(slash + 1), line);
-            state.length = len; // a written length holds for the notes after it
+            state.length = len;  // a written length holds for the notes after it
             t.erase(slash);
         }
         name = t;
     };
 
     for (size_t i = 0; i < tokens.size(); ++i) {
-        const Token &t = tokens[i];
-        const std::string &s = t.text;
+        const Token& t = tokens[i];
+        const std::string& s = t.text;
         if (s == "|") {
             double bar = state.beat / score.meter;
             if (std::abs(bar - std::round(bar)) > 1e-6) {
@@ -392,8 +367,7 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
             state.length = ParseLength(s.substr(1), t.line);
         } else if (s[0] == 'v' && s.size() > 1 && std::isdigit(static_cast<unsigned char>(s[1]))) {
             int v = 0;
-            if (!ParseInt(s.substr(1), v) || v < 1 || v > 127)
-                Error(t.line, "bad velocity '" + s + "' (v1 to v127)");
+            if (!ParseInt(s.substr(1), v) || v < 1 || v > 127) Error(t.line, "bad velocity '" + s + "' (v1 to v127)");
             state.velocity = v;
         } else if (s.rfind("cc", 0) == 0 && s.find('=') != std::string::npos) {
             auto [key, value] = SplitKeyValue(s);
@@ -411,8 +385,7 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
                 name.erase(sign);
             }
             auto it = macros.find(name);
-            if (it == macros.end())
-                Error(t.line, "unknown macro '" + name + "'");
+            if (it == macros.end()) Error(t.line, "unknown macro '" + name + "'");
             if (std::find(stack.begin(), stack.end(), name) != stack.end())
                 Error(t.line, "macro '" + name + "' uses itself");
             stack.push_back(name);
@@ -431,9 +404,8 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
                 else if (tokens[j].text[0] == ')' && --depth == 0)
                     break;
             }
-            if (j == tokens.size())
-                Error(t.line, "'(' without a closing ')xN'");
-            const std::string &close = tokens[j].text;
+            if (j == tokens.size()) Error(t.line, "'(' without a closing ')xN'");
+            const std::string& close = tokens[j].text;
             int times = 0;
             if (close.size() < 3 || close[1] != 'x' || !ParseInt(close.substr(2), times) || times < 1 || times > 256)
                 Error(tokens[j].line, "a group must end with ')xN', got '" + close + "'");
@@ -446,19 +418,15 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
             i = j;
         } else if (s == "[") {
             size_t j = i + 1;
-            while (j < tokens.size() && tokens[j].text[0] != ']')
-                ++j;
-            if (j == tokens.size())
-                Error(t.line, "'[' without a closing ']'");
+            while (j < tokens.size() && tokens[j].text[0] != ']') ++j;
+            if (j == tokens.size()) Error(t.line, "'[' without a closing ']'");
             std::string close = tokens[j].text;
             double len = state.length;
             int velocity = state.velocity;
             std::string nothing;
             noteParts(close.substr(1), tokens[j].line, nothing, len, velocity);
-            if (!nothing.empty())
-                Error(tokens[j].line, "unexpected '" + close + "' after a chord");
-            if (j == i + 1)
-                Error(t.line, "empty chord");
+            if (!nothing.empty()) Error(tokens[j].line, "unexpected '" + close + "' after a chord");
+            if (j == i + 1) Error(t.line, "empty chord");
             for (size_t k = i + 1; k < j; ++k) {
                 std::string name;
                 double ignoredLen = 0;
@@ -489,39 +457,35 @@ void ScoreParser::Play(const std::vector<Token> &tokens, PlayState &state, Voice
     }
 }
 
-void ScoreParser::ParseLayer(const Statement &st) {
-    const auto &h = st.head;
+void ScoreParser::ParseLayer(const Statement& st) {
+    const auto& h = st.head;
     Layer l;
     l.line = h[0].line;
     l.seed = static_cast<unsigned>(score.layers.size() * 7919 + 17);
-    if (h.size() < 2)
-        Error(l.line, "'layer' needs a wave: sine, triangle, square, saw, white, pink or brown");
+    if (h.size() < 2) Error(l.line, "'layer' needs a wave: sine, triangle, square, saw, white, pink or brown");
     static const std::map<std::string, Wave> waves = {
         {"sine", Wave::Sine},   {"triangle", Wave::Triangle}, {"square", Wave::Square}, {"saw", Wave::Saw},
         {"white", Wave::White}, {"pink", Wave::Pink},         {"brown", Wave::Brown}};
     auto w = waves.find(h[1].text);
-    if (w == waves.end())
-        Error(l.line, "unknown wave '" + h[1].text + "'");
+    if (w == waves.end()) Error(l.line, "unknown wave '" + h[1].text + "'");
     l.wave = w->second;
     std::vector<Token> params(h.begin() + 2, h.end());
     params.insert(params.end(), st.body.begin(), st.body.end());
-    auto range = [&](const Token &t, const std::string &value, double lo, double hi, double &from, double &to) {
+    auto range = [&](const Token& t, const std::string& value, double lo, double hi, double& from, double& to) {
         auto arrow = value.find('>');
         from = Number(t, value.substr(0, arrow), lo, hi);
         to = arrow == std::string::npos ? from : Number(t, value.substr(arrow + 1), lo, hi);
     };
-    auto pair = [&](const Token &t, const std::string &value, double lo1, double hi1, double lo2, double hi2, double &a,
-                    double &b) {
+    auto pair = [&](const Token& t, const std::string& value, double lo1, double hi1, double lo2, double hi2, double& a,
+                    double& b) {
         auto colon = value.find(':');
-        if (colon == std::string::npos)
-            Error(t.line, "'" + t.text + "' needs two values like 5:0.3");
+        if (colon == std::string::npos) Error(t.line, "'" + t.text + "' needs two values like 5:0.3");
         a = Number(t, value.substr(0, colon), lo1, hi1);
         b = Number(t, value.substr(colon + 1), lo2, hi2);
     };
-    for (const Token &t : params) {
+    for (const Token& t : params) {
         auto [key, value] = SplitKeyValue(t.text);
-        if (value.empty())
-            Error(t.line, "expected key=value, got '" + t.text + "'");
+        if (value.empty()) Error(t.line, "expected key=value, got '" + t.text + "'");
         if (key == "at")
             l.at = Number(t, value, 0, 60);
         else if (key == "dur")
@@ -560,8 +524,7 @@ void ScoreParser::ParseLayer(const Statement &st) {
                 pair(t, item, 0.01, 64, 0, 4, p.ratio, p.amp);
                 l.partials.push_back(p);
             }
-            if (l.partials.empty())
-                Error(t.line, "partials needs ratio:amp items");
+            if (l.partials.empty()) Error(t.line, "partials needs ratio:amp items");
         } else if (key == "pdecay")
             l.partialDecay = Number(t, value, 0, 4);
         else if (key == "vibrato")
@@ -570,8 +533,7 @@ void ScoreParser::ParseLayer(const Statement &st) {
             pair(t, value, 0, 500, 0, 1, l.tremoloRate, l.tremoloDepth);
         else if (key == "fm") {
             auto colon = value.find(':');
-            if (colon == std::string::npos)
-                Error(t.line, "fm needs ratio:index like 3.5:2>0");
+            if (colon == std::string::npos) Error(t.line, "fm needs ratio:index like 3.5:2>0");
             l.fmRatio = Number(t, value.substr(0, colon), 0.01, 32);
             range(t, value.substr(colon + 1), 0, 50, l.fmIndexFrom, l.fmIndexTo);
         } else if (key == "repeat")
@@ -591,9 +553,8 @@ void ScoreParser::ParseLayer(const Statement &st) {
         else
             Error(t.line, "unknown layer setting '" + key + "'");
     }
-    if (l.attack + l.release > l.dur + 1e-9)
-        Error(l.line, "attack plus release is longer than the layer's dur");
+    if (l.attack + l.release > l.dur + 1e-9) Error(l.line, "attack plus release is longer than the layer's dur");
     score.layers.push_back(l);
 }
 
-} // namespace qaudio
+}  // namespace qaudio

@@ -1,19 +1,18 @@
 #include "VorbisWriter.h"
 
-#include "Score.h"
-
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
+#include "Score.h"
+
 namespace qaudio {
 
-void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, float quality) {
+void VorbisWriter::Write(const AudioBuffer& buffer, const std::string& path, float quality) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        throw ScoreError(path + ": error: cannot write the file");
+    if (!out) throw ScoreError(path + ": error: cannot write the file");
 
     vorbis_info info;
     vorbis_info_init(&info);
@@ -29,11 +28,11 @@ void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, flo
     vorbis_analysis_init(&dsp, &info);
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x51a17a0); // fixed serial: the same score always gives the same bytes
+    ogg_stream_init(&stream, 0x51a17a0);  // fixed serial: the same score always gives the same bytes
 
-    auto writePage = [&](const ogg_page &page) {
-        out.write(reinterpret_cast<const char *>(page.header), page.header_len);
-        out.write(reinterpret_cast<const char *>(page.body), page.body_len);
+    auto writePage = [&](const ogg_page& page) {
+        out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+        out.write(reinterpret_cast<const char*>(page.body), page.body_len);
     };
 
     ogg_packet header, headerComment, headerCode;
@@ -42,8 +41,7 @@ void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, flo
     ogg_stream_packetin(&stream, &headerComment);
     ogg_stream_packetin(&stream, &headerCode);
     ogg_page page;
-    while (ogg_stream_flush(&stream, &page) != 0)
-        writePage(page);
+    while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
 
     const size_t chunk = 4096;
     size_t pos = 0;
@@ -53,7 +51,7 @@ void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, flo
         if (n == 0) {
             vorbis_analysis_wrote(&dsp, 0);
         } else {
-            float **in = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
+            float** in = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
             for (size_t i = 0; i < n; ++i) {
                 in[0][i] = buffer.left[pos + i];
                 in[1][i] = buffer.right[pos + i];
@@ -69,14 +67,12 @@ void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, flo
                 ogg_stream_packetin(&stream, &packet);
                 while (ogg_stream_pageout(&stream, &page) != 0) {
                     writePage(page);
-                    if (ogg_page_eos(&page))
-                        done = true;
+                    if (ogg_page_eos(&page)) done = true;
                 }
             }
         }
         if (n == 0 && !done) {
-            while (ogg_stream_flush(&stream, &page) != 0)
-                writePage(page);
+            while (ogg_stream_flush(&stream, &page) != 0) writePage(page);
             done = true;
         }
     }
@@ -86,8 +82,7 @@ void VorbisWriter::Write(const AudioBuffer &buffer, const std::string &path, flo
     vorbis_dsp_clear(&dsp);
     vorbis_comment_clear(&comment);
     vorbis_info_clear(&info);
-    if (!out)
-        throw ScoreError(path + ": error: cannot write the file");
+    if (!out) throw ScoreError(path + ": error: cannot write the file");
 }
 
-} // namespace qaudio
+}  // namespace qaudio

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "casinomath/BlackjackAnalysis.h"
 #include "Commands.h"
+#include "casinomath/BlackjackAnalysis.h"
 
 namespace casinomath_tool {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "casinomath/Fairness.h"
 #include "Commands.h"
+#include "casinomath/Fairness.h"
 #include "tools/slot-math/SlotMath.h"
 
 namespace casinomath_tool {

@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "Commands.h"
 #include "casinomath/BestHold.h"
 #include "casinomath/Cards.h"
 #include "casinomath/VideoPokerAnalysis.h"
-#include "Commands.h"
 
 namespace casinomath_tool {
 namespace {

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "casinomath/Wheel.h"
 #include "Commands.h"
+#include "casinomath/Wheel.h"
 
 namespace casinomath_tool {
 
@@ -13,7 +13,8 @@ bool LoadWheel(const std::string& file, double& spinCost, std::vector<cm::WheelP
     if (!in || doc.is_discarded() || !doc.is_object()) return error = file + ": not a readable JSON file", false;
     if (!doc.contains("spinCost") || !doc["spinCost"].is_number())
         return error = file + ": spinCost: missing or not a number", false;
-    if (!doc.contains("prizes") || !doc["prizes"].is_array()) return error = file + ": prizes: missing or not a list", false;
+    if (!doc.contains("prizes") || !doc["prizes"].is_array())
+        return error = file + ": prizes: missing or not a list", false;
     prizes.clear();
     for (size_t i = 0; i < doc["prizes"].size(); ++i) {
         const auto& p = doc["prizes"][i];

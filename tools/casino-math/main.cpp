@@ -38,7 +38,8 @@ constexpr Subcommand kSubcommands[] = {
     {"best-hold", "\"Kh Qh Jh Th 3c\" [--paytable LIST] | --check N [--threads T] [--seed S]", RunBestHold},
     {"blackjack", "[--strategy] [--simulate N] [--threads T] [--seed S]", RunBlackjack},
     {"wheel", "FILE (wheel.json)", RunWheel},
-    {"fairness", "[--rounds N] [--seed S] [--threads T] [--data DIR] [--games blackjack,video-poker,slots,wheel,generator]",
+    {"fairness",
+     "[--rounds N] [--seed S] [--threads T] [--data DIR] [--games blackjack,video-poker,slots,wheel,generator]",
      RunFairness},
     {"slots", "FILE (slots1.json) [--simulate N] [--threads T] [--seed S] [--json]", q::slotmath::RunSlotMath},
 };

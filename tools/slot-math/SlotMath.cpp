@@ -426,7 +426,8 @@ std::vector<cm::TestResult> ReelStopTests(const Model& m, int64_t spins, uint64_
     });
     std::vector<cm::TestResult> out;
     for (size_t i = 0; i < names.size(); ++i)
-        out.push_back(cm::ChiSquare(names[i], all.stops[i], std::vector<double>(lengths[i], 1.0 / static_cast<double>(lengths[i]))));
+        out.push_back(cm::ChiSquare(names[i], all.stops[i],
+                                    std::vector<double>(lengths[i], 1.0 / static_cast<double>(lengths[i]))));
     return out;
 }
 

@@ -252,7 +252,7 @@ TEST_F(RenderTest, PolylineDrawsAStripAlongItsPoints) {
     line->Populate(m);
     ASSERT_EQ(m.vertices.size(), 6u);
     EXPECT_EQ(m.indices.size(), 12u);
-    EXPECT_NEAR(m.vertices[0].pos.y, 5, 1e-4);  // offset by half the width
+    EXPECT_NEAR(m.vertices[0].pos.y, 5, 1e-4);   // offset by half the width
     EXPECT_NEAR(m.vertices[2].pos.x, 95, 1e-4);  // mitred corner inside the turn
     EXPECT_NEAR(m.vertices[2].pos.y, 5, 1e-4);
     EXPECT_EQ(EventSystem::Raycast({960, 540}), nullptr);  // paths take no input

@@ -62,8 +62,13 @@ TEST_F(EventSystemTest, TopMostTargetWinsAndExclusionsApply) {
         {"disabled graphic", [&] { frontImg->SetEnabled(false); }, [&] { frontImg->SetEnabled(true); }},
         {"not a raycast target", [&] { frontImg->raycastTarget = false; }, [&] { frontImg->raycastTarget = true; }},
         {"group lets rays through", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }},
-        {"scaled to nothing", [&] { front->transform->localScale = {0, 0, 1}; },
-         [&] { front->transform->localScale = {1, 1, 1}; }},
+        {"scaled to nothing",
+         [&] {
+             front->transform->localScale = {0, 0, 1};
+         },
+         [&] {
+             front->transform->localScale = {1, 1, 1};
+         }},
     };
     for (auto& c : cases) {
         c.apply();
@@ -201,7 +206,7 @@ TEST_F(EventSystemTest, SliderJumpsAndDragsInWholeNumbers) {
     EXPECT_FLOAT_EQ(fill->transform->anchorMax.x, 0.3f);
     EventSystem::Process({Pointer(T::PointerMove, {460 + 270, 560}), Pointer(T::PointerMove, {460 + 740, 600}),
                           Pointer(T::PointerMove, {2000, 540}), Pointer(T::PointerUp, {2000, 540})});
-    EXPECT_EQ(s->value(), 10);  // dragged past the end: clamped
+    EXPECT_EQ(s->value(), 10);                        // dragged past the end: clamped
     EXPECT_EQ(seen, (std::vector<float>{3, 7, 10}));  // 2.7 rounds to 3 again: no event
     s->SetValueWithoutNotify(4.4f);
     EXPECT_EQ(s->value(), 4);

@@ -1,7 +1,8 @@
+#include "engine/ui/Text.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/SceneRenderer.h"
-#include "engine/ui/Text.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 namespace q::test {
@@ -34,7 +35,8 @@ TEST_F(TextTest, BreaksLines) {
         {"hello world foo", Text::HorizontalWrap::Wrap, {"hello", "world foo"}},  // 11 glyphs > 10 per line
         {"one\ntwo three four", Text::HorizontalWrap::Wrap, {"one", "two three", "four"}},
         {"abcdefghijklmno", Text::HorizontalWrap::Wrap, {"abcdefghij", "klmno"}},  // too long: broken
-        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", Text::HorizontalWrap::Wrap,
+        {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9",
+         Text::HorizontalWrap::Wrap,
          {"\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9\u00e9", "\u00e9"}},  // by characters, not bytes
         {"hello world foo", Text::HorizontalWrap::Overflow, {"hello world foo"}},
         {"a\n\nb", Text::HorizontalWrap::Overflow, {"a", "", "b"}},
@@ -81,7 +83,7 @@ TEST_F(TextTest, BestFitPicksTheLargestSizeThatFits) {
     EXPECT_EQ(t->ResolvedFontSize(), 50);  // 8 glyphs of 25 px = 200
     t->text = "1234567890123456789012345678901234567890";
     EXPECT_EQ(t->ResolvedFontSize(), 14);  // nothing fits: the smallest size
-    t->text = std::string(1, '1');  // (a literal assignment trips a GCC 12 -O3 false warning)
+    t->text = std::string(1, '1');         // (a literal assignment trips a GCC 12 -O3 false warning)
     EXPECT_EQ(t->ResolvedFontSize(), 80);
     t->horizontalOverflow = Text::HorizontalWrap::Wrap;
     t->text = "aaaa aaaa aaaa aaaa";  // wraps into lines; the height decides

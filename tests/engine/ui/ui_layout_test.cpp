@@ -17,9 +17,9 @@ TEST_F(LayoutTest, WalkMatchesTransformThroughTheHierarchy) {
         Vector3 euler, scale;
     };
     const Case cases[] = {
-        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -80}, {0, 0, 0}, {1, 1, 1}},      // stretched, inset
-        {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}, {0, 0, 0}, {1, 1, 1}},         // top right corner
-        {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {50, 0}, {300, 60}, {0, 0, 30}, {2, 0.5f, 1}}, // rotated, scaled
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -80}, {0, 0, 0}, {1, 1, 1}},              // stretched, inset
+        {{1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100}, {0, 0, 0}, {1, 1, 1}},                 // top right corner
+        {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {50, 0}, {300, 60}, {0, 0, 30}, {2, 0.5f, 1}},        // rotated, scaled
         {{0.2f, 0.1f}, {0.8f, 0.4f}, {0.25f, 0.75f}, {5, 7}, {10, 20}, {0, 40, 0}, {1, 1, 1}},  // turned in 3D
     };
     auto* root = Box("Root", nullptr, {960, 540}, {1600, 900});
@@ -89,16 +89,32 @@ struct GridCase {
 
 TEST_F(LayoutTest, GridPlacesActiveChildrenInCells) {
     const GridCase cases[] = {
-        {"columns", GridLayout::Corner::UpperLeft, GridLayout::Axis::Horizontal,
-         GridLayout::Constraint::FixedColumnCount, 2, {{10, -5}, {120, -5}, {10, -65}, {120, -65}}},
-        {"rows-vertical", GridLayout::Corner::UpperLeft, GridLayout::Axis::Vertical,
-         GridLayout::Constraint::FixedRowCount, 2, {{10, -5}, {10, -65}, {120, -5}, {120, -65}}},
+        {"columns",
+         GridLayout::Corner::UpperLeft,
+         GridLayout::Axis::Horizontal,
+         GridLayout::Constraint::FixedColumnCount,
+         2,
+         {{10, -5}, {120, -5}, {10, -65}, {120, -65}}},
+        {"rows-vertical",
+         GridLayout::Corner::UpperLeft,
+         GridLayout::Axis::Vertical,
+         GridLayout::Constraint::FixedRowCount,
+         2,
+         {{10, -5}, {10, -65}, {120, -5}, {120, -65}}},
         // 5 cells in 2 columns: 3 rows; from the lower right corner the first cell is bottom right.
-        {"lower-right", GridLayout::Corner::LowerRight, GridLayout::Axis::Horizontal,
-         GridLayout::Constraint::FixedColumnCount, 2, {{120, -125}, {10, -125}, {120, -65}, {10, -65}}},
+        {"lower-right",
+         GridLayout::Corner::LowerRight,
+         GridLayout::Axis::Horizontal,
+         GridLayout::Constraint::FixedColumnCount,
+         2,
+         {{120, -125}, {10, -125}, {120, -65}, {10, -65}}},
         // Flexible: as many 100-wide cells (+10 spacing) as fit in 400 - 10 - 10: three.
-        {"flexible", GridLayout::Corner::UpperLeft, GridLayout::Axis::Horizontal, GridLayout::Constraint::Flexible,
-         0, {{10, -5}, {120, -5}, {230, -5}, {10, -65}}},
+        {"flexible",
+         GridLayout::Corner::UpperLeft,
+         GridLayout::Axis::Horizontal,
+         GridLayout::Constraint::Flexible,
+         0,
+         {{10, -5}, {120, -5}, {230, -5}, {10, -65}}},
     };
     for (auto& gc : cases) {
         World::Clear();
