@@ -16,47 +16,12 @@
 #include <vector>
 
 #include "Loudness.h"
+#include "audio/SoundController.h"
 
 namespace {
 
-const char* const EffectNames[] = {
-    "ClickBtn",
-    "VideoPoker_DealOrDrawCard",
-    "VideoPoker_Lose",
-    "VideoPoker_MoreCoin",
-    "PopupShow",
-    "VideoPoker_Win",
-    "BlackJack_Start",
-    "OpenGift",
-    "CloseBtn",
-    "BlackJack_Win",
-    "DisactiveButtonSound",
-    "OpenGiftEnd",
-    "CallBackSuccess",
-    "SpinningSound",
-    "In",
-    "Out",
-    "CameraSound",
-    "Intro",
-    "EarnSmall",
-    "EarnBig",
-    "Pay",
-    "Spin",
-    "SpinLoop",
-    "ReelStop",
-    "Click",
-    "WinSmall",
-    "WinMedium",
-    "WinBig",
-    "Lose",
-    "Bet",
-    "Impact",
-    "Beep",
-    "Bonus",
-    "WinSpecial",
-    "SpinBonus",
-    "SpinLoopFast",
-};
+// Every effect the game plays, as the sound controller names them.
+const auto& EffectNames = q::SoundController::Names();
 const char* const TrackNames[] = {"BG_Home", "BG_VideoPoker", "BG_BlackJack", "BG_SlotMachine"};
 const char* const LoopedEffects[] = {"SpinLoop", "SpinLoopFast"};
 
