@@ -43,12 +43,14 @@ bool LocalTimeService::Start(Mode mode) {
 #ifdef __EMSCRIPTEN__
     // A page cannot listen on a port: the server that sends the page answers the same path, and answers it
     // with 503 under /unavailable.
+    // clang-format off
     char* origin = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
         var n = lengthBytesUTF8(location.origin) + 1;
         var p = _malloc(n);
         stringToUTF8(location.origin, p, n);
         return p;
     })));
+    // clang-format on
     pageHost_ = origin;
     free(origin);
     if (mode == Mode::Error) pageHost_ += "/unavailable";

@@ -48,13 +48,11 @@ public:
 // In a browser that has a share sheet of its own (phones), the picture and the message go there
 // (page runtime: Module.quintaroShare); true when it took them.
 bool BrowserShare(const ShareRequest& r) {
-    return EM_ASM_INT(
-               {
-                   return Module.quintaroShare
-                              ? Module.quintaroShare(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2))
-                              : 0;
-               },
-               r.filePath.c_str(), r.subject.c_str(), r.text.c_str()) != 0;
+    // clang-format off
+    return EM_ASM_INT({ return Module.quintaroShare ? Module.quintaroShare(UTF8ToString($0), UTF8ToString($1),
+                                                                           UTF8ToString($2)) : 0; },
+                      r.filePath.c_str(), r.subject.c_str(), r.text.c_str()) != 0;
+    // clang-format on
 }
 #endif
 
@@ -80,11 +78,9 @@ void Show(const ShareRequest& request) {
     // A page has no folder to open: the picture is saved through the browser's downloads instead.
     std::string picturePath = request.filePath;
     BottomButton(frame, "BtnShareDownload", "DOWNLOAD", {-220, 48}, {380, 112}, "button_navy", kWhite, [picturePath] {
-        EM_ASM(
-            {
-                if (Module.quintaroDownload) Module.quintaroDownload(UTF8ToString($0));
-            },
-            picturePath.c_str());
+        // clang-format off
+        EM_ASM({ if (Module.quintaroDownload) Module.quintaroDownload(UTF8ToString($0)); }, picturePath.c_str());
+        // clang-format on
     });
 #else
     std::string folder = fs::path(request.filePath).parent_path().string();

@@ -53,7 +53,9 @@ double Percentile(const std::vector<double>& sorted, double p) {
 void FrameTimes::Phase(const std::string& name) {
 #ifdef __EMSCRIPTEN__
     // The page's own timeline gets the phase too (long tasks are told apart by it).
+    // clang-format off
     EM_ASM({ performance.mark(UTF8ToString($0)); }, name.c_str());
+    // clang-format on
 #endif
     Close();
     if (name == "end") return;

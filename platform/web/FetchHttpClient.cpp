@@ -21,61 +21,48 @@ FetchHttpClient* g_client = nullptr;
 
 // Starts a request; the answer comes back through quintaro_web_http_answer. Only http and https are asked
 // for; an answer larger than `maxBody` bytes or slower than `timeoutMs` fails. `headersPtr` is a JSON object.
-EM_JS(void, quintaro_fetch,
-      (int id, const char* methodPtr, const char* urlPtr, const char* headersPtr, const char* bodyPtr, int timeoutMs,
-       int maxBody),
-      {
-          var url = UTF8ToString(urlPtr);
-          var method = UTF8ToString(methodPtr);
-          var headers = JSON.parse(UTF8ToString(headersPtr));
-          var body = UTF8ToString(bodyPtr);
-          var answer = function(status, body, error) {
-              var put = function(s) {
-                  var n = lengthBytesUTF8(s) + 1;
-                  var p = _malloc(n);
-                  stringToUTF8(s, p, n);
-                  return p;
-              };
-              var b = put(body), e = put(error);
-              _quintaro_web_http_answer(id, status, b, e);
-              _free(b);
-              _free(e);
-          };
-          var scheme = url.slice(0, 8).toLowerCase();
-          if (scheme.indexOf("http:") != = 0 && scheme.indexOf("https:") != = 0) {
-              setTimeout(
-                  function() { answer(0, "", "only http and https"); }, 0);
-              return;
-          }
-          var abort = new AbortController();
-          var timer = setTimeout(
-              function() { abort.abort(); }, timeoutMs);
-          var init = {
-              method : method,
-              headers : headers,
-              signal : abort.signal,
-              cache : "no-store",
-              credentials : "omit",
-              redirect : "error"
-          };
-          if (body.length > 0) init.body = body;
-          fetch(url, init)
-              .then(function(r) {
-                  var length = Number(r.headers.get("content-length") || 0);
-                  if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
-                  return r.text().then(function(text) {
-                      if (lengthBytesUTF8(text) > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
-                      clearTimeout(timer);
-                      answer(r.status, text, r.ok ? "" : "HTTP status " + r.status);
-                  });
-              })
-              .catch(function(err) {
-                  clearTimeout(timer);
-                  answer(0, "",
-                         abort.signal.aborted ? "timed out after " + timeoutMs + " ms"
-                                              : String(err && err.message || err));
-              });
-      });
+// clang-format off
+EM_JS(void, quintaro_fetch, (int id, const char* methodPtr, const char* urlPtr, const char* headersPtr,
+                             const char* bodyPtr, int timeoutMs, int maxBody), {
+    var url = UTF8ToString(urlPtr);
+    var method = UTF8ToString(methodPtr);
+    var headers = JSON.parse(UTF8ToString(headersPtr));
+    var body = UTF8ToString(bodyPtr);
+    var answer = function(status, body, error) {
+        var put = function(s) {
+            var n = lengthBytesUTF8(s) + 1;
+            var p = _malloc(n);
+            stringToUTF8(s, p, n);
+            return p;
+        };
+        var b = put(body), e = put(error);
+        _quintaro_web_http_answer(id, status, b, e);
+        _free(b);
+        _free(e);
+    };
+    var scheme = url.slice(0, 8).toLowerCase();
+    if (scheme.indexOf("http:") !== 0 && scheme.indexOf("https:") !== 0) { setTimeout(function() { answer(0, "", "only http and https"); }, 0); return; }
+    var abort = new AbortController();
+    var timer = setTimeout(function() { abort.abort(); }, timeoutMs);
+    var init = {method: method, headers: headers, signal: abort.signal, cache: "no-store", credentials: "omit",
+                redirect: "error"};
+    if (body.length > 0) init.body = body;
+    fetch(url, init)
+        .then(function(r) {
+            var length = Number(r.headers.get("content-length") || 0);
+            if (length > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
+            return r.text().then(function(text) {
+                if (lengthBytesUTF8(text) > maxBody) throw new Error("answer larger than " + maxBody + " bytes");
+                clearTimeout(timer);
+                answer(r.status, text, r.ok ? "" : "HTTP status " + r.status);
+            });
+        })
+        .catch(function(err) {
+            clearTimeout(timer);
+            answer(0, "", abort.signal.aborted ? "timed out after " + timeoutMs + " ms" : String(err && err.message || err));
+        });
+});
+// clang-format on
 
 class FetchHttpClient : public HttpClient {
 public:
@@ -139,12 +126,14 @@ std::unique_ptr<HttpClient> CreateFetchHttpClient(size_t maxBodyBytes) {
 bool FetchesInFlight() { return g_client && g_client->InFlight(); }
 
 std::string PageOrigin() {
+    // clang-format off
     char* origin = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT({
         var n = lengthBytesUTF8(location.origin) + 1;
         var p = _malloc(n);
         stringToUTF8(location.origin, p, n);
         return p;
     })));
+    // clang-format on
     std::string out = origin;
     free(origin);
     return out;

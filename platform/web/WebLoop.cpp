@@ -59,9 +59,9 @@ void OneAnimationFrame() {
     }
     if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
         g_loop.firstFrameSeen = true;
-        EM_ASM({
-            if (Module.quintaroFirstFrame) Module.quintaroFirstFrame();
-        });
+        // clang-format off
+        EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
+        // clang-format on
     } else if (g_loop.firstFrameSeen) {
         // The page has no thread to decode pictures beside the frames: one a frame from the first one on, so
         // entering a game finds its pictures in instead of decoding them all in its first frame.
@@ -70,25 +70,17 @@ void OneAnimationFrame() {
     if (engine.quitting()) {
         emscripten_cancel_main_loop();
         ScheduleWebStorageSync();
-        EM_ASM(
-            {
-                window.quintaroFrameStats = ({
-                    frames : $0,
-                    frameMs : $1,
-                    shows : $2,
-                    showMs : $3,
-                    phase : {frames : $4, frameMs : $5, shows : $6, showMs : $7}
-                });
-            },
-            static_cast<double>(engine.framesRun()), g_loop.frameMs, static_cast<double>(g_loop.shows), g_loop.showMs,
-            static_cast<double>(g_loop.phaseFrames), g_loop.phaseFrameMs, static_cast<double>(g_loop.phaseShows),
-            g_loop.phaseShowMs);
-        if (g_loop.scripted)
-            ReportScriptResult(engine.exitStatus(), "");
-        else
-            EM_ASM({
-                if (Module.quintaroQuit) Module.quintaroQuit();
-            });
+        // clang-format off
+        EM_ASM({ window.quintaroFrameStats = ({frames: $0, frameMs: $1, shows: $2, showMs: $3,
+                                               phase: {frames: $4, frameMs: $5, shows: $6, showMs: $7}}); },
+               static_cast<double>(engine.framesRun()), g_loop.frameMs, static_cast<double>(g_loop.shows),
+               g_loop.showMs, static_cast<double>(g_loop.phaseFrames), g_loop.phaseFrameMs,
+               static_cast<double>(g_loop.phaseShows), g_loop.phaseShowMs);
+        // clang-format on
+        if (g_loop.scripted) ReportScriptResult(engine.exitStatus(), "");
+        // clang-format off
+        else EM_ASM({ if (Module.quintaroQuit) Module.quintaroQuit(); });
+        // clang-format on
     }
 }
 }  // namespace
@@ -102,7 +94,9 @@ void RunInBrowser(Engine& engine, bool scripted) {
 }
 
 void ReportScriptResult(int status, const std::string& failure) {
+    // clang-format off
     EM_ASM({ Module.quintaroScriptDone($0, UTF8ToString($1)); }, status, failure.c_str());
+    // clang-format on
 }
 
 }  // namespace q

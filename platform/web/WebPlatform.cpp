@@ -22,8 +22,10 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
     // A game's art and music come in its own package, fetched (and mounted) by the page when the game is
     // first asked for; the scene is built once they are in.
     SceneManager::SetAssetsGate([](const std::string& scene) {
+        // clang-format off
         return EM_ASM_INT({ return Module.quintaroSceneAssets ? Module.quintaroSceneAssets(UTF8ToString($0)) : 1; },
                           scene.c_str()) != 0;
+        // clang-format on
     });
     return p;
 }
@@ -46,47 +48,47 @@ void WebPlatform::ShowLatest() {
 Insets WebPlatform::SafeInsets(int w, int) {
     // env() is only readable through a style: a hidden probe padded by the four insets.
     auto side = [w](int i) {
+        // clang-format off
         return static_cast<float>(EM_ASM_DOUBLE(
             {
                 var probe = document.getElementById("quintaro-safe-area");
                 if (!probe) {
                     probe = document.createElement("div");
                     probe.id = "quintaro-safe-area";
-                    probe.style.cssText =
-                        "position:fixed;visibility:hidden;pointer-events:none;" +
+                    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
                         "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) " +
                         "env(safe-area-inset-left)";
                     document.body.appendChild(probe);
                 }
-                var css = parseFloat(getComputedStyle(
-                              probe)[[ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ][$0]]) ||
-                          0;
+                var css = parseFloat(getComputedStyle(probe)[["paddingLeft", "paddingTop", "paddingRight",
+                                                              "paddingBottom"][$0]]) || 0;
                 var canvas = Module.canvas;
                 return canvas && canvas.clientWidth > 0 ? css * $1 / canvas.clientWidth : 0;
             },
             i, w));
+        // clang-format on
     };
     return {side(0), side(1), side(2), side(3)};
 }
 
 void WebPlatform::StartTextInput() {
     SdlPlatform::StartTextInput();
-    EM_ASM({
-        if (Module.quintaroKeyboard) Module.quintaroKeyboard(true);
-    });
+    // clang-format off
+    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(true); });
+    // clang-format on
 }
 
 void WebPlatform::StopTextInput() {
     SdlPlatform::StopTextInput();
-    EM_ASM({
-        if (Module.quintaroKeyboard) Module.quintaroKeyboard(false);
-    });
+    // clang-format off
+    EM_ASM({ if (Module.quintaroKeyboard) Module.quintaroKeyboard(false); });
+    // clang-format on
 }
 
 void WebPlatform::TextFieldPressed() {
-    EM_ASM({
-        if (Module.quintaroPressOnTextField) Module.quintaroPressOnTextField();
-    });
+    // clang-format off
+    EM_ASM({ if (Module.quintaroPressOnTextField) Module.quintaroPressOnTextField(); });
+    // clang-format on
 }
 
 void WebPlatform::OpenURL(const std::string& url) {
@@ -95,7 +97,9 @@ void WebPlatform::OpenURL(const std::string& url) {
         Debug::LogWarning("open URL refused (http and https only): " + url);
         return;
     }
+    // clang-format off
     EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, url.c_str());
+    // clang-format on
 }
 
 }  // namespace q

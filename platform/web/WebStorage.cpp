@@ -9,14 +9,17 @@
 namespace q {
 namespace {
 // kind: 'i' an integer, 's' a text, 'd' the key went.
+// clang-format off
 EM_JS(void, quintaro_mirror_change, (const char* key, int kind, int number, const char* text), {
     if (Module.quintaroMirrorChange)
-        Module.quintaroMirrorChange(UTF8ToString(key), String.fromCharCode(kind),
-                                    kind == = 115 ? UTF8ToString(text) : number);
+        Module.quintaroMirrorChange(UTF8ToString(key), String.fromCharCode(kind), kind === 115 ? UTF8ToString(text) : number);
 });
+// clang-format on
+// clang-format off
 EM_JS(void, quintaro_mirror_restore, (), {
     if (Module.quintaroMirrorRestore) Module.quintaroMirrorRestore();
 });
+// clang-format on
 }  // namespace
 
 // The runtime (web_runtime.js) mounts the data folder on IndexedDB and reads it back before main() starts;
@@ -24,9 +27,9 @@ EM_JS(void, quintaro_mirror_restore, (), {
 std::string WebDataDir() { return "/quintaro"; }
 
 void ScheduleWebStorageSync() {
-    EM_ASM({
-        if (Module.quintaroScheduleSync) Module.quintaroScheduleSync();
-    });
+    // clang-format off
+    EM_ASM({ if (Module.quintaroScheduleSync) Module.quintaroScheduleSync(); });
+    // clang-format on
 }
 
 void MirrorWebPrefsChange(const std::string& key, const std::optional<Prefs::StoredValue>& value) {
