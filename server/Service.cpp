@@ -125,14 +125,14 @@ Answer Service::SubmitScore(const std::string& player, const ScoreRequest& r, in
         } else {
             db.Query("UPDATE players SET last_score = ?, last_score_ms = ?, received = 0 WHERE id = ?",
                      {r.score, nowMs, player});
-            const Rows best = db.Query(
+            // A score below the best leaves the row (and the rank index) untouched: nothing to write.
+            Rows best = db.Query(
                 "INSERT INTO scores (board, player_id, best, updated_ms) VALUES (?, ?, ?, ?) ON CONFLICT (board, "
-                "player_id)"
-                " DO UPDATE SET best = CASE WHEN excluded.best > scores.best THEN excluded.best ELSE scores.best END,"
-                " updated_ms = CASE WHEN excluded.best > scores.best THEN excluded.updated_ms ELSE scores.updated_ms "
-                "END"
-                " RETURNING best",
+                "player_id) DO UPDATE SET best = excluded.best, updated_ms = excluded.updated_ms"
+                " WHERE excluded.best > scores.best RETURNING best",
                 {r.board, player, r.score, nowMs});
+            if (best.empty())
+                best = db.Query("SELECT best FROM scores WHERE board = ? AND player_id = ?", {r.board, player});
             answer = {200, json{{"accepted", true}, {"best", best.at(0).Int(0)}}};
         }
         db.Query("INSERT INTO submissions (player_id, submit_id, status, answer) VALUES (?, ?, ?, ?)",

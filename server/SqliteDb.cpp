@@ -20,6 +20,10 @@ public:
         sqlite3_busy_timeout(db_, 5000);
         Exec("PRAGMA journal_mode=WAL");
         Exec(synchronousFull ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        // The writer copies the log into the database once it holds this many pages (32 MB). A busy log
+        // rewrites the same index pages again and again; a longer one copies each of them once, not every
+        // few commits.
+        Exec("PRAGMA wal_autocheckpoint=8192");
         Exec("PRAGMA foreign_keys=ON");
     }
     ~SqliteDb() override {

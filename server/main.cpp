@@ -1,4 +1,5 @@
 // quintaro-server: the game's online service and the built browser site. See the README's server section.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -59,6 +60,12 @@ bool Number(const std::string& text, double lo, double hi, double& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // Every request frees and allocates again at once: a heap that handed its top back to the system after
+    // each free would fault the same pages in again and stop every core to flush their mappings. Freed
+    // memory up to this much stays in the heap for the next request.
+    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+#endif
     qs::ServerOptions o;
     o.dataDir = DefaultDataDir();
     o.assets = QUINTARO_DEFAULT_ASSETS;
