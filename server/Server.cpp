@@ -250,7 +250,7 @@ struct Server::Impl {
                                      })));
         s.Get(R"(/api/v1/leaderboards/([A-Za-z0-9_.:\-]{1,64}))",
               Player([this](const httplib::Request& req, const std::string& p) {
-                  return service->Leaderboard(req.matches[1].str(), p);
+                  return service->Leaderboard(req.matches[1].str(), p, NowMs());
               }));
         s.Post("/api/v1/achievements",
                Player(WithBody<AchievementRequest>(

@@ -1,7 +1,6 @@
 #include "server/Service.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "server/Crypto.h"
@@ -23,17 +22,9 @@ std::string IsoMillis(int64_t ms) {
 namespace {
 
 constexpr size_t kKnownTokens = 200000;
-constexpr int64_t kTopMs = 1000;
-
-int64_t SteadyMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string ShownName(const Row& row, size_t idColumn, size_t nameColumn) {
-    if (!row.Null(nameColumn)) return row.Text(nameColumn);
-    return "Player " + row.Text(idColumn).substr(0, 4);
-}
+constexpr int64_t kStandingsMs = 1000;
+constexpr size_t kTop = 100;
+constexpr int64_t kAround = 5;  // players shown either side of the player
 
 json ProgressList(const Rows& rows) {
     json list = json::array();
@@ -144,74 +135,77 @@ Answer Service::SubmitScore(const std::string& player, const ScoreRequest& r, in
     return answer;
 }
 
-Answer Service::Leaderboard(const std::string& board, const std::string& player) {
-    if (!boards_.count(board)) return ErrorAnswer(404, "unknown_board", "no leaderboard called " + board);
-    json top = json::array(), around = json::array(), me = nullptr;
+std::shared_ptr<const Service::Standings> Service::StandingsOf(const std::string& board, int64_t nowMs) {
+    // A clock set back makes them old too.
+    const auto younger = [&](const std::shared_ptr<const Standings>& s, int64_t ms) {
+        return s && nowMs - s->atMs < ms && s->atMs - nowMs < ms;
+    };
+    const auto current = [&] {
+        std::lock_guard lock(standingsMutex_);
+        return standings_[board];
+    };
+    std::shared_ptr<const Standings> last = current();
+    if (younger(last, kStandingsMs)) return last;
+    std::unique_lock refresh(refreshMutex_, std::try_to_lock);
+    if (!refresh) {
+        // Another reader is reading them: its answer is a moment away, or the last one still serves.
+        if (younger(last, 2 * kStandingsMs)) return last;
+        refresh.lock();
+    }
+    if (last = current(); younger(last, kStandingsMs)) return last;
+    auto next = std::make_shared<Standings>();
+    next->atMs = nowMs;
+    Rows rows;
     store_.Read([&](Db& db) {
-        Rows rows;
-        {
-            std::lock_guard lock(topMutex_);
-            if (auto it = tops_.find(board); it != tops_.end() && SteadyMs() - it->second.atMs < kTopMs)
-                rows = it->second.rows;
-        }
-        if (rows.empty()) {
-            rows = db.Query(
-                "SELECT s.player_id, p.name, s.best FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = "
-                "?"
-                " ORDER BY s.best DESC, s.player_id ASC LIMIT 100",
-                {board});
-            std::lock_guard lock(topMutex_);
-            tops_[board] = Top{SteadyMs(), rows};
-        }
-        int64_t rank = 0;
-        for (const Row& r : rows)
-            top.push_back(
-                {{"rank", ++rank}, {"name", ShownName(r, 0, 1)}, {"score", r.Int(2)}, {"me", r.Text(0) == player}});
-        const Rows mine = db.Query(
-            "SELECT s.best, p.name, s.player_id FROM scores s JOIN players p ON p.id = s.player_id"
-            " WHERE s.board = ? AND s.player_id = ?",
-            {board, player});
-        if (mine.empty()) return;
-        const int64_t best = mine[0].Int(0);
-        // Order: best first, ties by id. Each bound is one range of the (board, best DESC, player_id) index.
-        const int64_t myRank =
-            1 + db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best > ?", {board, best}).at(0).Int(0) +
-            db.Query("SELECT COUNT(*) FROM scores WHERE board = ? AND best = ? AND player_id < ?",
-                     {board, best, player})
-                .at(0)
-                .Int(0);
-        me = {{"rank", myRank}, {"score", best}};
-        // The neighbours come from the score index alone (a join here lets PostgreSQL's generic plans scan
-        // every player); their names are looked up one key at a time.
-        const char* kRow = "SELECT player_id, NULL, best FROM scores ";
-        Rows above = db.Query(
-            std::string(kRow) + "WHERE board = ? AND best = ? AND player_id < ? ORDER BY player_id DESC LIMIT 5",
-            {board, best, player});
-        if (above.size() < 5)
-            for (Row& r :
-                 db.Query(std::string(kRow) + "WHERE board = ? AND best > ? ORDER BY best ASC, player_id DESC LIMIT ?",
-                          {board, best, static_cast<int64_t>(5 - above.size())}))
-                above.push_back(std::move(r));
-        Rows below = db.Query(
-            std::string(kRow) + "WHERE board = ? AND best = ? AND player_id > ? ORDER BY player_id ASC LIMIT 5",
-            {board, best, player});
-        if (below.size() < 5)
-            for (Row& r :
-                 db.Query(std::string(kRow) + "WHERE board = ? AND best < ? ORDER BY best DESC, player_id ASC LIMIT ?",
-                          {board, best, static_cast<int64_t>(5 - below.size())}))
-                below.push_back(std::move(r));
-        for (Rows* side : {&above, &below})
-            for (Row& r : *side) {
-                const Rows name = db.Query("SELECT name FROM players WHERE id = ?", {r.Text(0)});
-                if (!name.empty()) r.values[1] = name[0].values[0];
-            }
-        int64_t r = myRank - static_cast<int64_t>(above.size());
-        for (auto it = above.rbegin(); it != above.rend(); ++it)
-            around.push_back({{"rank", r++}, {"name", ShownName(*it, 0, 1)}, {"score", it->Int(2)}, {"me", false}});
-        around.push_back({{"rank", r++}, {"name", ShownName(mine[0], 2, 1)}, {"score", best}, {"me", true}});
-        for (const Row& b : below)
-            around.push_back({{"rank", r++}, {"name", ShownName(b, 0, 1)}, {"score", b.Int(2)}, {"me", false}});
+        rows = db.Query(
+            "SELECT s.best, s.player_id, p.name FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?",
+            {board});
     });
+    next->order.reserve(rows.size());
+    for (const Row& r : rows)
+        next->order.push_back({r.Int(0), r.Text(1), r.Null(2) ? std::nullopt : std::optional(r.Text(2))});
+    rows = Rows();
+    // Sorted here, not by the database, whose text order follows its locale: the search below uses this one.
+    std::sort(next->order.begin(), next->order.end(), Ahead);
+    std::lock_guard lock(standingsMutex_);
+    standings_[board] = next;
+    return next;
+}
+
+Answer Service::Leaderboard(const std::string& board, const std::string& player, int64_t nowMs) {
+    if (!boards_.count(board)) return ErrorAnswer(404, "unknown_board", "no leaderboard called " + board);
+    const std::shared_ptr<const Standings> standings = StandingsOf(board, nowMs);
+    const std::vector<Standing>& order = standings->order;
+    json top = json::array(), around = json::array(), me = nullptr;
+    const auto shown = [](const Standing& s) { return s.name ? *s.name : "Player " + s.player.substr(0, 4); };
+    for (size_t i = 0; i < std::min<size_t>(order.size(), kTop); ++i)
+        top.push_back({{"rank", static_cast<int64_t>(i + 1)},
+                       {"name", shown(order[i])},
+                       {"score", order[i].best},
+                       {"me", order[i].player == player}});
+    Rows mine;
+    store_.Read([&](Db& db) {
+        mine = db.Query(
+            "SELECT s.best, p.name FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND"
+            " s.player_id = ?",
+            {board, player});
+    });
+    if (!mine.empty()) {
+        // The player's own best as it is now, placed among the others as they were read.
+        const Standing self{mine[0].Int(0), player, mine[0].Null(1) ? std::nullopt : std::optional(mine[0].Text(1))};
+        const auto at = std::lower_bound(order.begin(), order.end(), self, Ahead);
+        const int64_t rank = 1 + (at - order.begin());
+        me = {{"rank", rank}, {"score", self.best}};
+        const auto row = [&](const Standing& s, int64_t r, bool isMe) {
+            return json{{"rank", r}, {"name", shown(s)}, {"score", s.best}, {"me", isMe}};
+        };
+        const auto first = at - std::min<std::ptrdiff_t>(kAround, at - order.begin());
+        for (auto it = first; it != at; ++it) around.push_back(row(*it, rank - (at - it), false));
+        around.push_back(row(self, rank, true));
+        int64_t r = rank;
+        for (auto it = at; it != order.end() && r < rank + kAround; ++it)
+            if (it->player != player) around.push_back(row(*it, ++r, false));
+    }
     return {200, json{{"board", board}, {"top", top}, {"me", me}, {"around", around}}};
 }
 

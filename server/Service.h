@@ -3,12 +3,14 @@
 // transfers of a wallet to another device. Every answer is a status and a JSON body; errors are
 // {"error": code, "message": text}.
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "server/Plausibility.h"
 #include "server/Requests.h"
@@ -36,7 +38,9 @@ public:
 
     Answer SetName(const std::string& player, const std::string& name);
     Answer SubmitScore(const std::string& player, const ScoreRequest& r, int64_t nowMs);
-    Answer Leaderboard(const std::string& board, const std::string& player);
+    // The top, the player's rank and the players around from the board's standings, read again once they are
+    // a second old (`nowMs`): others' scores may show a second late, the player's own best never does.
+    Answer Leaderboard(const std::string& board, const std::string& player, int64_t nowMs);
     Answer SubmitAchievement(const std::string& player, const AchievementRequest& r);
     Answer Achievements(const std::string& player);
     Answer StoreEvents(const std::string& player, const EventBatch& batch, int64_t nowMs);
@@ -56,13 +60,24 @@ private:
     // Tokens already checked, by their hash (never the token itself): the store is asked once per player.
     std::mutex knownMutex_;
     std::unordered_map<std::string, std::string> known_;
-    // The top of each board, a second old at most: every open leaderboard panel reads it.
-    struct Top {
-        int64_t atMs = 0;
-        Rows rows;
+    // Every score of a board in leaderboard order (best first, ties by id), shared by every reader: a rank is
+    // a search in it, not a count over the board per request. One reader reads it again when it is a second
+    // old while the others answer from the last one.
+    struct Standing {
+        int64_t best = 0;
+        std::string player;
+        std::optional<std::string> name;
     };
-    std::mutex topMutex_;
-    std::unordered_map<std::string, Top> tops_;
+    struct Standings {
+        int64_t atMs = 0;
+        std::vector<Standing> order;
+    };
+    static bool Ahead(const Standing& a, const Standing& b) {
+        return a.best != b.best ? a.best > b.best : a.player < b.player;
+    }
+    std::shared_ptr<const Standings> StandingsOf(const std::string& board, int64_t nowMs);
+    std::mutex standingsMutex_, refreshMutex_;
+    std::unordered_map<std::string, std::shared_ptr<const Standings>> standings_;
 };
 
 // Milliseconds since 1970 as "2027-01-02T01:23:45.123Z".

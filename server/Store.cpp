@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -41,35 +42,65 @@ const std::vector<std::string> kMigrations = {
     "CREATE INDEX transfers_player ON transfers (player_id, state);",
 };
 
+// Readers at once: a read is a few index lookups on the processor, so more connections than cores only hold
+// memory (each its page cache and schema) while the request threads queue for the cores anyway.
+constexpr size_t kSqliteReaders = 8;
+
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-// Connections handed to one job at a time; opened when every open one is busy.
+// Connections handed to one job at a time; opened when every open one is busy, up to `most` (then a job
+// waits for one to come back).
 class Pool {
 public:
-    explicit Pool(std::function<std::unique_ptr<Db>()> open) : open_(std::move(open)) {}
+    explicit Pool(std::function<std::unique_ptr<Db>()> open, size_t most = SIZE_MAX)
+        : open_(std::move(open)), most_(most) {}
     template <typename F>
     void With(F&& f) {
         std::unique_ptr<Db> db;
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            returned_.wait(lock, [&] { return !idle_.empty() || opened_ < most_; });
             if (!idle_.empty()) {
                 db = std::move(idle_.back());
                 idle_.pop_back();
+            } else {
+                ++opened_;
             }
         }
+        // A connection whose job threw is dropped: it may be left inside a transaction.
+        struct Drop {
+            Pool& pool;
+            std::unique_ptr<Db>& db;
+            ~Drop() {
+                {
+                    std::lock_guard lock(pool.mutex_);
+                    if (db)
+                        pool.idle_.push_back(std::move(db));
+                    else
+                        --pool.opened_;
+                }
+                pool.returned_.notify_one();
+            }
+        } back{*this, db};
         if (!db) db = open_();
-        f(*db);  // a connection whose job threw is dropped: it may be left inside a transaction
-        std::lock_guard lock(mutex_);
-        idle_.push_back(std::move(db));
+        try {
+            f(*db);
+        } catch (...) {
+            db.reset();
+            throw;
+        }
     }
 
 private:
     std::function<std::unique_ptr<Db>()> open_;
+    const size_t most_;
     std::mutex mutex_;
+    std::condition_variable returned_;
     std::vector<std::unique_ptr<Db>> idle_;
+    size_t opened_ = 0;
 };
 
 // SQLite has one writer at a time: every change goes to one thread, which commits whatever waits as one
@@ -79,13 +110,15 @@ public:
     explicit SqliteStore(const StoreOptions& o)
         : file_((std::filesystem::path(o.dataDir) / "quintaro-server.sqlite3").string()),
           writer_(OpenSqlite(file_, o.synchronousFull)),
-          readers_([file = file_] {
-              auto db = OpenSqlite(file, false);
-              // One reader per busy request thread: a small page cache each keeps memory level; the system's
-              // file cache holds the rest.
-              db->Exec("PRAGMA cache_size=-512");
-              return db;
-          }) {
+          readers_(
+              [file = file_] {
+                  auto db = OpenSqlite(file, false);
+                  // A small page cache each (there are kSqliteReaders at most); the system's file cache holds
+                  // the rest.
+                  db->Exec("PRAGMA cache_size=-1024");
+                  return db;
+              },
+              kSqliteReaders) {
         Migrate(*writer_);
         thread_ = std::thread([this] { WriteLoop(); });
     }

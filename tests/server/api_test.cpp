@@ -301,5 +301,84 @@ TEST(ServerTransfers, AnExpiredCodeChangesNothing) {
     std::filesystem::remove_all(dir);
 }
 
+// The leaderboard answers from standings read at most once a second: the service is called with the moment
+// itself, so the test steps past that second instead of waiting for it.
+class ServerStandings : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override {
+        std::string skip;
+        const std::string url = StoreUrl(GetParam(), skip);
+        if (!skip.empty()) GTEST_SKIP() << skip;
+        store = OpenStore(StoreOptions{dir.string(), url, false});
+        std::string error;
+        ASSERT_TRUE(ReadGrowthLimits(QUINTARO_ASSET_DIR, limits, error)) << error;
+        service = std::make_unique<Service>(*store, limits, std::set<std::string>{kBoard});
+    }
+    void TearDown() override {
+        service.reset();
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+    std::string Player() { return service->CreatePlayer(t0).body["id"]; }
+    void Score(const std::string& player, int64_t score, int64_t at) {
+        ASSERT_EQ(service->SubmitScore(player, ScoreRequest{kBoard, score, "s" + std::to_string(at)}, at).status, 200);
+    }
+    static constexpr const char* kBoard = "leaderboard_total_coins";
+    const int64_t t0 = 1798850000000;
+    const std::filesystem::path dir = FreshDir("qs-standings");
+    GrowthLimits limits;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<Service> service;
+};
+
+TEST_P(ServerStandings, RanksFollowNewScoresWithinASecondAndTheOwnBestAtOnce) {
+    const std::string a = Player(), b = Player(), c = Player();
+    Score(a, 3000, t0 + 2000);
+    Score(b, 2000, t0 + 2000);
+    Score(c, 2000, t0 + 2000);
+    const int64_t t1 = t0 + 3000;
+    // Equal scores rank by id, the same in the top, the player's rank and the players around.
+    const json first = service->Leaderboard(kBoard, c, t1).body;
+    ASSERT_EQ(first["top"].size(), 3u);
+    const int64_t cRank = c < b ? 2 : 3;
+    EXPECT_EQ(first["me"]["rank"], cRank);
+    EXPECT_EQ(first["top"][cRank - 1]["me"], true);
+    ASSERT_EQ(first["around"].size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(first["around"][i]["rank"], i + 1);
+        EXPECT_EQ(first["around"][i]["score"], first["top"][i]["score"]);
+        EXPECT_EQ(first["around"][i]["me"], first["top"][i]["me"]);
+    }
+
+    // The player's own new best shows at once, placed among the others.
+    Score(c, 4000, t1);
+    const json own = service->Leaderboard(kBoard, c, t1 + 10).body;
+    EXPECT_EQ(own["me"], (json{{"rank", 1}, {"score", 4000}}));
+    ASSERT_EQ(own["around"].size(), 3u);
+    EXPECT_EQ(own["around"][0]["me"], true);
+    EXPECT_EQ(own["around"][1]["score"], 3000);
+    EXPECT_EQ(own["around"][2]["rank"], 3);
+
+    // Everybody else sees it once the standings are a second old.
+    const json later = service->Leaderboard(kBoard, a, t1 + 1000).body;
+    EXPECT_EQ(later["me"]["rank"], 2);
+    EXPECT_EQ(later["top"][0]["score"], 4000);
+    EXPECT_EQ(later["top"][1]["me"], true);
+
+    // A clock set back reads them again as well.
+    Score(b, 5000, t1 + 1000);
+    const json back = service->Leaderboard(kBoard, a, t0).body;
+    EXPECT_EQ(back["me"]["rank"], 3);
+    EXPECT_EQ(back["top"][0]["score"], 5000);
+
+    // A player without a score has no rank and sees the board.
+    const json none = service->Leaderboard(kBoard, Player(), t0).body;
+    EXPECT_TRUE(none["me"].is_null());
+    EXPECT_TRUE(none["around"].empty());
+    EXPECT_EQ(none["top"].size(), 3u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, ServerStandings, ::testing::Values("sqlite", "postgresql"));
+
 }  // namespace
 }  // namespace qs::test
