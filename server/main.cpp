@@ -1,8 +1,10 @@
 // quintaro-server: the game's online service and the built browser site. See the README's server section.
 #include <malloc.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,7 +66,11 @@ int main(int argc, char** argv) {
     // Every request frees and allocates again at once: a heap that handed its top back to the system after
     // each free would fault the same pages in again and stop every core to flush their mappings. Freed
     // memory up to this much stays in the heap for the next request.
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
+    // One heap per core the server may run on, not the library's eight per core of the machine: with a heap
+    // each, every request thread would keep what its largest answer once needed.
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) mallopt(M_ARENA_MAX, std::max(2, CPU_COUNT(&cpus)));
 #endif
     qs::ServerOptions o;
     o.dataDir = DefaultDataDir();
