@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "server/Log.h"
+
 namespace qs {
 
 namespace {
@@ -45,6 +47,8 @@ const std::vector<std::string> kMigrations = {
 // Readers at once: a read is a few index lookups on the processor, so more connections than cores only hold
 // memory (each its page cache and schema) while the request threads queue for the cores anyway.
 constexpr size_t kSqliteReaders = 8;
+// Commits between two copies of the log into the database beside the writer.
+constexpr int kCommitsPerCheckpoint = 32;
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -120,6 +124,8 @@ public:
               },
               kSqliteReaders) {
         Migrate(*writer_);
+        checkpointer_ =
+            std::thread([this, db = OpenSqlite(file_, o.synchronousFull)]() mutable { CheckpointLoop(*db); });
         thread_ = std::thread([this] { WriteLoop(); });
     }
     ~SqliteStore() override {
@@ -128,7 +134,9 @@ public:
             stop_ = true;
         }
         wake_.notify_one();
+        logGrew_.notify_one();
         thread_.join();
+        checkpointer_.join();
     }
 
     void Write(const Job& job) override {
@@ -189,6 +197,30 @@ private:
                 for (Pending* p : group) p->error = std::make_exception_ptr(StoreError(e.what()));
             }
             for (Pending* p : group) p->done.set_value();
+            bool due = false;
+            {
+                std::lock_guard lock(mutex_);
+                due = ++commitsUncopied_ >= kCommitsPerCheckpoint;
+            }
+            if (due) logGrew_.notify_one();
+        }
+    }
+
+    // Copies the log into the database beside the writer, which goes on committing meanwhile: the writer's
+    // own copy, once the log is long (wal_autocheckpoint), then finds little left and holds no answer long.
+    void CheckpointLoop(Db& db) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            logGrew_.wait(lock, [&] { return stop_ || commitsUncopied_ >= kCommitsPerCheckpoint; });
+            if (stop_) return;
+            commitsUncopied_ = 0;
+            lock.unlock();
+            try {
+                db.Exec("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const StoreError& e) {
+                LogLine(std::string("checkpoint: ") + e.what());  // the writer's own copy still comes
+            }
+            lock.lock();
         }
     }
 
@@ -200,6 +232,9 @@ private:
     std::deque<Pending*> queue_;
     bool stop_ = false;
     std::thread thread_;
+    std::condition_variable logGrew_;
+    int commitsUncopied_ = 0;
+    std::thread checkpointer_;
 };
 
 // PostgreSQL: a transaction per job on a pooled connection; the database orders the writers of every process.
