@@ -24,7 +24,18 @@ namespace {
 constexpr size_t kKnownTokens = 200000;
 constexpr int64_t kStandingsMs = 1000;
 constexpr size_t kTop = 100;
-constexpr int64_t kAround = 5;  // players shown either side of the player
+constexpr size_t kAround = 5;  // players shown either side of the player
+
+// The display names that `ids` chose (players without one are left out), in one statement.
+std::unordered_map<std::string, std::string> ChosenNames(Db& db, const std::vector<std::string>& ids) {
+    std::unordered_map<std::string, std::string> names;
+    if (ids.empty()) return names;
+    std::string sql = "SELECT id, name FROM players WHERE name IS NOT NULL AND id IN (?";
+    for (size_t i = 1; i < ids.size(); ++i) sql += ", ?";
+    for (const Row& r : db.Query(sql + ")", std::vector<Value>(ids.begin(), ids.end())))
+        names.emplace(r.Text(0), r.Text(1));
+    return names;
+}
 
 json ProgressList(const Rows& rows) {
     json list = json::array();
@@ -155,18 +166,20 @@ std::shared_ptr<const Service::Standings> Service::StandingsOf(const std::string
     if (last = current(); younger(last, kStandingsMs)) return last;
     auto next = std::make_shared<Standings>();
     next->atMs = nowMs;
-    Rows rows;
     store_.Read([&](Db& db) {
-        rows = db.Query(
-            "SELECT s.best, s.player_id, p.name FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ?",
-            {board});
+        // The rank index alone, in one pass; names only for the top.
+        Rows rows = db.Query("SELECT best, player_id FROM scores WHERE board = ?", {board});
+        next->order.reserve(rows.size());
+        for (const Row& r : rows) next->order.push_back({r.Int(0), r.Text(1), {}});
+        rows = Rows();
+        // Sorted here, not by the database, whose text order follows its locale: the searches use this one.
+        std::sort(next->order.begin(), next->order.end(), Ahead);
+        std::vector<std::string> ids;
+        for (size_t i = 0; i < std::min(kTop, next->order.size()); ++i) ids.push_back(next->order[i].player);
+        const auto names = ChosenNames(db, ids);
+        for (size_t i = 0; i < ids.size(); ++i)
+            if (auto it = names.find(ids[i]); it != names.end()) next->order[i].name = it->second;
     });
-    next->order.reserve(rows.size());
-    for (const Row& r : rows)
-        next->order.push_back({r.Int(0), r.Text(1), r.Null(2) ? std::nullopt : std::optional(r.Text(2))});
-    rows = Rows();
-    // Sorted here, not by the database, whose text order follows its locale: the search below uses this one.
-    std::sort(next->order.begin(), next->order.end(), Ahead);
     std::lock_guard lock(standingsMutex_);
     standings_[board] = next;
     return next;
@@ -176,36 +189,36 @@ Answer Service::Leaderboard(const std::string& board, const std::string& player,
     if (!boards_.count(board)) return ErrorAnswer(404, "unknown_board", "no leaderboard called " + board);
     const std::shared_ptr<const Standings> standings = StandingsOf(board, nowMs);
     const std::vector<Standing>& order = standings->order;
-    json top = json::array(), around = json::array(), me = nullptr;
     const auto shown = [](const Standing& s) { return s.name ? *s.name : "Player " + s.player.substr(0, 4); };
-    for (size_t i = 0; i < std::min<size_t>(order.size(), kTop); ++i)
-        top.push_back({{"rank", static_cast<int64_t>(i + 1)},
-                       {"name", shown(order[i])},
-                       {"score", order[i].best},
-                       {"me", order[i].player == player}});
-    Rows mine;
+    const auto entry = [&](const Standing& s, int64_t rank, bool isMe) {
+        return json{{"rank", rank}, {"name", shown(s)}, {"score", s.best}, {"me", isMe}};
+    };
+    json top = json::array(), around = json::array(), me = nullptr;
+    for (size_t i = 0; i < std::min(kTop, order.size()); ++i)
+        top.push_back(entry(order[i], static_cast<int64_t>(i + 1), order[i].player == player));
     store_.Read([&](Db& db) {
-        mine = db.Query(
-            "SELECT s.best, p.name FROM scores s JOIN players p ON p.id = s.player_id WHERE s.board = ? AND"
-            " s.player_id = ?",
-            {board, player});
-    });
-    if (!mine.empty()) {
+        const Rows mine = db.Query("SELECT best FROM scores WHERE board = ? AND player_id = ?", {board, player});
+        if (mine.empty()) return;
         // The player's own best as it is now, placed among the others as they were read.
-        const Standing self{mine[0].Int(0), player, mine[0].Null(1) ? std::nullopt : std::optional(mine[0].Text(1))};
-        const auto at = std::lower_bound(order.begin(), order.end(), self, Ahead);
+        std::vector<Standing> shownHere{{mine[0].Int(0), player, {}}};
+        const auto at = std::lower_bound(order.begin(), order.end(), shownHere[0], Ahead);
         const int64_t rank = 1 + (at - order.begin());
-        me = {{"rank", rank}, {"score", self.best}};
-        const auto row = [&](const Standing& s, int64_t r, bool isMe) {
-            return json{{"rank", r}, {"name", shown(s)}, {"score", s.best}, {"me", isMe}};
-        };
-        const auto first = at - std::min<std::ptrdiff_t>(kAround, at - order.begin());
-        for (auto it = first; it != at; ++it) around.push_back(row(*it, rank - (at - it), false));
-        around.push_back(row(self, rank, true));
-        int64_t r = rank;
-        for (auto it = at; it != order.end() && r < rank + kAround; ++it)
-            if (it->player != player) around.push_back(row(*it, ++r, false));
-    }
+        me = {{"rank", rank}, {"score", shownHere[0].best}};
+        const auto above = at - std::min<std::ptrdiff_t>(kAround, at - order.begin());
+        shownHere.insert(shownHere.begin(), above, at);
+        const size_t mePlace = shownHere.size() - 1;
+        for (auto it = at; it != order.end() && shownHere.size() < mePlace + 1 + kAround; ++it)
+            if (it->player != player) shownHere.push_back(*it);
+        std::vector<std::string> ids;
+        for (const Standing& s : shownHere) ids.push_back(s.player);
+        const auto names = ChosenNames(db, ids);
+        for (size_t i = 0; i < shownHere.size(); ++i) {
+            Standing& s = shownHere[i];
+            const auto name = names.find(s.player);
+            s.name = name == names.end() ? std::nullopt : std::optional(name->second);
+            around.push_back(entry(s, rank - static_cast<int64_t>(mePlace) + static_cast<int64_t>(i), i == mePlace));
+        }
+    });
     return {200, json{{"board", board}, {"top", top}, {"me", me}, {"around", around}}};
 }
 

@@ -66,7 +66,7 @@ private:
     struct Standing {
         int64_t best = 0;
         std::string player;
-        std::optional<std::string> name;
+        std::optional<std::string> name;  // read for the top only; the rest when shown
     };
     struct Standings {
         int64_t atMs = 0;

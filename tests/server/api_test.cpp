@@ -336,6 +336,7 @@ TEST_P(ServerStandings, RanksFollowNewScoresWithinASecondAndTheOwnBestAtOnce) {
     Score(a, 3000, t0 + 2000);
     Score(b, 2000, t0 + 2000);
     Score(c, 2000, t0 + 2000);
+    ASSERT_EQ(service->SetName(b, "Bee").status, 200);
     const int64_t t1 = t0 + 3000;
     // Equal scores rank by id, the same in the top, the player's rank and the players around.
     const json first = service->Leaderboard(kBoard, c, t1).body;
@@ -348,7 +349,9 @@ TEST_P(ServerStandings, RanksFollowNewScoresWithinASecondAndTheOwnBestAtOnce) {
         EXPECT_EQ(first["around"][i]["rank"], i + 1);
         EXPECT_EQ(first["around"][i]["score"], first["top"][i]["score"]);
         EXPECT_EQ(first["around"][i]["me"], first["top"][i]["me"]);
+        EXPECT_EQ(first["around"][i]["name"], first["top"][i]["name"]);
     }
+    EXPECT_EQ(first["top"][cRank == 2 ? 2 : 1]["name"], "Bee");
 
     // The player's own new best shows at once, placed among the others.
     Score(c, 4000, t1);
