@@ -458,15 +458,14 @@
 // --- sound effects: decoded by the browser on its own threads (decodeAudioData, resampled to the device's
 // rate) into the mixer's layout, interleaved stereo floats, and handed to the game (SdlAudio.cpp) ---
 (function () {
-  var context = null;
   // 1 when the decode is under way (its end is reported either way), 0 when the game must decode it itself.
   Module.quintaroDecodeClip = function (id, path, rate) {
     var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
     if (!Offline) return 0;
-    var bytes;
+    var bytes, context;
     try {
       bytes = FS.readFile(path);
-      if (!context || context.sampleRate !== rate) context = new Offline(2, 1, rate);
+      context = new Offline(2, 1, rate);  // one a decode: a context kept for the next left its decodes unanswered
     } catch (e) {
       return 0;
     }
@@ -474,12 +473,12 @@
     context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
       .then(function (buffer) {
         var frames = buffer.length, pcm = frames > 0 ? Module._malloc(frames * 8) : 0;
-        if (!pcm) { done(0, 0); return; }
+        if (!pcm) throw new Error("no memory for " + frames + " frames");
         var left = buffer.getChannelData(0), right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
         var out = HEAPF32.subarray(pcm >> 2, (pcm >> 2) + frames * 2);
         for (var i = 0; i < frames; ++i) { out[2 * i] = left[i]; out[2 * i + 1] = right[i]; }
-        done(pcm, frames);
-      }, function (err) {
+        return [pcm, frames];
+      }).then(function (got) { done(got[0], got[1]); }, function (err) {
         console.warn("sound " + path + " left to the game's own decoder: " + (err && err.message));
         done(0, 0);
       });
