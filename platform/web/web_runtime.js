@@ -465,7 +465,7 @@
     var bytes, context;
     try {
       bytes = FS.readFile(path);
-      context = new Offline(2, 1, rate);  // one a decode: a context kept for the next left its decodes unanswered
+      context = new Offline(2, 1, rate);  // only decodes: it never renders
     } catch (e) {
       return 0;
     }
