@@ -30,6 +30,7 @@ struct Value {
 
 struct State {
     sqlite3* db = nullptr;
+    sqlite3_stmt* read = nullptr;  // prepared once: the screens read settings every frame
     std::string path;
     std::string movedAside;
     std::string openProblem;   // the file could not be opened for writing: lasts the run
@@ -204,10 +205,17 @@ void BindKey(sqlite3_stmt* st, const std::string& key) {
     sqlite3_bind_text(st, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
 }
 
+// Before the store is closed: a statement still prepared would keep it open.
+void ForgetRead() {
+    if (S().read) sqlite3_finalize(S().read);
+    S().read = nullptr;
+}
+
 Value Read(const std::string& key) {
     if (auto it = S().unsaved.find(key); it != S().unsaved.end()) return it->second;
     Value v;
-    sqlite3_stmt* st = Prepare("SELECT value FROM prefs WHERE key = ?1;");
+    if (!S().read) S().read = Prepare("SELECT value FROM prefs WHERE key = ?1;");
+    sqlite3_stmt* st = S().read;
     if (!st) return v;
     BindKey(st, key);
     if (sqlite3_step(st) == SQLITE_ROW) {
@@ -231,7 +239,8 @@ Value Read(const std::string& key) {
                 v.kind = Value::Kind::Null;
         }
     }
-    sqlite3_finalize(st);
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
     return v;
 }
 
@@ -428,6 +437,7 @@ void Prefs::Open(const std::string& path) {
 
 void Prefs::Close() {
     Flush();  // a last try for changes that could not be saved
+    ForgetRead();
     if (S().db) sqlite3_close(S().db);
     S().db = nullptr;
     S().unsaved.clear();
@@ -455,6 +465,7 @@ void Prefs::RetryUnsaved() {
         int code = 0;
         sqlite3* db = TryOpen(s.path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why, code, 0);
         if (!db) return;
+        ForgetRead();
         sqlite3_close(s.db);
         s.db = db;
         s.reopen = false;

@@ -5,14 +5,16 @@
 //
 //   node bench/web/entry_tasks.mjs [--site build/web/site] [--rates 1,6]
 import path from "node:path";
-import { freshPage, launch, option, repo, runInPage, serve } from "../../tests/web/harness.mjs";
+import fsp from "node:fs/promises";
+import { freshPage, launch, option, repo, runInPage, SCRIPTS, scriptUrl, serve, testSite } from "../../tests/web/harness.mjs";
 
 const siteDir = path.resolve(option("--site", path.join(repo, "build/web/site")));
 const rates = option("--rates", "1,6").split(",").map(Number);
-const script = path.join(repo, "bench/web/entry_tour.script");
 
-const site = await serve(siteDir);
-const scripts = await serve(path.dirname(script));
+// Scripted runs are taken only by the test page and only from its own origin: the tour goes beside the others.
+const siteRoot = await testSite(siteDir);
+await fsp.copyFile(path.join(repo, "bench/web/entry_tour.script"), path.join(siteRoot, SCRIPTS, "entry_tour.script"));
+const site = await serve(siteRoot);
 const browser = await launch();
 try {
   for (const rate of rates) {
@@ -26,8 +28,7 @@ try {
     });
     const cdp = await page.createCDPSession();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate });
-    const title = await runInPage(page, `${site.origin}/index.html?script=${scripts.origin}/entry_tour.script&seed=7`,
-                                  600000);
+    const title = await runInPage(page, await scriptUrl(site, "entry_tour.script"), 600000);
     if (title !== "PASS") throw new Error(`tour at ${rate}x: ${title}`);
     const { tasks, marks } = await page.evaluate(() => ({
       tasks: window.quintaroTasks,
@@ -45,5 +46,5 @@ try {
 } finally {
   await browser.close();
   await site.stop();
-  await scripts.stop();
+  await fsp.rm(siteRoot, { recursive: true, force: true });
 }

@@ -68,6 +68,9 @@ public:
     // Decodes the next of those not held yet, or of those held at another scale than the one asked now (the
     // window changed size); false when none is left.
     bool DecodeOneAhead() { return textures_.DecodeOneAhead(); }
+    // Pictures decode through the platform's own decoder where it can (see PictureDecoder).
+    void SetPictureDecoder(PictureDecoder* decoder) { textures_.SetPictureDecoder(decoder); }
+    bool DecodingAhead() { return textures_.DecodingAhead(); }
     // Decoded pictures are waiting to become textures (the next frame should be drawn).
     bool TexturesArrived() { return textures_.Arrived(); }
 

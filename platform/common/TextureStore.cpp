@@ -53,9 +53,28 @@ bool TextureStore::Upload(Texture& t, DecodedPicture& d) {
 }
 
 bool TextureStore::Create(Texture& t) {
+    if (TakeDecoded(t)) return true;
     t.loadScale = scale_;
     DecodedPicture d = DecodePicture(t.path, scale_);
     return Upload(t, d);
+}
+
+bool TextureStore::TakeDecoded(Texture& t) {
+    if (!decoder_ || decoder_->StateOf(t.path, scale_) != PictureDecoder::State::Ready) return false;
+    int w = 0, h = 0;
+    bool opaque = false;
+    SDL_Texture* texture = decoder_->Take(t.path, scale_, renderer_, w, h, opaque);
+    if (!texture) return false;  // decoded here instead, which says what is wrong
+    if (t.texture) Destroy(t);
+    t.texture = texture;
+    t.w = w;
+    t.h = h;
+    t.opaque = opaque;
+    t.loadScale = scale_;
+    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.lastDrawn = frame_;
+    return true;
 }
 
 bool TextureStore::UseLoaderThread(void (*onArrived)()) {
@@ -193,19 +212,58 @@ void TextureStore::DecodeAhead(const std::vector<std::string>& paths) {
         textures_.push_back(std::move(t));
         byPath_.emplace(path, static_cast<TextureId>(textures_.size() - 1));
     }
+    if (decoder_)
+        for (const Texture& t : textures_)
+            if (Wanted(t)) decoder_->Start(t.path, scale_);
 }
 
 bool TextureStore::DecodeOneAhead() {
+    if (decoder_) {
+        // What the decoder finished becomes a texture (a cheap upload, a few a call); what it could not
+        // decode is decoded here, one a call, and reported if it cannot be read at all.
+        constexpr int kTakesACall = 3;
+        int taken = 0;
+        for (Texture& t : textures_) {
+            if (!Wanted(t)) continue;
+            switch (decoder_->StateOf(t.path, scale_)) {
+                case PictureDecoder::State::Decoding:
+                    continue;
+                case PictureDecoder::State::NotAsked:
+                    decoder_->Start(t.path, scale_);
+                    continue;
+                case PictureDecoder::State::Ready:
+                    if (TakeDecoded(t) && ++taken < kTakesACall) continue;
+                    if (taken > 0) return true;
+                    break;
+                case PictureDecoder::State::Failed:
+                    break;
+            }
+            if (t.texture) Destroy(t);
+            t.loadScale = scale_;
+            DecodedPicture d = DecodePicture(t.path, scale_);
+            Upload(t, d);
+            return true;
+        }
+        return taken > 0;
+    }
     for (; nextAhead_ < textures_.size(); ++nextAhead_) {
         Texture& t = textures_[nextAhead_];
-        const bool missing = t.ahead && !t.texture && !t.reported;
-        const bool resized = t.texture && t.loadScale != scale_;
-        if (!missing && !resized) continue;
+        if (!Wanted(t)) continue;
         if (t.texture) Destroy(t);
         Create(t);  // a picture that cannot be read is reported, and fails the same way when loaded
         ++nextAhead_;
         return true;
     }
+    return false;
+}
+
+bool TextureStore::DecodingAhead() {
+    if (!decoder_) return false;
+    for (const Texture& t : textures_)
+        if (Wanted(t)) {
+            const auto state = decoder_->StateOf(t.path, scale_);
+            if (state == PictureDecoder::State::Decoding || state == PictureDecoder::State::Ready) return true;
+        }
     return false;
 }
 
@@ -248,6 +306,9 @@ void TextureStore::SetScale(float scale) {
         // Without a loader the pictures held are drawn at their old size meanwhile and decode again one a
         // DecodeOneAhead call: all of them at once would freeze the page (a phone going full screen).
         nextAhead_ = 0;
+        if (decoder_)
+            for (const Texture& t : textures_)
+                if (Wanted(t)) decoder_->Start(t.path, scale_);
         return;
     }
     Reload();

@@ -14,6 +14,21 @@
 
 namespace q {
 
+// Pictures decoded away from the frame by the platform's own decoder (a page has no thread of its own for
+// it, but the browser decodes on its threads): asked for ahead, made into textures once they are in.
+class PictureDecoder {
+public:
+    enum class State { NotAsked, Decoding, Ready, Failed };
+    virtual ~PictureDecoder() = default;
+    // Starts decoding `path` scaled by `scale`, unless that is under way or done.
+    virtual void Start(const std::string& path, float scale) = 0;
+    virtual State StateOf(const std::string& path, float scale) = 0;
+    // A texture of a Ready picture (which is let go of), with the file's size and whether it is opaque;
+    // nullptr when it cannot be made.
+    virtual SDL_Texture* Take(const std::string& path, float scale, SDL_Renderer* renderer, int& w, int& h,
+                              bool& opaque) = 0;
+};
+
 class TextureStore {
 public:
     struct Texture {
@@ -56,6 +71,11 @@ public:
     size_t Loaded() const;
     void DecodeAhead(const std::vector<std::string>& paths);
     bool DecodeOneAhead();
+    // Without the loader thread: pictures decode through `decoder` where it can (nullptr: in the caller).
+    void SetPictureDecoder(PictureDecoder* decoder) { decoder_ = decoder; }
+    // Pictures named ahead are still with the decoder or not yet made into textures (a scene built now would
+    // decode or upload them itself).
+    bool DecodingAhead();
     bool Arrived() { return loader_.running() && loader_.HasFinished(); }
 
     // Before frame `frame` draws `list`: takes arrived pictures (waiting a little for the ones it draws), asks
@@ -73,6 +93,12 @@ public:
 
 private:
     bool Create(Texture& t);
+    // Makes `t` from the decoder's finished picture at the current scale; false when it has none.
+    bool TakeDecoded(Texture& t);
+    // Named ahead and not held, or held at another scale than the current one.
+    bool Wanted(const Texture& t) const {
+        return (t.ahead && !t.texture && !t.reported) || (t.texture && t.loadScale != scale_);
+    }
     // Hands the picture to the loader (or decodes it at once without one).
     void Request(TextureId id);
     bool Upload(Texture& t, DecodedPicture& d);
@@ -98,6 +124,7 @@ private:
     size_t nextAhead_ = 0;         // DecodeOneAhead looks from here
     bool decodingAhead_ = false;   // DecodeAhead was asked (no loader): a new scale decodes a picture a call
     std::vector<char> sceneUses_;  // by id: the live scene's objects use it
+    PictureDecoder* decoder_ = nullptr;
 };
 
 }  // namespace q

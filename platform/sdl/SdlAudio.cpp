@@ -5,12 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/Log.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace q {
 namespace {
+#ifdef __EMSCRIPTEN__
+SdlAudio* g_browserDecodes = nullptr;  // where the browser's decodes go
+// clang-format off
+EM_JS(int, quintaro_decode_clip, (int id, const char* path, int rate), {
+    return Module.quintaroDecodeClip ? Module.quintaroDecodeClip(id, UTF8ToString(path), rate) : 0;
+});
+// clang-format on
+#endif
 int MixVolume(float v) {
     if (!std::isfinite(v)) return 0;
     return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
@@ -33,10 +45,14 @@ SdlAudio::SdlAudio() {
     int rate = 44100, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
+    rate_ = rate;
     stage_ = std::make_unique<MixStage>(rate);
     Mix_AllocateChannels(0);  // the stage plays the effects
     Mix_SetPostMix(&SdlAudio::PostMix, this);
     open_ = true;
+#ifdef __EMSCRIPTEN__
+    g_browserDecodes = this;
+#endif
 }
 
 void SdlAudio::PostMix(void* self, uint8_t* stream, int bytes) {
@@ -46,6 +62,9 @@ void SdlAudio::PostMix(void* self, uint8_t* stream, int bytes) {
 }
 
 SdlAudio::~SdlAudio() {
+#ifdef __EMSCRIPTEN__
+    if (g_browserDecodes == this) g_browserDecodes = nullptr;
+#endif
     if (worker_.joinable()) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
@@ -90,11 +109,16 @@ ClipId SdlAudio::Load(const std::string& path, bool music) {
             return -1;
         }
 #ifdef __EMSCRIPTEN__
-        // The browser build has no threads: the effect decodes here, inside the frame.
-        c.chunk = Mix_LoadWAV(path.c_str());
-        if (!c.chunk) {
-            Debug::LogError("audio: cannot read " + path + ": " + Mix_GetError());
-            return -1;
+        // The page has no threads: the browser decodes the effect on its own (BrowserDecoded), or where it
+        // cannot, the effect decodes here, inside the frame.
+        if (quintaro_decode_clip(static_cast<int>(clips_.size()), path.c_str(), rate_)) {
+            c.decoding = true;
+        } else {
+            c.chunk = Mix_LoadWAV(path.c_str());
+            if (!c.chunk) {
+                Debug::LogError("audio: cannot read " + path + ": " + Mix_GetError());
+                return -1;
+            }
         }
 #else
         c.decoding = true;
@@ -140,6 +164,30 @@ void SdlAudio::Decode() {
     lock.unlock();
     SDL_TLSCleanup();  // SDL keeps this thread's error text in storage only SDL's own threads free
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlAudio::BrowserDecoded(ClipId id, float* pcm, size_t frames) {
+    if (id < 0 || static_cast<size_t>(id) >= clips_.size()) {
+        free(pcm);
+        return;
+    }
+    Decoded d;
+    d.id = id;
+    if (pcm) {
+        d.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(pcm), static_cast<Uint32>(frames * 2 * sizeof(float)));
+        if (d.chunk)
+            d.chunk->allocated = 1;  // the chunk owns the samples from here on
+        else
+            free(pcm);
+    }
+    if (!d.chunk) {  // the browser could not read it: the mixer tries, and says why if it cannot either
+        d.chunk = Mix_LoadWAV(clips_[static_cast<size_t>(id)].path.c_str());
+        if (!d.chunk) d.error = Mix_GetError();
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    decoded_.push_back(std::move(d));
+}
+#endif
 
 void SdlAudio::Poll() {
     std::vector<Decoded> done;
@@ -203,3 +251,14 @@ void SdlAudio::StopMusic() {
 }
 
 }  // namespace q
+
+#ifdef __EMSCRIPTEN__
+// An effect the browser decoded (interleaved stereo floats at the device's rate, malloc'd, handed over), or
+// nullptr when it could not.
+extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_clip_decoded(int id, float* pcm, int frames) {
+    if (q::g_browserDecodes)
+        q::g_browserDecodes->BrowserDecoded(id, pcm, static_cast<size_t>(std::max(frames, 0)));
+    else
+        free(pcm);
+}
+#endif

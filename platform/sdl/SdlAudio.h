@@ -2,8 +2,8 @@
 // SDL_mixer decodes the effects and streams the music; the effects are mixed over the music by the game's
 // own stage (engine/MixStage) in the mixer's post-mix hook, so music and loops duck under celebrations and
 // the sum is limited below full scale. Without an audio device everything still answers and nothing is heard. Effects
-// decode on a worker thread: the first play of one starts as soon as it is ready (a frame or two later) instead of
-// stalling the frame. The browser build has no threads and decodes them as they load.
+// decode on a worker thread (in the browser build: by the browser, on its own threads): the first play of one
+// starts as soon as it is ready (a frame or two later) instead of stalling the frame.
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -37,6 +37,11 @@ public:
     void Poll();
     // Effects sounding now.
     size_t Playing();
+#ifdef __EMSCRIPTEN__
+    // The browser finished decoding an effect: `pcm` (malloc'd, interleaved stereo floats at the device's
+    // rate) is handed over, or nullptr when it could not decode it.
+    void BrowserDecoded(ClipId id, float* pcm, size_t frames);
+#endif
 
 private:
     struct Clip {
@@ -58,6 +63,7 @@ private:
     static void PostMix(void* self, uint8_t* stream, int bytes);
 
     bool open_ = false;
+    int rate_ = 44100;  // the device's
     std::unique_ptr<MixStage> stage_;
     std::mutex mixMutex_;  // the stage, between the game and the audio callback
     std::vector<Clip> clips_;

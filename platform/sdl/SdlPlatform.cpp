@@ -176,6 +176,12 @@ void SdlPlatform::DecodeNewPicturesAhead() {
 
 bool SdlPlatform::DecodeOnePictureAhead() { return renderer_ && renderer_->DecodeOneAhead(); }
 
+void SdlPlatform::SetPictureDecoder(PictureDecoder* decoder) {
+    if (renderer_) renderer_->SetPictureDecoder(decoder);
+}
+
+bool SdlPlatform::PicturesDecodingAhead() { return renderer_ && renderer_->DecodingAhead(); }
+
 void SdlPlatform::Render(const DrawList& list) {
     if (&list != &last_) {
         last_.vertices = list.vertices;

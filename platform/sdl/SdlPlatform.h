@@ -18,6 +18,7 @@ namespace q {
 
 class CanvasRenderer;
 class SdlAudio;
+class PictureDecoder;
 
 class SdlPlatform : public Platform {
 public:
@@ -63,6 +64,9 @@ public:
     bool DecodeOnePictureAhead();
     // Pictures that came into the asset folder since (a browser package): they decode ahead like the others.
     void DecodeNewPicturesAhead();
+    // Pictures decode through `decoder` where it can; PicturesDecodingAhead: some named ahead are still with it.
+    void SetPictureDecoder(PictureDecoder* decoder);
+    bool PicturesDecodingAhead();
     // Effects sounding now (tests).
     size_t EffectsPlaying() const;
     // Where the canvas is shown, in window output pixels: the whole output.

@@ -29,7 +29,8 @@ Loop g_loop;
 // A scripted run steps the fixed 1/60 s clock as fast as the page allows, but gives the browser the rest of
 // each animation frame (the canvas shows the run, storage and fetches get their turn). While a fetch is out it
 // steps once an animation frame, about as fast as real time: the browser answers only between animation
-// frames, and a script's `wait` must cover the round trip as it does on the desktop.
+// frames, and a script's `wait` must cover the round trip as it does on the desktop. Inside a bench phase it
+// steps once an animation frame too, as a player's page does, so the page's tasks are a player's.
 constexpr double kScriptBudgetMs = 12;
 
 void OneAnimationFrame() {
@@ -46,7 +47,8 @@ void OneAnimationFrame() {
             ++g_loop.phaseFrames;
             g_loop.phaseFrameMs += elapsedMs() - before;
         }
-    } while (g_loop.scripted && !engine.quitting() && !FetchesInFlight() && elapsedMs() < kScriptBudgetMs);
+    } while (g_loop.scripted && !engine.quitting() && !FetchesInFlight() && !FrameTimes::InPhase() &&
+             elapsedMs() < kScriptBudgetMs);
     double stepped = elapsedMs();
     g_loop.platform->ShowLatest();
     const double shown = elapsedMs() - stepped;
@@ -62,9 +64,10 @@ void OneAnimationFrame() {
         // clang-format off
         EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
         // clang-format on
-    } else if (g_loop.firstFrameSeen) {
-        // The page has no thread to decode pictures beside the frames: one a frame from the first one on, so
-        // entering a game finds its pictures in instead of decoding them all in its first frame.
+    } else {
+        // The page has no thread to decode pictures beside the frames: the browser's decodes become textures
+        // a few a frame (or, where it cannot decode, one picture is decoded here a frame), so a scene waiting
+        // for its pictures finds them in instead of making them all in its first frame.
         g_loop.platform->DecodeOnePictureAhead();
     }
     if (engine.quitting()) {

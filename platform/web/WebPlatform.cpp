@@ -9,6 +9,10 @@
 #include "platform/sdl/SdlAudio.h"
 
 namespace q {
+namespace {
+// How long a scene waits for the browser to decode its pictures before it decodes what is left itself.
+constexpr double kPictureWaitMs = 4000;
+}  // namespace
 
 std::unique_ptr<WebPlatform> WebPlatform::Create() {
     SdlOptions o;
@@ -19,15 +23,41 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
     o.renderer = "gpu";
     auto p = std::make_unique<WebPlatform>();
     if (!p->Open(o)) return nullptr;
+    if (WebPictures::Available())
+        p->SetPictureDecoder(&p->pictures_);
+    else
+        Debug::Log("window: the browser cannot decode pictures beside the page; they decode inside the frame");
     // A game's art and music come in its own package, fetched (and mounted) by the page when the game is
-    // first asked for; the scene is built once they are in.
-    SceneManager::SetAssetsGate([](const std::string& scene) {
+    // first asked for; the scene is built once they are in and its pictures decoded.
+    SceneManager::SetAssetsGate([platform = p.get()](const std::string& scene) {
         // clang-format off
-        return EM_ASM_INT({ return Module.quintaroSceneAssets ? Module.quintaroSceneAssets(UTF8ToString($0)) : 1; },
-                          scene.c_str()) != 0;
+        const bool packages = EM_ASM_INT({ return Module.quintaroSceneAssets ?
+                                                  Module.quintaroSceneAssets(UTF8ToString($0)) : 1; },
+                                         scene.c_str()) != 0;
         // clang-format on
+        return packages && platform->PicturesIn(scene);
     });
     return p;
+}
+
+bool WebPlatform::PicturesIn(const std::string& scene) {
+    if (!picturesNamed_) {  // the first scene: the home screen's pictures, which came with the page
+        picturesNamed_ = true;
+        DecodeNewPicturesAhead();
+    }
+    if (!PicturesDecodingAhead()) {
+        waitingScene_.clear();
+        return true;
+    }
+    const double now = emscripten_get_now();
+    if (scene != waitingScene_) {
+        waitingScene_ = scene;
+        waitingSinceMs_ = now;
+    }
+    if (now - waitingSinceMs_ < kPictureWaitMs) return false;
+    Debug::Log("window: " + scene + " is built before the browser decoded all its pictures");
+    waitingScene_.clear();
+    return true;
 }
 
 void WebPlatform::Render(const DrawList& list) { latest_ = &list; }

@@ -11,6 +11,7 @@
 #include "engine/Http.h"
 #include "engine/Prefs.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/web/WebPictures.h"
 
 namespace q {
 
@@ -39,6 +40,14 @@ protected:
     Insets SafeInsets(int w, int h) override;
 
 private:
+    // A scene is built once the pictures named ahead are decoded, or after a bound (it then decodes the
+    // rest itself).
+    bool PicturesIn(const std::string& scene);
+
+    WebPictures pictures_;
+    bool picturesNamed_ = false;
+    std::string waitingScene_;
+    double waitingSinceMs_ = 0;
     const DrawList* latest_ = nullptr;  // the engine's list; it lives in the engine until its next frame
     bool presentDue_ = false;
 };

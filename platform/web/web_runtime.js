@@ -345,6 +345,147 @@
   addEventListener("pointerup", released, { capture: true, passive: true });
 })();
 
+// --- pictures: decoded by the browser on its own threads (createImageBitmap), scaled there to the size they are
+// shown at, a few at a time; the game makes them into textures once they are in (WebPictures.cpp) ---
+(function () {
+  var DECODING_AT_ONCE = 3;
+  var pictures = new Map();  // "path@scale" -> {path, scale, state, w, h, opaque, bitmap}
+  var queue = [];
+  var decoding = 0;
+  function key(path, scale) { return path + "@" + scale.toFixed(5); }
+
+  // The file's size and whether it can have see-through pixels, from its header; null if it is neither a
+  // PNG nor a JPEG the header of which reads.
+  function header(b) {
+    var dv = new DataView(b.buffer, b.byteOffset, b.byteLength), at;
+    if (b.length > 33 && b[0] === 0x89 && b[1] === 0x50 && b[2] === 0x4e && b[3] === 0x47) {
+      var type = b[25], opaque = type === 0 || type === 2 || type === 3;  // grey, colour, palette
+      for (at = 8; opaque && at + 8 <= b.length; at += 12 + dv.getUint32(at)) {
+        var chunk = String.fromCharCode(b[at + 4], b[at + 5], b[at + 6], b[at + 7]);
+        if (chunk === "tRNS") opaque = false;
+        if (chunk === "IDAT") break;
+      }
+      return { w: dv.getUint32(16), h: dv.getUint32(20), opaque: opaque, type: "image/png" };
+    }
+    if (b.length > 4 && b[0] === 0xff && b[1] === 0xd8) {
+      for (at = 2; at + 9 < b.length && b[at] === 0xff;) {
+        var marker = b[at + 1];
+        if (marker === 0xff) { at += 1; continue; }  // fill byte
+        if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc)
+          return { w: dv.getUint16(at + 7), h: dv.getUint16(at + 5), opaque: true, type: "image/jpeg" };
+        at += 2 + dv.getUint16(at + 2);
+      }
+    }
+    return null;
+  }
+
+  function decode(k, p) {
+    var bytes = null, head = null;
+    try { bytes = FS.readFile(p.path); head = header(bytes); } catch (e) { head = null; }
+    if (!head || !head.w || !head.h) { p.state = "failed"; return Promise.resolve(); }
+    p.w = head.w; p.h = head.h; p.opaque = head.opaque;
+    var sw = Math.max(1, Math.round(head.w * p.scale)), sh = Math.max(1, Math.round(head.h * p.scale));
+    var options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
+    if (sw !== head.w || sh !== head.h) {
+      options.resizeWidth = sw; options.resizeHeight = sh; options.resizeQuality = "high";
+    }
+    return createImageBitmap(new Blob([bytes], { type: head.type }), options).then(function (bitmap) {
+      if (pictures.get(k) !== p) { bitmap.close(); return; }  // asked again at another scale meanwhile
+      p.bitmap = bitmap;
+      p.state = "ready";
+    }, function (err) {
+      p.state = "failed";
+      console.warn("picture " + p.path + " left to the game's own decoder: " + err.message);
+    });
+  }
+
+  function pump() {
+    while (decoding < DECODING_AT_ONCE && queue.length) {
+      var k = queue.shift(), p = pictures.get(k);
+      if (!p || p.state !== "queued") continue;
+      p.state = "decoding";
+      ++decoding;
+      decode(k, p).then(function () { --decoding; pump(); });
+    }
+  }
+
+  function drop(k) {
+    var p = pictures.get(k);
+    if (p && p.bitmap) p.bitmap.close();
+    pictures.delete(k);
+  }
+
+  Module.quintaroPictures = {
+    available: function () {
+      return typeof createImageBitmap === "function" && typeof Blob === "function";
+    },
+    start: function (path, scale) {
+      var k = key(path, scale);
+      if (pictures.has(k)) return;
+      pictures.forEach(function (p, other) { if (p.path === path) drop(other); });
+      pictures.set(k, { path: path, scale: scale, state: "queued" });
+      queue.push(k);
+      pump();
+    },
+    // 0 not asked, 1 decoding, 2 ready, 3 failed
+    state: function (path, scale) {
+      var p = pictures.get(key(path, scale));
+      if (!p) return 0;
+      return p.state === "ready" ? 2 : p.state === "failed" ? 3 : 1;
+    },
+    ready: function (path, scale) {
+      var p = pictures.get(key(path, scale));
+      return p && p.state === "ready" ? p : null;
+    },
+    upload: function (path, scale, gl) {
+      var k = key(path, scale), p = pictures.get(k);
+      if (!p || p.state !== "ready") return false;
+      try {
+        gl.texSubImage2D(gl.TEXTURE_2D, 0, 0, 0, gl.RGBA, gl.UNSIGNED_BYTE, p.bitmap);
+      } catch (e) {
+        console.warn("picture " + path + ": " + e.message);
+        p.bitmap.close();
+        p.bitmap = null;
+        p.state = "failed";  // the game decodes it itself
+        return false;
+      }
+      drop(k);
+      return true;
+    },
+  };
+})();
+
+// --- sound effects: decoded by the browser on its own threads (decodeAudioData, resampled to the device's
+// rate) into the mixer's layout, interleaved stereo floats, and handed to the game (SdlAudio.cpp) ---
+(function () {
+  // 1 when the decode is under way (its end is reported either way), 0 when the game must decode it itself.
+  Module.quintaroDecodeClip = function (id, path, rate) {
+    var Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline) return 0;
+    var bytes, context;
+    try {
+      bytes = FS.readFile(path);
+      context = new Offline(2, 1, rate);  // only decodes: it never renders
+    } catch (e) {
+      return 0;
+    }
+    function done(pcm, frames) { Module._quintaro_web_clip_decoded(id, pcm, frames); }
+    context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
+      .then(function (buffer) {
+        var frames = buffer.length, pcm = frames > 0 ? Module._malloc(frames * 8) : 0;
+        if (!pcm) throw new Error("no memory for " + frames + " frames");
+        var left = buffer.getChannelData(0), right = buffer.numberOfChannels > 1 ? buffer.getChannelData(1) : left;
+        var out = HEAPF32.subarray(pcm >> 2, (pcm >> 2) + frames * 2);
+        for (var i = 0; i < frames; ++i) { out[2 * i] = left[i]; out[2 * i + 1] = right[i]; }
+        return [pcm, frames];
+      }).then(function (got) { done(got[0], got[1]); }, function (err) {
+        console.warn("sound " + path + " left to the game's own decoder: " + (err && err.message));
+        done(0, 0);
+      });
+    return 1;
+  };
+})();
+
 // --- the games' asset packages: each fetched when its game is first asked for (and all of them in the
 // background once the home screen is up, so the whole game plays offline after one visit), its files written
 // under /assets, and only then the game's scene built. The service worker keeps each as it passes. ---

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "engine/Log.h"
@@ -388,6 +389,71 @@ TEST_F(CanvasRendererTest, WithoutALoaderPicturesDecodeAheadOneACall) {
     EXPECT_EQ(t.canvas->LoadedTextures(), 2u);
     t.canvas->TextureSize(again, w, h);
     EXPECT_EQ(w, 16) << "the file's size, whatever size it is kept at";
+}
+
+// A decoder standing in for the browser's: it finishes what the test says, with a plain texture of its own.
+struct FakeDecoder : PictureDecoder {
+    std::map<std::string, State> states;
+    std::vector<std::string> started, taken;
+    void Start(const std::string& path, float) override {
+        if (states.count(path)) return;
+        started.push_back(path);
+        states[path] = State::Decoding;
+    }
+    State StateOf(const std::string& path, float) override {
+        auto it = states.find(path);
+        return it == states.end() ? State::NotAsked : it->second;
+    }
+    SDL_Texture* Take(const std::string& path, float, SDL_Renderer* renderer, int& w, int& h, bool& opaque) override {
+        taken.push_back(path);
+        states.erase(path);
+        w = 40;
+        h = 20;
+        opaque = true;
+        return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4, 2);
+    }
+};
+
+// With a decoder of the platform's own, pictures named ahead go to it; what it finishes becomes a texture a
+// few a call without the store decoding anything; what it fails on the store decodes itself; a scene loaded
+// meanwhile takes a finished picture instead of decoding it.
+TEST_F(CanvasRendererTest, APlatformDecoderDecodesAheadAndTheStoreTakesWhatItFinishes) {
+    Target t(960, 540);
+    FakeDecoder decoder;
+    t.canvas->SetPictureDecoder(&decoder);
+    std::vector<std::string> paths;
+    for (int i = 0; i < 5; ++i) paths.push_back((dir / ("p" + std::to_string(i) + ".png")).string());
+    ASSERT_TRUE(test::WriteTwoColourPNG(paths[4], 16, 16, {0, 255, 0, 255}, {0, 255, 0, 255}));
+    t.canvas->DecodeAhead(paths);
+    EXPECT_EQ(decoder.started, paths);
+    EXPECT_TRUE(t.canvas->DecodingAhead());
+    EXPECT_FALSE(t.canvas->DecodeOneAhead()) << "nothing finished yet: nothing to do";
+
+    for (int i = 0; i < 4; ++i) decoder.states[paths[i]] = PictureDecoder::State::Ready;
+    decoder.states[paths[4]] = PictureDecoder::State::Failed;
+    EXPECT_TRUE(t.canvas->DecodeOneAhead());
+    EXPECT_EQ(decoder.taken.size(), 3u) << "a few finished pictures a call";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 3u);
+    const TextureId ready = t.canvas->LoadTexture(paths[3]);
+    int w = 0, h = 0;
+    t.canvas->TextureSize(ready, w, h);
+    EXPECT_EQ(w, 40) << "the loaded one was the decoder's, with the file's size";
+    EXPECT_EQ(decoder.taken.size(), 4u);
+    EXPECT_FALSE(t.canvas->DecodingAhead()) << "a failed one is not waited for";
+    EXPECT_TRUE(t.canvas->DecodeOneAhead()) << "the failed one is decoded by the store";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 5u);
+    t.canvas->TextureSize(t.canvas->LoadTexture(paths[4]), w, h);
+    EXPECT_EQ(w, 16);
+    EXPECT_FALSE(t.canvas->DecodeOneAhead());
+
+    // A new scale sends what is held back to the decoder; the old textures draw until the new ones are in.
+    decoder.states.clear();
+    decoder.started.clear();
+    t.canvas->SetTextureScale(0.5f);
+    EXPECT_EQ(decoder.started.size(), 5u);
+    EXPECT_EQ(t.canvas->LoadedTextures(), 5u);
+    EXPECT_TRUE(t.canvas->DecodingAhead());
+    t.canvas->SetPictureDecoder(nullptr);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ for p in "${packages[@]}"; do
   [ -n "$v" ] || { echo "no source package $p in $suite" >&2; exit 1; }
   versions+="$p=$v "
 done
-emver=$(emcc --version | head -1)
+emver=$(emcc --version | sed -n 1p)  # sed reads it all: head would leave emcc writing to a closed pipe
 key=$( (echo "$versions"; echo "$emver"; cat "$0") | sha256sum | cut -c1-16)
 prefix="$cache_root/deps-$key"
 if [ -f "$prefix/.complete" ]; then
