@@ -126,6 +126,7 @@ public:
         Migrate(*writer_);
         checkpointer_ =
             std::thread([this, db = OpenSqlite(file_, o.synchronousFull)]() mutable { CheckpointLoop(*db); });
+        answerer_ = std::thread([this] { AnswerLoop(); });
         thread_ = std::thread([this] { WriteLoop(); });
     }
     ~SqliteStore() override {
@@ -137,6 +138,12 @@ public:
         logGrew_.notify_one();
         thread_.join();
         checkpointer_.join();
+        {
+            std::lock_guard lock(answerMutex_);
+            writerStopped_ = true;
+        }
+        answersDue_.notify_one();
+        answerer_.join();
     }
 
     void Write(const Job& job) override {
@@ -196,13 +203,33 @@ private:
                 }
                 for (Pending* p : group) p->error = std::make_exception_ptr(StoreError(e.what()));
             }
-            for (Pending* p : group) p->done.set_value();
+            {
+                std::lock_guard lock(answerMutex_);
+                committed_.insert(committed_.end(), group.begin(), group.end());
+            }
+            answersDue_.notify_one();
             bool due = false;
             {
                 std::lock_guard lock(mutex_);
                 due = ++commitsUncopied_ >= kCommitsPerCheckpoint;
             }
             if (due) logGrew_.notify_one();
+        }
+    }
+
+    // Wakes the requests of each committed group: a wake-up costs the processor a little for every request,
+    // and the writer goes on with the next group meanwhile.
+    void AnswerLoop() {
+        std::vector<Pending*> group;
+        std::unique_lock lock(answerMutex_);
+        for (;;) {
+            answersDue_.wait(lock, [&] { return writerStopped_ || !committed_.empty(); });
+            if (committed_.empty()) return;
+            group.swap(committed_);
+            lock.unlock();
+            for (Pending* p : group) p->done.set_value();  // the request may be gone after this
+            group.clear();
+            lock.lock();
         }
     }
 
@@ -235,6 +262,11 @@ private:
     std::condition_variable logGrew_;
     int commitsUncopied_ = 0;
     std::thread checkpointer_;
+    std::mutex answerMutex_;
+    std::condition_variable answersDue_;
+    std::vector<Pending*> committed_;
+    bool writerStopped_ = false;
+    std::thread answerer_;
 };
 
 // PostgreSQL: a transaction per job on a pooled connection; the database orders the writers of every process.
