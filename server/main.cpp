@@ -4,7 +4,6 @@
 #include <sched.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -67,10 +66,11 @@ int main(int argc, char** argv) {
     // each free would fault the same pages in again and stop every core to flush their mappings. Freed
     // memory up to this much stays in the heap for the next request.
     mallopt(M_TRIM_THRESHOLD, 8 << 20);
-    // One heap per core the server may run on, not the library's eight per core of the machine: with a heap
-    // each, every request thread would keep what its largest answer once needed.
+    // The library's eight heaps per core, counting only the cores the server may run on (taskset, a
+    // container's share), not every core of the machine: with a heap each, every request thread would keep
+    // what its largest answer once needed. Fewer would make the writer thread queue for a heap.
     cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) mallopt(M_ARENA_MAX, std::max(2, CPU_COUNT(&cpus)));
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) mallopt(M_ARENA_MAX, 8 * CPU_COUNT(&cpus));
 #endif
     qs::ServerOptions o;
     o.dataDir = DefaultDataDir();
