@@ -54,6 +54,7 @@ bool TextureStore::Upload(Texture& t, DecodedPicture& d) {
 
 bool TextureStore::Create(Texture& t) {
     if (TakeDecoded(t)) return true;
+    if (decoder_) decoder_->DecodedHere(t.path);
     t.loadScale = scale_;
     DecodedPicture d = DecodePicture(t.path, scale_);
     return Upload(t, d);
@@ -239,9 +240,7 @@ bool TextureStore::DecodeOneAhead() {
                     break;
             }
             if (t.texture) Destroy(t);
-            t.loadScale = scale_;
-            DecodedPicture d = DecodePicture(t.path, scale_);
-            Upload(t, d);
+            Create(t);
             return true;
         }
         return taken > 0;

@@ -27,6 +27,8 @@ public:
     // nullptr when it cannot be made.
     virtual SDL_Texture* Take(const std::string& path, float scale, SDL_Renderer* renderer, int& w, int& h,
                               bool& opaque) = 0;
+    // The store decoded `path` itself, inside the frame (the decoder had not finished it, or could not).
+    virtual void DecodedHere(const std::string& path) = 0;
 };
 
 class TextureStore {

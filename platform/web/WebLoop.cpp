@@ -69,6 +69,7 @@ void OneAnimationFrame() {
         // a few a frame (or, where it cannot decode, one picture is decoded here a frame), so a scene waiting
         // for its pictures finds them in instead of making them all in its first frame.
         g_loop.platform->DecodeOnePictureAhead();
+        if (g_loop.firstFrameSeen) g_loop.platform->OpenOneTrackAhead();
     }
     if (engine.quitting()) {
         emscripten_cancel_main_loop();

@@ -31,6 +31,9 @@ EM_JS(int, quintaro_picture_info, (const char* path, float scale, int* out), {
 EM_JS(int, quintaro_picture_upload, (const char* path, float scale), {
     return Module.quintaroPictures.upload(UTF8ToString(path), scale, GLctx) ? 1 : 0;
 });
+EM_JS(void, quintaro_picture_decoded_here, (const char* path), {
+    Module.quintaroPictures.decodedHere(UTF8ToString(path));
+});
 // clang-format on
 }  // namespace
 
@@ -77,5 +80,7 @@ SDL_Texture* WebPictures::Take(const std::string& path, float scale, SDL_Rendere
     }
     return texture;
 }
+
+void WebPictures::DecodedHere(const std::string& path) { quintaro_picture_decoded_here(path.c_str()); }
 
 }  // namespace q

@@ -17,6 +17,7 @@ public:
     State StateOf(const std::string& path, float scale) override;
     SDL_Texture* Take(const std::string& path, float scale, SDL_Renderer* renderer, int& w, int& h,
                       bool& opaque) override;
+    void DecodedHere(const std::string& path) override;
 };
 
 }  // namespace q

@@ -2,6 +2,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "engine/Assets.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -38,6 +41,27 @@ std::unique_ptr<WebPlatform> WebPlatform::Create() {
         return packages && platform->PicturesIn(scene);
     });
     return p;
+}
+
+void WebPlatform::NameTracksAhead() {
+    std::error_code ec;
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(Assets::Root()) / "audio/music", ec)) {
+        if (e.path().extension() != ".ogg") continue;
+        const std::string name = e.path().stem().string();
+        if (std::find(tracksAhead_.begin(), tracksAhead_.end(), name) == tracksAhead_.end())
+            tracksAhead_.push_back(name);
+    }
+}
+
+void WebPlatform::OpenOneTrackAhead() {
+    // Each name stays in the list once opened, so a track is never named twice; `tried` says it was opened.
+    for (const std::string& name : tracksAhead_) {
+        AudioClip* clip = Assets::Clip(name, true);
+        if (!clip || clip->tried) continue;
+        Assets::Load(clip);
+        return;
+    }
 }
 
 bool WebPlatform::PicturesIn(const std::string& scene) {
@@ -134,11 +158,14 @@ void WebPlatform::OpenURL(const std::string& url) {
 
 }  // namespace q
 
-// A game's package was written into the asset folder: its textures join the catalogue and its pictures decode
-// ahead, so entering the game finds them in.
+// A game's package was written into the asset folder: its textures join the catalogue, its pictures decode
+// ahead and its music is opened ahead, so entering the game finds them in.
 extern "C" EMSCRIPTEN_KEEPALIVE void quintaro_web_assets_arrived() {
     q::Assets::AddFolderTextures();
-    if (auto* platform = static_cast<q::WebPlatform*>(q::Assets::GetPlatform())) platform->DecodeNewPicturesAhead();
+    if (auto* platform = static_cast<q::WebPlatform*>(q::Assets::GetPlatform())) {
+        platform->DecodeNewPicturesAhead();
+        platform->NameTracksAhead();
+    }
 }
 
 // Text the phone's keyboard typed into the hidden field, and its delete key, as SDL events.

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Http.h"
 #include "engine/Prefs.h"
@@ -34,6 +35,10 @@ public:
     bool Capture(CapturedImage& out) override;
     // Draws and presents the last frame the engine produced, if it has not been shown yet.
     void ShowLatest();
+    // Music tracks that came into the asset folder (a game's package) are opened ahead, one a call, so
+    // entering the game does not open its track inside the frame that starts it.
+    void NameTracksAhead();
+    void OpenOneTrackAhead();
 
 protected:
     // The page's CSS safe-area insets (a notch, a home bar) in output pixels.
@@ -45,6 +50,7 @@ private:
     bool PicturesIn(const std::string& scene);
 
     WebPictures pictures_;
+    std::vector<std::string> tracksAhead_;
     bool picturesNamed_ = false;
     std::string waitingScene_;
     double waitingSinceMs_ = 0;

@@ -415,7 +415,14 @@
     pictures.delete(k);
   }
 
+  // What the page's pictures went through (the browser tests read it): decoded by the browser, or by the
+  // game inside a frame.
+  var counts = window.quintaroPictureCounts = { byBrowser: 0, inFrame: 0, inFramePaths: [] };
   Module.quintaroPictures = {
+    decodedHere: function (path) {
+      counts.inFrame++;
+      if (counts.inFramePaths.length < 20) counts.inFramePaths.push(path);
+    },
     available: function () {
       return typeof createImageBitmap === "function" && typeof Blob === "function";
     },
@@ -450,6 +457,7 @@
         return false;
       }
       drop(k);
+      counts.byBrowser++;
       return true;
     },
   };
@@ -469,7 +477,10 @@
     } catch (e) {
       return 0;
     }
-    function done(pcm, frames) { Module._quintaro_web_clip_decoded(id, pcm, frames); }
+    function done(pcm, frames) {
+      if (pcm) window.quintaroSoundsDecoded = (window.quintaroSoundsDecoded || 0) + 1;
+      Module._quintaro_web_clip_decoded(id, pcm, frames);
+    }
     context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength))
       .then(function (buffer) {
         var frames = buffer.length, pcm = frames > 0 ? Module._malloc(frames * 8) : 0;

@@ -394,7 +394,7 @@ TEST_F(CanvasRendererTest, WithoutALoaderPicturesDecodeAheadOneACall) {
 // A decoder standing in for the browser's: it finishes what the test says, with a plain texture of its own.
 struct FakeDecoder : PictureDecoder {
     std::map<std::string, State> states;
-    std::vector<std::string> started, taken;
+    std::vector<std::string> started, taken, decodedHere;
     void Start(const std::string& path, float) override {
         if (states.count(path)) return;
         started.push_back(path);
@@ -412,6 +412,7 @@ struct FakeDecoder : PictureDecoder {
         opaque = true;
         return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 4, 2);
     }
+    void DecodedHere(const std::string& path) override { decodedHere.push_back(path); }
 };
 
 // With a decoder of the platform's own, pictures named ahead go to it; what it finishes becomes a texture a
@@ -440,7 +441,9 @@ TEST_F(CanvasRendererTest, APlatformDecoderDecodesAheadAndTheStoreTakesWhatItFin
     EXPECT_EQ(w, 40) << "the loaded one was the decoder's, with the file's size";
     EXPECT_EQ(decoder.taken.size(), 4u);
     EXPECT_FALSE(t.canvas->DecodingAhead()) << "a failed one is not waited for";
+    EXPECT_TRUE(decoder.decodedHere.empty());
     EXPECT_TRUE(t.canvas->DecodeOneAhead()) << "the failed one is decoded by the store";
+    EXPECT_EQ(decoder.decodedHere, std::vector<std::string>{paths[4]}) << "and the decoder is told";
     EXPECT_EQ(t.canvas->LoadedTextures(), 5u);
     t.canvas->TextureSize(t.canvas->LoadTexture(paths[4]), w, h);
     EXPECT_EQ(w, 16);

@@ -481,6 +481,30 @@ async function main() {
       }
     });
 
+    // Entering each game on a slow phone (the CPU 6 times slower) decodes nothing inside a frame: every picture
+    // comes from the browser's decoder before the scene is built, and the effects are decoded by the browser.
+    // How long the page's tasks are is the page benchmark's to say (bench/web/entry_tasks.mjs).
+    await test("page.entry_decodes_ahead", async () => {
+      const { ctx, page } = await freshPage(browser);
+      try {
+        await page.setViewport({ width: 915, height: 412, deviceScaleFactor: 1 });
+        const cdp = await page.createCDPSession();
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 6 });
+        await check(page, "web/enter_each_game.script", "the entry tour");
+        const { pictures, sounds } = await page.evaluate(() => ({ pictures: window.quintaroPictureCounts,
+                                                                 sounds: window.quintaroSoundsDecoded || 0 }));
+        if (pictures.inFrame) throw new Error(`${pictures.inFrame} picture(s) decoded inside a frame: ` +
+                                              pictures.inFramePaths.join(", "));
+        if (pictures.byBrowser < 10) throw new Error(`only ${pictures.byBrowser} pictures came from the browser`);
+        if (sounds < 3) throw new Error(`only ${sounds} effects decoded by the browser`);
+        const late = page.quintaroLog.filter((l) => /is built before the browser decoded/.test(l));
+        if (late.length) throw new Error(late.join("; "));
+        return `${pictures.byBrowser} pictures and ${sounds} effects decoded by the browser`;
+      } finally {
+        await ctx.close();
+      }
+    });
+
     // A first visit over a slow phone link (2 Mbit/s, 150 ms before each answer, the CPU 4 times slower)
     // downloads each file once: the loader waits for the offline copy while it moves, and the game then
     // loads from it; the games' packages follow once the home screen is up. At most the bytes of one cold load
