@@ -16,6 +16,8 @@ constexpr double kFirstFrameWaitMs = 2000;
 // A frame that already spent this long (building a scene) waits no further; its pictures show a frame or
 // two later instead of the frame running long.
 constexpr double kFrameWaitUntilMs = 12;
+// Without the loader, a call of DecodeOneAhead makes textures of the platform decoder's pictures for this long.
+constexpr double kTakeAheadMs = 4;
 }  // namespace
 
 TextureStore::~TextureStore() {
@@ -220,10 +222,12 @@ void TextureStore::DecodeAhead(const std::vector<std::string>& paths) {
 
 bool TextureStore::DecodeOneAhead() {
     if (decoder_) {
-        // What the decoder finished becomes a texture (a cheap upload, a few a call); what it could not
-        // decode is decoded here, one a call, and reported if it cannot be read at all.
-        constexpr int kTakesACall = 3;
-        int taken = 0;
+        // What the decoder finished becomes a texture (an upload, a few milliseconds a call at most); what it
+        // could not decode is decoded here, one a call, and reported if it cannot be read at all.
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 until =
+            SDL_GetPerformanceCounter() + static_cast<Uint64>(kTakeAheadMs * static_cast<double>(freq) / 1000.0);
+        bool taken = false;
         for (Texture& t : textures_) {
             if (!Wanted(t)) continue;
             switch (decoder_->StateOf(t.path, scale_)) {
@@ -233,17 +237,21 @@ bool TextureStore::DecodeOneAhead() {
                     decoder_->Start(t.path, scale_);
                     continue;
                 case PictureDecoder::State::Ready:
-                    if (TakeDecoded(t) && ++taken < kTakesACall) continue;
-                    if (taken > 0) return true;
+                    if (TakeDecoded(t)) {
+                        taken = true;
+                        if (SDL_GetPerformanceCounter() < until) continue;
+                        return true;
+                    }
                     break;
                 case PictureDecoder::State::Failed:
                     break;
             }
+            if (taken) return true;  // a decode of its own waits for a call of its own
             if (t.texture) Destroy(t);
             Create(t);
             return true;
         }
-        return taken > 0;
+        return taken;
     }
     for (; nextAhead_ < textures_.size(); ++nextAhead_) {
         Texture& t = textures_[nextAhead_];

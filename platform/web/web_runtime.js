@@ -345,8 +345,9 @@
   addEventListener("pointerup", released, { capture: true, passive: true });
 })();
 
-// --- pictures: decoded by the browser on its own threads (createImageBitmap), scaled there to the size they are
-// shown at, a few at a time; the game makes them into textures once they are in (WebPictures.cpp) ---
+// --- pictures: decoded by the browser (createImageBitmap) in a worker beside the page (pictures.js), scaled there
+// to the size they are shown at, a few at a time; the game makes them into textures once they are in
+// (WebPictures.cpp) ---
 (function () {
   var DECODING_AT_ONCE = 3;
   var pictures = new Map();  // "path@scale" -> {path, scale, state, w, h, opaque, bitmap}
@@ -379,6 +380,40 @@
     return null;
   }
 
+  // The decoding itself: in pictures.js, a worker beside the page (scaling a large picture takes the browser
+  // a tenth of a second on a slow phone, on whatever thread asked), or here where there is no worker.
+  var worker = null, workerJobs = new Map(), nextJob = 1;
+  function inWorker(bytes, type, options) {
+    if (worker === null) {
+      try {
+        worker = typeof Worker === "function" ? new Worker("pictures.js") : false;
+      } catch (e) {
+        worker = false;
+      }
+      if (worker) {
+        worker.onmessage = function (e) {
+          var job = workerJobs.get(e.data.id);
+          workerJobs.delete(e.data.id);
+          if (job) e.data.bitmap ? job.resolve(e.data.bitmap) : job.reject(new Error(e.data.error));
+        };
+        worker.onerror = function (e) {  // no worker after all: what it held is decoded here
+          console.warn("pictures: no decoder beside the page (" + (e.message || "worker failed") + ")");
+          worker = false;
+          workerJobs.forEach(function (job) { job.resolve(createImageBitmap(job.blob, job.options)); });
+          workerJobs.clear();
+        };
+      }
+    }
+    var blob = new Blob([bytes], { type: type });
+    if (!worker) return createImageBitmap(blob, options);
+    return new Promise(function (resolve, reject) {
+      var id = nextJob++;
+      workerJobs.set(id, { resolve: resolve, reject: reject, blob: blob, options: options });
+      worker.postMessage({ id: id, bytes: bytes, type: type, width: options.resizeWidth, height: options.resizeHeight,
+                           resize: options.resizeWidth !== undefined });
+    });
+  }
+
   function decode(k, p) {
     var bytes = null, head = null;
     try { bytes = FS.readFile(p.path); head = header(bytes); } catch (e) { head = null; }
@@ -389,7 +424,7 @@
     if (sw !== head.w || sh !== head.h) {
       options.resizeWidth = sw; options.resizeHeight = sh; options.resizeQuality = "high";
     }
-    return createImageBitmap(new Blob([bytes], { type: head.type }), options).then(function (bitmap) {
+    return inWorker(bytes, head.type, options).then(function (bitmap) {
       if (pictures.get(k) !== p) { bitmap.close(); return; }  // asked again at another scale meanwhile
       p.bitmap = bitmap;
       p.state = "ready";
@@ -399,14 +434,23 @@
     });
   }
 
+  // Starts the next decode in a task of its own (reading the file is the page's work), up to three at once.
+  var pumping = false;
   function pump() {
-    while (decoding < DECODING_AT_ONCE && queue.length) {
-      var k = queue.shift(), p = pictures.get(k);
-      if (!p || p.state !== "queued") continue;
-      p.state = "decoding";
-      ++decoding;
-      decode(k, p).then(function () { --decoding; pump(); });
-    }
+    if (pumping) return;
+    pumping = true;
+    setTimeout(function () {
+      pumping = false;
+      while (decoding < DECODING_AT_ONCE && queue.length) {
+        var k = queue.shift(), p = pictures.get(k);
+        if (!p || p.state !== "queued") continue;
+        p.state = "decoding";
+        ++decoding;
+        decode(k, p).then(function () { --decoding; pump(); });
+        break;
+      }
+      if (decoding < DECODING_AT_ONCE && queue.length) pump();
+    }, 0);
   }
 
   function drop(k) {
@@ -535,12 +579,20 @@
     var failed = need.some(function (p) { return state[p.name] === "failed"; });
     event(failed ? "package-failed" : "package-progress", { title: need[0].title, loaded: loaded, total: total });
   }
+  // A file a task, so a slow phone's frames go on between them.
   function mount(p, bytes) {
-    p.files.forEach(function (f) {
-      var file = "/assets/" + f.path;
-      FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
-      FS.writeFile(file, bytes.subarray(f.start, f.end));
-    });
+    return p.files.reduce(function (before, f) {
+      return before.then(function () {
+        return new Promise(function (written) {
+          setTimeout(function () {
+            var file = "/assets/" + f.path;
+            FS.mkdirTree(file.slice(0, file.lastIndexOf("/")));
+            FS.writeFile(file, bytes.subarray(f.start, f.end));
+            written();
+          }, 0);
+        });
+      });
+    }, Promise.resolve());
   }
   function load(p) {
     state[p.name] = "loading";
@@ -561,7 +613,8 @@
         if (got[p.name] !== p.bytes) throw new Error(got[p.name] + " bytes where " + p.bytes + " were expected");
         var bytes = new Uint8Array(p.bytes), at = 0;
         chunks.forEach(function (c) { bytes.set(c, at); at += c.length; });
-        mount(p, bytes);
+        return mount(p, bytes);
+      }).then(function () {
         Module._quintaro_web_assets_arrived();
         state[p.name] = "ready";
         console.log("asset package " + p.name + " in (" + p.bytes + " bytes)");

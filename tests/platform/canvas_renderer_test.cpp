@@ -415,9 +415,9 @@ struct FakeDecoder : PictureDecoder {
     void DecodedHere(const std::string& path) override { decodedHere.push_back(path); }
 };
 
-// With a decoder of the platform's own, pictures named ahead go to it; what it finishes becomes a texture a
-// few a call without the store decoding anything; what it fails on the store decodes itself; a scene loaded
-// meanwhile takes a finished picture instead of decoding it.
+// With a decoder of the platform's own, pictures named ahead go to it; what it finishes becomes a texture
+// without the store decoding anything, and a scene loading it then finds it in; what the decoder fails on the
+// store decodes itself (and tells the decoder).
 TEST_F(CanvasRendererTest, APlatformDecoderDecodesAheadAndTheStoreTakesWhatItFinishes) {
     Target t(960, 540);
     FakeDecoder decoder;
@@ -433,13 +433,13 @@ TEST_F(CanvasRendererTest, APlatformDecoderDecodesAheadAndTheStoreTakesWhatItFin
     for (int i = 0; i < 4; ++i) decoder.states[paths[i]] = PictureDecoder::State::Ready;
     decoder.states[paths[4]] = PictureDecoder::State::Failed;
     EXPECT_TRUE(t.canvas->DecodeOneAhead());
-    EXPECT_EQ(decoder.taken.size(), 3u) << "a few finished pictures a call";
-    EXPECT_EQ(t.canvas->LoadedTextures(), 3u);
+    EXPECT_EQ(decoder.taken.size(), 4u) << "quick uploads: every finished picture in one call";
+    EXPECT_EQ(t.canvas->LoadedTextures(), 4u);
     const TextureId ready = t.canvas->LoadTexture(paths[3]);
     int w = 0, h = 0;
     t.canvas->TextureSize(ready, w, h);
     EXPECT_EQ(w, 40) << "the loaded one was the decoder's, with the file's size";
-    EXPECT_EQ(decoder.taken.size(), 4u);
+    EXPECT_EQ(decoder.taken.size(), 4u) << "found in, not taken again";
     EXPECT_FALSE(t.canvas->DecodingAhead()) << "a failed one is not waited for";
     EXPECT_TRUE(decoder.decodedHere.empty());
     EXPECT_TRUE(t.canvas->DecodeOneAhead()) << "the failed one is decoded by the store";

@@ -42,6 +42,7 @@ const files = [
   [path.join(args.build, "quintaro.data"), "quintaro.data"],
   [path.join(webDir, "index.html"), "index.html"],
   [path.join(webDir, "loader.js"), "loader.js"],
+  [path.join(webDir, "pictures.js"), "pictures.js"],
   [path.join(webDir, "manifest.webmanifest"), "manifest.webmanifest"],
   [path.join(args.icons, "icon-192.png"), "icon-192.png"],
   [path.join(args.icons, "icon-512.png"), "icon-512.png"],
