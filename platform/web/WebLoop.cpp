@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/Engine.h"
+#include "engine/SceneManager.h"
 #include "platform/common/FrameTimes.h"
 #include "platform/web/WebPlatform.h"
 
@@ -13,6 +14,7 @@ struct Loop {
     WebPlatform* platform = nullptr;
     bool scripted = false;
     bool firstFrameSeen = false;
+    long drawnBeforeScene = 0;  // frames drawn while the first scene still waited for its pictures (blank)
     // Where the time goes (benchmarks compare it with the native build): the engine's frames, and drawing
     // and presenting the picture shown.
     double frameMs = 0;
@@ -59,7 +61,10 @@ void OneAnimationFrame() {
         g_loop.phaseShowMs += shown;
         ++g_loop.phaseShows;
     }
-    if (!g_loop.firstFrameSeen && engine.framesDrawn() > 0) {
+    // The first frame the page shows is the first scene's: the blank ones before it (its pictures still with
+    // the browser's decoder) stay behind the loading bar.
+    if (SceneManager::ActiveSceneName().empty()) g_loop.drawnBeforeScene = engine.framesDrawn();
+    if (!g_loop.firstFrameSeen && engine.framesDrawn() > g_loop.drawnBeforeScene) {
         g_loop.firstFrameSeen = true;
         // clang-format off
         EM_ASM({ if (Module.quintaroFirstFrame) Module.quintaroFirstFrame(); });
