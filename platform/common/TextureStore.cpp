@@ -31,6 +31,12 @@ void TextureStore::Destroy(Texture& t) {
     t.texture = nullptr;
 }
 
+void TextureStore::MadeDrawable(Texture& t) {
+    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
+    t.lastDrawn = frame_;
+}
+
 bool TextureStore::Upload(Texture& t, DecodedPicture& d) {
     t.pending = false;
     if (!d.surface) {
@@ -48,9 +54,7 @@ bool TextureStore::Upload(Texture& t, DecodedPicture& d) {
         Debug::LogError("texture: cannot upload " + t.path + ": " + SDL_GetError());
         return false;
     }
-    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    t.lastDrawn = frame_;
+    MadeDrawable(t);
     return true;
 }
 
@@ -74,9 +78,7 @@ bool TextureStore::TakeDecoded(Texture& t) {
     t.h = h;
     t.opaque = opaque;
     t.loadScale = scale_;
-    SDL_SetTextureBlendMode(t.texture, t.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
-    t.lastDrawn = frame_;
+    MadeDrawable(t);
     return true;
 }
 
@@ -215,9 +217,13 @@ void TextureStore::DecodeAhead(const std::vector<std::string>& paths) {
         textures_.push_back(std::move(t));
         byPath_.emplace(path, static_cast<TextureId>(textures_.size() - 1));
     }
-    if (decoder_)
-        for (const Texture& t : textures_)
-            if (Wanted(t)) decoder_->Start(t.path, scale_);
+    StartWantedDecodes();
+}
+
+void TextureStore::StartWantedDecodes() {
+    if (!decoder_) return;
+    for (const Texture& t : textures_)
+        if (Wanted(t)) decoder_->Start(t.path, scale_);
 }
 
 bool TextureStore::DecodeOneAhead() {
@@ -313,9 +319,7 @@ void TextureStore::SetScale(float scale) {
         // Without a loader the pictures held are drawn at their old size meanwhile and decode again one a
         // DecodeOneAhead call: all of them at once would freeze the page (a phone going full screen).
         nextAhead_ = 0;
-        if (decoder_)
-            for (const Texture& t : textures_)
-                if (Wanted(t)) decoder_->Start(t.path, scale_);
+        StartWantedDecodes();
         return;
     }
     Reload();

@@ -95,6 +95,10 @@ public:
 
 private:
     bool Create(Texture& t);
+    // A texture just made: blending as the picture needs, drawn smooth.
+    void MadeDrawable(Texture& t);
+    // Hands every picture Wanted to the decoder (at the current scale).
+    void StartWantedDecodes();
     // Makes `t` from the decoder's finished picture at the current scale; false when it has none.
     bool TakeDecoded(Texture& t);
     // Named ahead and not held, or held at another scale than the current one.
